@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// How this installation is deployed: read once at start from the bundled project.json, then
+// overlaid member by member by a project.json in the per-user config directory. Never written
+// by the app, and not part of the household's settings record.
+struct ProjectSettings {
+    bool file_logging = true;
+#ifdef ZELVO_DEBUG_BUILD
+    bool debug = true;
+#else
+    bool debug = false;
+#endif
+    QString questionnaire_primary_host;
+    QString questionnaire_secondary_host;
+    QString research_host;
+    QString extra_ca_file;
+
+    static QString bundled_path();
+
+    // Problems (unreadable or malformed files, wrong member kinds) are collected in `problems`
+    // for the caller to log once logging is set up; defaults stay in force for those members.
+    static ProjectSettings load(const QString& bundled_file, const QString& override_file,
+                                QStringList* problems = nullptr);
+};

@@ -1,0 +1,36 @@
+#include "Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+std::string sformat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string out;
+    if (size > 0) {
+        std::vector<char> buffer(size_t(size) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        out.assign(buffer.data(), size_t(size));
+    }
+    va_end(args);
+    return out;
+}
+
+std::string number_text(double value) {
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    return nlohmann::json(value).dump();
+}
+
+std::string valid_utf8(std::string_view bytes) {
+    // Qt's decoder substitutes U+FFFD for every malformed sequence.
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toStdString();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Clock.h"
+#include "FrameLoop.h"
+#include "FrameTimer.h"
+#include "Paths.h"
+#include "Random.h"
+
+#include <QObject>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <string>
+
+using json = nlohmann::json;
+
+// The household's state: the settings record, the data record of measurement series, the
+// current-value cache and the upload progress, all plain JSON records that other services read
+// and write by key. Only save_state_to_files() writes the state files.
+class DataStore : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* SETTINGS_SCHEMA = "1.11";
+    static constexpr const char* DATA_SCHEMA = "1.1";
+    static constexpr double DEFAULT_HIGHSCORE = 120;
+    static constexpr qint64 DUPLICATE_RECORD_INTERVAL = 3;
+    static constexpr double UPLOAD_TIMER_CHECK_INTERVAL = 300.0;
+    static constexpr double SILENCE_TIMER_INTERVAL = 0.25;
+    static constexpr qint64 INITIAL_LAST_UPDATED = 1588933916;
+    static constexpr std::array<const char*, 8> SENSOR_TYPES = {
+        "temperature", "brightness", "energy", "water", "trash", "activity", "entry", "voltage"};
+
+    DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& paths, Random& random,
+              QObject* parent = nullptr);
+    ~DataStore() override;
+
+    // The start-up order: defaults, both files, identifier, current values, timers, online_since.
+    void start();
+
+    json settings;
+    json data;
+    json cache;
+    json upload_progress;
+    qint64 online_since = 0;
+
+    // Default records, as a fresh installation has them.
+    static json default_settings(qint64 now);
+    static json default_data();
+    static json default_cache();
+
+    // --- State files
+    json load_from_json_file(const std::string& target_name, const QString& file_path,
+                             const json& defaults);
+    // True when the file was written whole; on failure the previous file is untouched.
+    bool save_to_json_file(const std::string& target, const json& object, const QString& file_path);
+    void save_state_to_files();
+
+    double get_highscore(const std::string& game_name) const;
+    void set_highscore(const std::string& game_name, double new_highscore);
+    std::string _generate_random_uuid();
+
+    // --- Recording
+    void store_measurement(const std::string& type, const std::string& uuid, qint64 code,
+                           double value, qint64 timestamp, bool is_cumulative);
+    void clear_data(const std::string& sensor_uuid);
+    void _update_running_average(const std::string& type, const std::string& uuid, qint64 code,
+                                 double value, qint64 timestamp);
+    static double _update_EMAn(double eman, double t, double x, double prev_t, double prev_x,
+                               double T);
+
+    // --- Current values and thresholds
+    void update_current(const std::string& type);
+    void update_current_values_cache();
+    double get_current(const std::string& type) const;
+    double get_silence(const std::string& type) const;
+    void _on_silence_timer_timeout();
+    double get_household_size_multiplier(const std::string& for_type_or_threshold) const;
+    double get_threshold_value(const std::string& threshold_name) const;
+
+    // --- Lights estimate
+    double get_current_energy_use_of_lights();
+    int get_number_of_active_lights_on() const;
+
+    // --- Research upload (the automatic check)
+    void _on_upload_timer_timeout();
+
+    // A member of settings["config"] (or of its thresholds) as a number; a member missing from
+    // an accepted file falls back to the default record's value.
+    double config_number(const char* key) const;
+    double threshold_number(const char* key) const;
+    // settings["sensors"], made an object if an accepted file lacked it.
+    json& sensors();
+
+    const Clock& clock() const { return m_clock; }
+    FrameLoop& frame_loop() const { return m_frame_loop; }
+    const Paths& paths() const { return m_paths; }
+    Random& random() const { return m_random; }
+
+signals:
+    // A type's current value was recomputed.
+    void current_value_changed(const QString& type);
+
+private:
+    const Clock& m_clock;
+    FrameLoop& m_frame_loop;
+    const Paths& m_paths;
+    Random& m_random;
+    FrameTimer m_upload_timer;
+    FrameTimer m_silence_timer;
+    json m_default_settings;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DataStore.h"
+#include "SensorTypes.h"
+
+#include <QObject>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The registry of the household's sensors (settings["sensors"] of the DataStore, which keeps
+// the only copy), the conversion of raw readings by each sensor's settings, the sensors' health
+// states and the window queries of the lights estimate.
+class SensorManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double BATTERY_CHARGED_UP_MULTIPLIER = 1.05;
+    static constexpr double JUST_UPDATED_DURATION = 1.0;
+
+    SensorManager(DataStore& store, const Clock& clock, QObject* parent = nullptr);
+
+    // Brings the states read back from the settings file up to date.
+    void start();
+
+    static json default_sensor_values();
+
+    void record_measurement_value(const std::string& from_ip, const std::string& type,
+                                  const std::string& sensor_uuid, qint64 code, double value,
+                                  qint64 timestamp);
+    json get_sensor_setting(const std::string& sensor_uuid, const std::string& setting_name);
+    void set_sensor_configuration(const std::string& sensor_uuid, const std::string& setting_name,
+                                  const json& new_value);
+    std::vector<std::string> get_registered_sensor_list() const;
+    void send_configuration_messages(const std::string& sensor_uuid, double interval,
+                                     qint64 sensor_flags);
+    void remove_sensor_and_clear_data(const std::string& sensor_uuid);
+
+    // --- Health
+    void refresh_sensor_states();
+    int get_sensor_state(const std::string& uuid) const;
+    int get_numer_of_low_battery_warnings() const;
+    bool has_low_battery(const std::string& sensor_uuid) const;
+    double get_portion_of_sensors_not_connected();
+
+    // --- Window queries. The static forms read a sensors map directly; the DataStore uses them
+    // because it starts before this service exists.
+    int get_sensor_room_window_count(const std::string& sensor_uuid) const;
+    int get_window_direction(const std::string& sensor_uuid) const;
+    static int room_window_count(const json& sensors, const std::string& sensor_uuid);
+    static int window_direction(const json& sensors, const std::string& sensor_uuid);
+
+    // Last raw reading of each absolute meter this run: uuid -> code -> reading.
+    std::map<std::string, std::map<qint64, double>> cached_cumulative_raw_values;
+
+private:
+    json& register_if_new(const std::string& sensor_uuid);
+
+    DataStore& m_store;
+    const Clock& m_clock;
+};

@@ -1,0 +1,104 @@
+#include "StateFiles.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace StateFiles {
+
+namespace {
+
+bool write_fully(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<WriteFailure> write_atomically(const QString& path, const std::string& bytes) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray directory = QFile::encodeName(QFileInfo(path).absolutePath());
+    QByteArray pattern = target + ".tmp-XXXXXX";
+
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return WriteFailure{errno, "open"};
+    auto fail = [&](const char* step) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(pattern.constData());
+        return WriteFailure{code, step};
+    };
+    // mkstemp makes the file private; a state file is an ordinary user file.
+    ::fchmod(fd, 0644 & ~[] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }());
+    if (!write_fully(fd, bytes.data(), bytes.size()))
+        return fail("write");
+    if (::fsync(fd) != 0)
+        return fail("sync");
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(pattern.constData());
+        return WriteFailure{code, "close"};
+    }
+    if (::rename(pattern.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(pattern.constData());
+        return WriteFailure{code, "rename"};
+    }
+    const int dir_fd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY);
+    if (dir_fd < 0)
+        return WriteFailure{errno, "directory open"};
+    const bool synced = ::fsync(dir_fd) == 0;
+    const int code = errno;
+    ::close(dir_fd);
+    if (!synced)
+        return WriteFailure{code, "directory sync"};
+    return std::nullopt;
+}
+
+ReadStatus read_all(const QString& path, std::string& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return ReadStatus::CannotOpen;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return ReadStatus::CannotOpen;
+    }
+    bytes.clear();
+    if (info.st_size > 0)
+        bytes.reserve(size_t(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return ReadStatus::CannotOpen;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, size_t(got));
+    }
+    ::close(fd);
+    return ReadStatus::Read;
+}
+
+} // namespace StateFiles

@@ -1,0 +1,88 @@
+#include "TestSupport.h"
+
+#include <QFile>
+
+#include <cmath>
+
+LogCapture::LogCapture(const Clock* clock, bool file_logging, bool debug) {
+    Log::configure(clock, file_logging, debug);
+    Log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() {
+    Log::set_sink({});
+    Log::configure(nullptr, true, false);
+}
+
+std::vector<std::string> LogCapture::matching(const std::string& fragment) const {
+    std::vector<std::string> out;
+    for (const auto& line : m_lines)
+        if (line.find(fragment) != std::string::npos)
+            out.push_back(line);
+    return out;
+}
+
+size_t LogCapture::count(Log::Level level, const std::string& message) const {
+    const std::string tail = std::string(" - ") + Log::level_word(level) + " - " + message;
+    size_t n = 0;
+    for (const auto& line : m_lines)
+        if (line.size() == 8 + tail.size() && line.compare(8, std::string::npos, tail) == 0)
+            ++n;
+    return n;
+}
+
+bool LogCapture::has(Log::Level level, const std::string& message) const {
+    return count(level, message) > 0;
+}
+
+std::string LogCapture::dump() const {
+    std::string out;
+    for (const auto& line : m_lines)
+        out += line + "\n";
+    return out;
+}
+
+TestServices::TestServices() = default;
+
+TestServices::~TestServices() {
+    sensors.reset();
+    store.reset();
+}
+
+void TestServices::start() {
+    store = std::make_unique<DataStore>(clock, loop, paths, random);
+    store->start();
+    sensors = std::make_unique<SensorManager>(*store, clock);
+    sensors->start();
+}
+
+void TestServices::restart() {
+    sensors.reset();
+    store.reset();
+    start();
+}
+
+void TestServices::run(double seconds, double step) { run_frames(clock, loop, seconds, step); }
+
+void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step) {
+    const qint64 total_ms = std::llround(seconds * 1000.0);
+    const qint64 step_ms = std::max<qint64>(1, std::llround(step * 1000.0));
+    for (qint64 done = 0; done < total_ms;) {
+        const qint64 ms = std::min(step_ms, total_ms - done);
+        clock.advance_msecs(ms);
+        loop.frame(double(ms) / 1000.0);
+        done += ms;
+    }
+}
+
+QByteArray read_file(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}

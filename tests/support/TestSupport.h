@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Clock.h"
+#include "DataStore.h"
+#include "FrameLoop.h"
+#include "Log.h"
+#include "Paths.h"
+#include "Random.h"
+#include "SensorManager.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Captures every printed log line while alive; logging is on with debug lines.
+class LogCapture {
+public:
+    explicit LogCapture(const Clock* clock = nullptr, bool file_logging = true, bool debug = true);
+    ~LogCapture();
+
+    const std::vector<std::string>& lines() const { return m_lines; }
+    // Lines whose text contains `fragment`.
+    std::vector<std::string> matching(const std::string& fragment) const;
+    bool contains(const std::string& fragment) const { return !matching(fragment).empty(); }
+    // Lines of "HH:MM:SS - level - message" form with exactly this level and message.
+    bool has(Log::Level level, const std::string& message) const;
+    size_t count(Log::Level level, const std::string& message) const;
+    void clear() { m_lines.clear(); }
+    std::string dump() const;
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// A temporary data directory with the paths of a fresh installation.
+struct TempPaths {
+    QTemporaryDir dir;
+    Paths paths{dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/config")};
+    TempPaths() { paths.ensure_dirs(); }
+};
+
+// Fresh services on a fake clock, as main builds them. start() runs the start-up order; a test
+// may first write state files into `paths`.
+struct TestServices {
+    FakeClock clock;
+    FrameLoop loop;
+    TempPaths temp;
+    const Paths& paths = temp.paths;
+    Random random{42};
+    std::unique_ptr<DataStore> store;
+    std::unique_ptr<SensorManager> sensors;
+
+    TestServices();
+    ~TestServices();
+    // Builds and starts DataStore and SensorManager (in that order).
+    void start();
+    // Throws the services away and starts them again over the same files: a restart.
+    void restart();
+
+    // Moves the clock and runs frames of `step` seconds until `seconds` have passed.
+    void run(double seconds, double step = 1.0 / 60.0);
+};
+
+// Moves the clock and runs frames of `step` seconds until `seconds` have passed.
+void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step = 1.0 / 60.0);
+
+// Reads a whole file (empty when missing).
+QByteArray read_file(const QString& path);
+bool write_file(const QString& path, const QByteArray& bytes);

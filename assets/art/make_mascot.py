@@ -364,26 +364,35 @@ def bubble(x, y, r, op=1.0):
 
 
 def scarf(phase):
-    return ('<path d="M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g Z" fill="#d9485a" stroke="%s" stroke-width="6" stroke-linejoin="round"/>'
-            '<path d="M%g %g l-4 %g l24 0 l-2 %g Z" fill="#d9485a" stroke="%s" stroke-width="6" stroke-linejoin="round"/>'
-            '<path d="M%g %g h28 M%g %g h28" stroke="#f3d9a8" stroke-width="5"/>'
-            '<path d="M%g %g Q%g %g %g %g M%g %g Q%g %g %g %g" stroke="#f3d9a8" stroke-width="5" fill="none"/>'
-            % (CX - 124, 312, CX, 352, CX + 124, 312, CX + 116, 342, CX, 384, CX - 116, 342, INK,
-               CX + 56, 340, 46 + phase, -2, INK,
-               CX + 54, 358 + phase * 0.3, CX + 53, 372 + phase * 0.6,
-               CX - 110, 326, CX - 40, 350, CX - 20, 352, CX + 20, 352, CX + 50, 350, CX + 108, 326))
+    # wrapped band across the lower body, with a short tail hanging at the front right
+    tail = ('<g transform="rotate(%g %g %g)">'
+            '<path d="M%g %g L%g %g L%g %g L%g %g Z" fill="#d9485a" stroke="%s" stroke-width="6" stroke-linejoin="round"/>'
+            '<path d="M%g %g L%g %g M%g %g L%g %g" stroke="#f3d9a8" stroke-width="5"/>'
+            '<path d="M%g %g v8 M%g %g v8 M%g %g v8" stroke="%s" stroke-width="4" stroke-linecap="round"/></g>'
+            % (phase * 3, CX + 62, 336,
+               CX + 46, 334, CX + 78, 334, CX + 82, 372, CX + 50, 374, INK,
+               CX + 48, 348, CX + 79, 347, CX + 49, 360, CX + 80, 359,
+               CX + 56, 376, CX + 66, 375, CX + 76, 374, INK))
+    band = ('<path d="M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g Z" fill="#d9485a" stroke="%s" stroke-width="6" stroke-linejoin="round"/>'
+            '<path d="M%g %g Q%g %g %g %g" stroke="#f3d9a8" stroke-width="5" fill="none"/>'
+            % (CX - 126, 306, CX, 350, CX + 126, 306, CX + 116, 340, CX, 384, CX - 116, 340, INK,
+               CX - 112, 324, CX, 364, CX + 112, 324))
+    return band + tail
 
 
 def hand_fan(angle):
-    # paper fan held in the right hand, swung by the arm angle
-    x, y = CX + RX + 18, 300
-    ribs = "".join('<path d="M%g %g L%g %g" stroke="#c0504d" stroke-width="3"/>'
-                   % (x, y, x + math.cos(math.radians(a)) * 44, y + math.sin(math.radians(a)) * 44)
-                   for a in range(-150, -20, 26))
-    return ('<g><path d="M%g %g L%g %g A44 44 0 0 1 %g %g Z" fill="#ffe3a3" stroke="%s" stroke-width="5" stroke-linejoin="round"/>%s'
-            '<circle cx="%g" cy="%g" r="5" fill="%s"/></g>'
-            % (x, y, x + math.cos(math.radians(-150)) * 44, y + math.sin(math.radians(-150)) * 44,
-               x + math.cos(math.radians(-30)) * 44, y + math.sin(math.radians(-30)) * 44, INK, ribs, x, y, INK))
+    # paper fan beside the head, its handle down in the raised right hand
+    x, y = 336, 262
+    ribs = "".join('<path d="M0 0 L%g %g" stroke="#d0705a" stroke-width="3"/>'
+                   % (math.cos(math.radians(a)) * 52, math.sin(math.radians(a)) * 52)
+                   for a in range(-140, -30, 22))
+    a0, a1 = math.radians(-150), math.radians(-30)
+    return ('<g transform="translate(%g %g) rotate(%g)">'
+            '<path d="M0 0 L%g %g A52 52 0 0 1 %g %g Z" fill="#ffe3a3" stroke="%s" stroke-width="5" stroke-linejoin="round"/>%s'
+            '<path d="M0 0 L0 26" stroke="%s" stroke-width="8" stroke-linecap="round"/>'
+            '<circle r="5" fill="%s"/></g>'
+            % (x, y, angle, math.cos(a0) * 52, math.sin(a0) * 52, math.cos(a1) * 52, math.sin(a1) * 52,
+               INK, ribs, INK, INK))
 
 
 # ---------------------------------------------------------------- moods
@@ -436,6 +445,12 @@ def sweat(x, y, s=1.0):
     return drop(x, y, s, fill="#a9defa", ink=TEAR_INK)
 
 
+def eye_bags():
+    return "".join('<path d="M%g %g Q%g %g %g %g" fill="none" stroke="#b0703f" stroke-width="5" '
+                   'stroke-linecap="round" opacity="0.8"/>' % (x - 18, y + 36, x, y + 46, x + 18, y + 36)
+                   for x, y in (EYE_L, EYE_R))
+
+
 def st_exhausted():
     frames = []
     # mouth openings: rest, start yawn, wide, wide, closing, rest...
@@ -449,7 +464,8 @@ def st_exhausted():
         frames.append(dict(eyes=eyes, mouth=m, brows="worried" if y <= 0.7 else None,
                            cheeks={"op": 0.35}, sy=0.95 + 0.05 * y, sx=1.03 - 0.03 * y, arms=(2, 2 + 40 * y),
                            sprout=-30 + 10 * y, tint=("#c9b7a6", 0.25),
-                           face_fx=sweat(CX + 112, 168 + sweat_y[i], 1.0) + sweat(CX - 118, 190 + sweat_y[i] * 0.6, 0.7)))
+                           face_fx=eye_bags() + sweat(CX + 110, 166 + sweat_y[i], 1.25)
+                           + sweat(CX - 116, 188 + sweat_y[i] * 0.6, 0.85)))
     return 160, frames
 
 
@@ -463,7 +479,7 @@ def st_sleepy():
             eyes = {"kind": "squeeze"}
         m = {"kind": "o", "s": y} if y > 0.1 else {"kind": "smile", "w": 0.55}
         tilt = [-4, -7, -3, 2, 3, 1, -5, -8][i]
-        frames.append(dict(eyes=eyes, mouth=m, cheeks={"op": 0.55}, rot=tilt,
+        frames.append(dict(eyes=eyes, mouth=m, cheeks={"op": 0.55}, rot=tilt, dy=-6,
                            sy=0.96 + 0.06 * y, sx=1.02 - 0.03 * y, arms=(6 + 70 * y, 6),
                            sprout=-20 + 14 * y,
                            fx=zee(316, 96 - 5 * i, 0.9, 0.0 if y > 0.3 else 0.8)))
@@ -549,7 +565,7 @@ def st_cold():
 
 def st_hot():
     frames = []
-    fan = [40, 90, 40, 90, 40, 65]
+    fan = [-22, 14, -22, 14, -22, 0]
     for i, fa in enumerate(fan):
         ph = i * 1.1
         fx = heat_line(60, 170, ph) + heat_line(92, 110, ph + 1) + heat_line(312, 110, ph + 2) + heat_line(344, 170, ph + 3)
@@ -559,8 +575,7 @@ def st_hot():
                            mouth={"kind": "tongue", "t": 4 * (i % 2)}, tint=("#f05a3a", 0.3),
                            lidcolor=mix(BODY, "#f05a3a", 0.3),
                            cheeks={"r": 1.25, "op": 0.95, "color": "#ef5a4a"},
-                           arms=(8, fa), right_hand=hand_fan(0), sprout=-12,
-                           face_fx=sw, fx=fx))
+                           arms=(8, 60), sprout=-12, face_fx=sw, fx=fx + hand_fan(fa)))
     return 150, frames
 
 
@@ -580,7 +595,7 @@ def st_suffocating():
         frames.append(dict(dy=bob, eyes={"kind": "squeeze"} if i % 3 != 2 else {"open": 1.0, "look": (0, -8)},
                            brows="worried", mouth={"kind": "puff"}, tint=("#b07ad8", 0.3),
                            cheeks={"r": 2.2, "op": 0.95, "color": "#ff9c8a", "spread": 0.86},
-                           sx=1.12 + 0.025 * math.sin(t * 4 * math.pi), sy=0.94, arms=(70, 70),
+                           sx=1.09 + 0.02 * math.sin(t * 4 * math.pi), sy=0.94, arms=(48, 48),
                            sprout=8 * math.sin(t * 2 * math.pi), fx=bub))
     frames[-1]["eyes"] = {"kind": "squeeze"}
     return 180, frames

@@ -1,0 +1,208 @@
+#include "AnimatedMascot.h"
+
+#include "Log.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool setting_is_true(const json& record, const char* key) {
+    const auto config = record.find("config");
+    if (config == record.end() || !config->is_object())
+        return false;
+    const auto value = config->find(key);
+    if (value == config->end())
+        return false;
+    if (value->is_boolean())
+        return value->get<bool>();
+    return value->is_number() && value->get<double>() != 0.0;
+}
+
+} // namespace
+
+AnimatedMascot::AnimatedMascot(QObject* parent) : QObject(parent) {}
+
+AnimatedMascot::~AnimatedMascot() {
+    // The timer counts down on the loop; it must go before this object stops being a client.
+    m_anim_timer.reset();
+    if (m_loop && m_started)
+        m_loop->remove(this);
+}
+
+void AnimatedMascot::set_state_machine(EmotionStateMachine* machine) {
+    m_state_machine = machine;
+    emit services_changed();
+}
+
+void AnimatedMascot::set_data_store(DataStore* store) {
+    m_store = store;
+    emit services_changed();
+}
+
+void AnimatedMascot::set_frame_loop(FrameLoop* loop) {
+    m_loop = loop;
+    emit services_changed();
+}
+
+void AnimatedMascot::set_play_button(SwitchScene* button) {
+    if (m_play_button == button)
+        return;
+    if (m_play_button)
+        disconnect(m_play_button, nullptr, this, nullptr);
+    m_play_button = button;
+    if (m_play_button)
+        connect(m_play_button, &SwitchScene::BlockedTimeChanged, this,
+                &AnimatedMascot::_on_PlayButton_BlockedTimeChanged);
+    emit services_changed();
+}
+
+double AnimatedMascot::wave_offset_for(double level) const {
+    const double H = m_animation_height;
+    return (H / 2.0 - H * std::min(0.9, level)) * 0.5;
+}
+
+void AnimatedMascot::start() {
+    if (m_started)
+        return;
+    if (!m_loop || !m_store) {
+        Log::error("AnimatedMascot started without its frame loop or data store");
+        return;
+    }
+    m_started = true;
+
+    m_anim_timer = std::make_unique<FrameTimer>(*m_loop, anim_timer_first_wait, true);
+    connect(m_anim_timer.get(), &FrameTimer::timeout, this, &AnimatedMascot::_on_AnimTimer_timeout);
+    play(QStringLiteral("fine"), 1);
+    m_anim_timer->start();
+
+    m_animation_height = frame_height * vertical_scale;
+    set_waves(false, false);
+    set_wave_offset(wave_offset_for(m_water_level));
+
+    if (setting_is_true(m_store->settings, "show_clock")) {
+        m_clock_visible = true;
+        update_clock();
+    }
+
+    if (m_play_button) {
+        const json& elapsed = m_store->settings.value("elapsed_blocked_play_time", json());
+        m_play_button->set_block_time(m_store->config_number("game_block_time"),
+                                      elapsed.is_number() ? elapsed.get<double>() : 0.0,
+                                      m_store->config_number("time_multiplier"));
+    }
+
+    m_loop->add(this);
+}
+
+void AnimatedMascot::process(double delta) {
+    advance_glide(delta);
+    if (!m_state_machine)
+        return;
+
+    const QString state = m_state_machine->state_name();
+    const double water = m_state_machine->get_water_usage_level();
+    const double trash = m_state_machine->get_trash_level();
+
+    if (state != m_animation) {
+        play(state, 0);
+        m_anim_timer->start();
+    }
+
+    if (water != m_water_level) {
+        set_waves(true, true);
+        m_glide_from = wave_offset_for(m_water_level);
+        m_glide_to = wave_offset_for(water);
+        m_glide_elapsed = 0.0;
+        m_glide_running = true;
+        set_wave_offset(m_glide_from);
+        m_water_level = water;
+        emit levels_changed();
+    }
+
+    if (trash != m_trash_level) {
+        m_trash_level = trash;
+        emit levels_changed();
+    }
+
+    if (m_clock_visible)
+        update_clock();
+}
+
+void AnimatedMascot::advance_glide(double delta) {
+    if (!m_glide_running)
+        return;
+    m_glide_elapsed += delta;
+    // Frame times do not sum exactly to the glide's length; a hair short counts as there.
+    if (m_glide_elapsed >= WAVE_GLIDE_SECONDS - 1e-9) {
+        set_wave_offset(m_glide_to);
+        m_glide_running = false;
+        on_glide_completed();
+        return;
+    }
+    set_wave_offset(m_glide_from +
+                    (m_glide_to - m_glide_from) * (m_glide_elapsed / WAVE_GLIDE_SECONDS));
+}
+
+void AnimatedMascot::on_glide_completed() {
+    if (m_water_level == 0.0)
+        set_waves(false, false);
+    emit wave_glide_completed();
+}
+
+void AnimatedMascot::_on_AnimTimer_timeout() {
+    play(m_animation, 0);
+    Random& random = m_store->random();
+    if (m_animation == QLatin1String("fine"))
+        m_anim_timer->set_wait(
+            random.uniform_real(rnd_blink_interval_shortest, rnd_blink_interval_longest));
+    else if (m_animation == QLatin1String("sleepy") || m_animation == QLatin1String("exhausted"))
+        m_anim_timer->set_wait(
+            random.uniform_real(rnd_yawn_interval_shortest, rnd_yawn_interval_longest));
+}
+
+void AnimatedMascot::_on_touch_pressed() {
+    if (!m_store)
+        return;
+    m_store->store_measurement("activity", "touch", 0, 1.0, m_store->clock().unix_time(), false);
+}
+
+void AnimatedMascot::_on_PlayButton_BlockedTimeChanged(double elapsed) {
+    if (m_store)
+        m_store->settings["elapsed_blocked_play_time"] = elapsed;
+}
+
+void AnimatedMascot::play(const QString& name, int from_frame) {
+    const bool changed = name != m_animation;
+    m_animation = name;
+    m_start_frame = from_frame;
+    ++m_restart_count;
+    if (changed)
+        emit animation_changed();
+    emit restart_count_changed();
+}
+
+void AnimatedMascot::set_waves(bool visible, bool animation_running) {
+    if (visible == m_waves_visible && animation_running == m_wave_animation_running)
+        return;
+    m_waves_visible = visible;
+    m_wave_animation_running = animation_running;
+    emit waves_changed();
+}
+
+void AnimatedMascot::set_wave_offset(double offset) {
+    if (offset == m_wave_offset)
+        return;
+    m_wave_offset = offset;
+    emit wave_offset_changed();
+}
+
+void AnimatedMascot::update_clock() {
+    const LocalTime now = m_store->clock().local_time();
+    const QString text = to_q(sformat("%02d:%02d", now.hour, now.minute));
+    if (text == m_clock_text)
+        return;
+    m_clock_text = text;
+    emit clock_changed();
+}

@@ -1,0 +1,133 @@
+#include "DataBar.h"
+
+#include "Log.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+DataBar::DataBar(QObject* parent) : QObject(parent) {}
+
+DataBar::~DataBar() {
+    if (m_loop && m_started)
+        m_loop->remove(this);
+}
+
+void DataBar::set_data_store(DataStore* store) {
+    m_store = store;
+    emit services_changed();
+}
+
+void DataBar::set_frame_loop(FrameLoop* loop) {
+    m_loop = loop;
+    emit services_changed();
+}
+
+QColor DataBar::lightened(const QColor& color, double amount) {
+    const auto up = [amount](float channel) { return channel + (1.0f - channel) * float(amount); };
+    return QColor::fromRgbF(up(color.redF()), up(color.greenF()), up(color.blueF()), color.alphaF());
+}
+
+void DataBar::set_base_color(const QColor& color) {
+    m_base_color = color;
+    m_glow_color = lightened(color);
+    emit colors_changed();
+}
+
+void DataBar::set_minimum(double value) {
+    m_minimum = value;
+    if (m_maximum < m_minimum)
+        m_maximum = m_minimum;
+    emit range_changed();
+    set_value(m_value);
+}
+
+void DataBar::set_maximum(double value) {
+    m_maximum = value;
+    if (m_minimum > m_maximum)
+        m_minimum = m_maximum;
+    emit range_changed();
+    set_value(m_value);
+}
+
+void DataBar::set_step(double value) {
+    m_step = std::max(0.0, value);
+    emit range_changed();
+    set_value(m_value);
+}
+
+void DataBar::set_value(double value) {
+    if (!std::isfinite(value))
+        return;
+    if (m_step > 0.0)
+        value = m_minimum + std::round((value - m_minimum) / m_step) * m_step;
+    value = std::clamp(value, m_minimum, m_maximum);
+    if (value == m_value)
+        return;
+    m_value = value;
+    emit value_changed();
+}
+
+double DataBar::fraction() const {
+    const double span = m_maximum - m_minimum;
+    return span > 0.0 ? (m_value - m_minimum) / span : 0.0;
+}
+
+void DataBar::set_label_text(const QString& text) {
+    if (text == m_label_text)
+        return;
+    m_label_text = text;
+    emit label_text_changed();
+}
+
+void DataBar::start() {
+    if (m_started)
+        return;
+    if (!m_loop || !m_store) {
+        Log::error("DataBar started without its frame loop or data store");
+        return;
+    }
+    m_started = true;
+    const double multiplier = m_store->get_household_size_multiplier(type());
+    const double low = m_minimum * multiplier;
+    const double high = m_maximum * multiplier;
+    m_minimum = std::min(low, high);
+    m_maximum = std::max(low, high);
+    emit range_changed();
+    set_value(m_store->get_current(type()));
+    update_label_text();
+    m_loop->add(this);
+}
+
+void DataBar::process(double) {
+    const double target = m_store->get_current(type());
+    const double d = std::abs(m_value - target);
+    if (d > m_step - 0.01) {
+        const double move = std::max(m_step, d / 10.0);
+        const double next = m_value < target ? m_value + move : m_value - move;
+        set_value(std::max(next, 0.0));
+        update_label_text();
+    } else if (m_value != target) {
+        set_value(target);
+        update_label_text();
+    }
+
+    const double silence = m_store->get_silence(type());
+    if (!m_glowing && silence < glow_for_seconds_when_new_data) {
+        m_glowing = true;
+        emit colors_changed();
+    } else if (m_glowing && silence > glow_for_seconds_when_new_data) {
+        m_glowing = false;
+        emit colors_changed();
+    }
+}
+
+void DataBar::update_label_text() {
+    const QStringList words = m_label_text.split(QLatin1Char(' '));
+    // A label without a unit word cannot be rewritten; the layout always gives one.
+    if (words.size() < 2)
+        return;
+    const std::string number = m_step < 1.0 ? sformat("%.1f", m_value)
+                                            : sformat("%d", int(std::trunc(m_value)));
+    set_label_text(to_q(number) + QLatin1Char(' ') + words.at(1));
+}

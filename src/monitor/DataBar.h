@@ -1,0 +1,96 @@
+#pragma once
+
+#include "DataStore.h"
+#include "FrameLoop.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// One bar of the monitor screen: glides toward the current value of its measurement type,
+// keeps its value within range and at its step, and glows while the type's data is fresh.
+class DataBar : public QObject, public FrameClient, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed)
+    Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
+    Q_PROPERTY(QString datastore_type MEMBER datastore_type)
+    Q_PROPERTY(double glow_for_seconds_when_new_data MEMBER glow_for_seconds_when_new_data)
+    Q_PROPERTY(double minimum READ minimum WRITE set_minimum NOTIFY range_changed)
+    Q_PROPERTY(double maximum READ maximum WRITE set_maximum NOTIFY range_changed)
+    Q_PROPERTY(double step READ step WRITE set_step NOTIFY range_changed)
+    Q_PROPERTY(double value READ value NOTIFY value_changed)
+    // 0..1 of the range, for drawing the fill.
+    Q_PROPERTY(double fraction READ fraction NOTIFY value_changed)
+    Q_PROPERTY(QColor base_color READ base_color WRITE set_base_color NOTIFY colors_changed)
+    Q_PROPERTY(QColor glow_color READ glow_color NOTIFY colors_changed)
+    Q_PROPERTY(QColor fill_color READ fill_color NOTIFY colors_changed)
+    Q_PROPERTY(bool glowing READ glowing NOTIFY colors_changed)
+    Q_PROPERTY(QString label_text READ label_text WRITE set_label_text NOTIFY label_text_changed)
+public:
+    explicit DataBar(QObject* parent = nullptr);
+    ~DataBar() override;
+
+    QString datastore_type;
+    double glow_for_seconds_when_new_data = 0.5;
+
+    // Scales the range by the household, takes the current value, rewrites the label.
+    void start();
+    void process(double delta) override;
+    Q_INVOKABLE void update_label_text();
+
+    // The lighter colour a fresh reading shows: each channel a fifth of the way to full.
+    static QColor lightened(const QColor& color, double amount = 0.2);
+
+    double minimum() const { return m_minimum; }
+    void set_minimum(double value);
+    double maximum() const { return m_maximum; }
+    void set_maximum(double value);
+    double step() const { return m_step; }
+    void set_step(double value);
+    double value() const { return m_value; }
+    // Stores the value as the bar can hold it: at its step and within its range.
+    void set_value(double value);
+    double fraction() const;
+    QColor base_color() const { return m_base_color; }
+    void set_base_color(const QColor& color);
+    QColor glow_color() const { return m_glow_color; }
+    QColor fill_color() const { return m_glowing ? m_glow_color : m_base_color; }
+    bool glowing() const { return m_glowing; }
+    QString label_text() const { return m_label_text; }
+    void set_label_text(const QString& text);
+
+    DataStore* data_store() const { return m_store; }
+    void set_data_store(DataStore* store);
+    FrameLoop* frame_loop() const { return m_loop; }
+    void set_frame_loop(FrameLoop* loop);
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+signals:
+    void services_changed();
+    void range_changed();
+    void value_changed();
+    void colors_changed();
+    void label_text_changed();
+
+private:
+    std::string type() const { return datastore_type.toStdString(); }
+
+    QPointer<DataStore> m_store;
+    FrameLoop* m_loop = nullptr;
+    bool m_started = false;
+    double m_minimum = 0.0;
+    double m_maximum = 100.0;
+    double m_step = 1.0;
+    double m_value = 0.0;
+    QColor m_base_color{QStringLiteral("#7cb86a")};
+    QColor m_glow_color = lightened(m_base_color);
+    bool m_glowing = false;
+    QString m_label_text;
+};

@@ -1,0 +1,53 @@
+#include "SensorStateWarning.h"
+
+#include "Log.h"
+#include "Paths.h"
+
+SensorStateWarning::SensorStateWarning(QObject* parent) : QObject(parent) {}
+
+SensorStateWarning::~SensorStateWarning() = default;
+
+void SensorStateWarning::set_sensor_manager(SensorManager* sensors) {
+    m_sensors = sensors;
+    emit services_changed();
+}
+
+void SensorStateWarning::set_frame_loop(FrameLoop* loop) {
+    m_loop = loop;
+    emit services_changed();
+}
+
+void SensorStateWarning::start() {
+    if (m_update_timer)
+        return;
+    if (!m_loop || !m_sensors) {
+        Log::error("SensorStateWarning started without its frame loop or sensor manager");
+        return;
+    }
+    _on_update_state();
+    m_update_timer = std::make_unique<FrameTimer>(*m_loop, update_interval, true);
+    connect(m_update_timer.get(), &FrameTimer::timeout, this, &SensorStateWarning::_on_update_state);
+    m_update_timer->start();
+    m_blink_timer = std::make_unique<FrameTimer>(*m_loop, blink_interval, true);
+    connect(m_blink_timer.get(), &FrameTimer::timeout, this, &SensorStateWarning::_on_blink);
+    m_blink_timer->start();
+}
+
+void SensorStateWarning::_on_update_state() {
+    QUrl icon;
+    if (m_sensors->get_portion_of_sensors_not_connected() > 0.99)
+        icon = QUrl(Paths::asset_url(QStringLiteral("static/lostconn.png")));
+    else if (m_sensors->get_numer_of_low_battery_warnings() > 0)
+        icon = QUrl(Paths::asset_url(QStringLiteral("static/lowbat.png")));
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    emit icon_changed();
+}
+
+void SensorStateWarning::_on_blink() {
+    if (m_icon.isEmpty())
+        return;
+    m_shown = !m_shown;
+    emit shown_changed();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FrameLoop.h"
+#include "FrameTimer.h"
+#include "SensorManager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// The warning icon: blinks the lost-connection image while (nearly) every sensor is lost,
+// otherwise the low-battery image while some battery is low.
+class SensorStateWarning : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY services_changed)
+    Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
+    Q_PROPERTY(double update_interval MEMBER update_interval)
+    Q_PROPERTY(double blink_interval MEMBER blink_interval)
+    Q_PROPERTY(QUrl icon READ icon NOTIFY icon_changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY shown_changed)
+public:
+    explicit SensorStateWarning(QObject* parent = nullptr);
+    ~SensorStateWarning() override;
+
+    double update_interval = 10.0;
+    double blink_interval = 1.0;
+
+    // Evaluates at once, then starts the evaluation and blink timers.
+    void start();
+    void _on_update_state();
+    void _on_blink();
+
+    QUrl icon() const { return m_icon; }
+    bool shown() const { return m_shown; }
+
+    SensorManager* sensor_manager() const { return m_sensors; }
+    void set_sensor_manager(SensorManager* sensors);
+    FrameLoop* frame_loop() const { return m_loop; }
+    void set_frame_loop(FrameLoop* loop);
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+signals:
+    void services_changed();
+    void icon_changed();
+    void shown_changed();
+
+private:
+    QPointer<SensorManager> m_sensors;
+    FrameLoop* m_loop = nullptr;
+    std::unique_ptr<FrameTimer> m_update_timer;
+    std::unique_ptr<FrameTimer> m_blink_timer;
+    QUrl m_icon;
+    bool m_shown = true;
+};

@@ -1,0 +1,185 @@
+#include "DataBar.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+struct BarSetup {
+    const char* type;
+    double minimum;
+    double maximum;
+    double step;
+    const char* label;
+};
+
+class DataBarTest : public ::testing::Test {
+protected:
+    void SetUp() override { s.start(); }
+
+    std::unique_ptr<DataBar> make_bar(const BarSetup& setup) {
+        auto bar = std::make_unique<DataBar>();
+        bar->set_data_store(s.store.get());
+        bar->set_frame_loop(&s.loop);
+        bar->datastore_type = QString::fromLatin1(setup.type);
+        bar->set_minimum(setup.minimum);
+        bar->set_maximum(setup.maximum);
+        bar->set_step(setup.step);
+        bar->set_label_text(QString::fromUtf8(setup.label));
+        bar->classBegin();
+        bar->componentComplete();
+        return bar;
+    }
+
+    void set_current(const char* type, double value) {
+        s.store->cache[type]["current_value"] = value;
+    }
+
+    void reading(const char* type, double value) {
+        s.store->store_measurement(type, "sensor-1", 1, value, s.clock.unix_time(), false);
+    }
+
+    TestServices s;
+};
+
+TEST_F(DataBarTest, PerPersonTypesScaleTheirRangeByTheHousehold) {
+    s.store->settings["config"]["household_size"] = 3;
+    const auto energy = make_bar({"energy", 0, 100, 1, "0 W"});
+    EXPECT_DOUBLE_EQ(energy->minimum(), 0.0);
+    EXPECT_DOUBLE_EQ(energy->maximum(), 300.0);
+    // 250 W is the default current value: inside the scaled range, not clamped at 100.
+    EXPECT_DOUBLE_EQ(energy->value(), 250.0);
+    EXPECT_EQ(energy->label_text(), "250 W");
+
+    const auto temperature = make_bar({"temperature", -10, 40, 0.1, "0 °C"});
+    EXPECT_DOUBLE_EQ(temperature->minimum(), -10.0);
+    EXPECT_DOUBLE_EQ(temperature->maximum(), 40.0);
+
+    const auto water = make_bar({"water", 5, 20, 1, "0 l/h"});
+    EXPECT_DOUBLE_EQ(water->minimum(), 15.0);
+    EXPECT_DOUBLE_EQ(water->maximum(), 60.0);
+}
+
+TEST_F(DataBarTest, GlidesStepWiseTowardANewValueAndSettles) {
+    reading("temperature", 10.0);
+    const auto bar = make_bar({"temperature", 0, 200, 1, "0 °C"});
+    ASSERT_DOUBLE_EQ(bar->value(), 10.0);
+
+    reading("temperature", 110.0);
+    ASSERT_DOUBLE_EQ(s.store->get_current("temperature"), 110.0);
+    s.loop.frame(1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(bar->value(), 20.0);
+    EXPECT_EQ(bar->label_text(), "20 °C");
+
+    double previous = bar->value();
+    int frames = 0;
+    while (bar->value() != 110.0 && frames < 200) {
+        s.loop.frame(1.0 / 60.0);
+        EXPECT_GT(bar->value(), previous) << "frame " << frames;
+        EXPECT_LE(bar->value(), 110.0);
+        previous = bar->value();
+        ++frames;
+    }
+    EXPECT_DOUBLE_EQ(bar->value(), 110.0);
+    EXPECT_LT(frames, 200);
+    EXPECT_EQ(bar->label_text(), "110 °C");
+
+    // Settled: more frames change nothing.
+    QSignalSpy changes(bar.get(), &DataBar::value_changed);
+    s.run(0.5);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(bar->label_text(), "110 °C");
+
+    // Downward too, and never below zero on the way.
+    reading("temperature", 0.0);
+    s.run(3.0);
+    EXPECT_DOUBLE_EQ(bar->value(), 0.0);
+    EXPECT_EQ(bar->label_text(), "0 °C");
+}
+
+TEST_F(DataBarTest, LabelShowsTheHeldValueInTheFormatOfTheStep) {
+    struct Case {
+        double step;
+        double current;
+        const char* label;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.1, 21.46, "0 °C", "21.5 °C"}, {0.5, 21.46, "0 °C", "21.5 °C"},
+        {1.0, 21.46, "0 °C", "21 °C"},   {1.0, 21.6, "0 °C", "22 °C"},
+        {5.0, 23.0, "0 lx", "25 lx"},    {0.1, 0.0, "12.3 °C", "0.0 °C"},
+    };
+    for (const Case& c : cases) {
+        set_current("temperature", c.current);
+        const auto bar = make_bar({"temperature", 0, 50, c.step, c.label});
+        EXPECT_EQ(bar->label_text().toStdString(), c.expected)
+            << "step " << c.step << " value " << c.current;
+        s.loop.frame(1.0 / 60.0);
+        EXPECT_EQ(bar->label_text().toStdString(), c.expected) << "after a frame, step " << c.step;
+    }
+}
+
+TEST_F(DataBarTest, LabelWithoutUnitWordIsLeftAlone) {
+    const auto bar = make_bar({"temperature", 0, 50, 1, "0"});
+    EXPECT_EQ(bar->label_text(), "0");
+    bar->update_label_text();
+    EXPECT_EQ(bar->label_text(), "0");
+}
+
+TEST_F(DataBarTest, ValueAboveTheMaximumLeavesTheBarFull) {
+    const auto bar = make_bar({"energy", 0, 300, 1, "0 W"});
+    set_current("energy", 950.0);
+    s.run(2.0);
+    EXPECT_DOUBLE_EQ(bar->value(), 300.0);
+    EXPECT_DOUBLE_EQ(bar->fraction(), 1.0);
+    EXPECT_EQ(bar->label_text(), "300 W");
+
+    set_current("energy", -5.0);
+    s.run(3.0);
+    EXPECT_DOUBLE_EQ(bar->value(), 0.0);
+    EXPECT_EQ(bar->label_text(), "0 W");
+}
+
+TEST_F(DataBarTest, FreshReadingGlowsWhileTheSilenceIsShort) {
+    const auto bar = make_bar({"temperature", 0, 50, 0.1, "0 °C"});
+    bar->set_base_color(QColor::fromRgbF(0.5f, 0.0f, 1.0f, 0.8f));
+    const QColor glow = bar->glow_color();
+    EXPECT_NEAR(glow.redF(), 0.6, 1e-3);
+    EXPECT_NEAR(glow.greenF(), 0.2, 1e-3);
+    EXPECT_NEAR(glow.blueF(), 1.0, 1e-3);
+    EXPECT_NEAR(glow.alphaF(), 0.8, 1e-3);
+
+    s.run(0.5);
+    EXPECT_FALSE(bar->glowing());
+    EXPECT_EQ(bar->fill_color(), bar->base_color());
+
+    // A real reading: silence 0 from the next refresh on, for the rest of that second.
+    s.clock.set_unix_time_msecs((s.clock.unix_time() + 1) * 1000);
+    reading("temperature", 22.0);
+    s.run(0.25, 0.25);
+    EXPECT_TRUE(bar->glowing());
+    EXPECT_EQ(bar->fill_color(), glow);
+    s.run(1.0, 0.25);
+    EXPECT_FALSE(bar->glowing());
+    EXPECT_EQ(bar->fill_color(), bar->base_color());
+}
+
+TEST_F(DataBarTest, SilenceOfExactlyTheGlowTimeChangesNothing) {
+    const auto bar = make_bar({"temperature", 0, 50, 0.1, "0 °C"});
+    const auto silence = [&](double seconds) {
+        s.store->cache["temperature"]["silence"] = seconds;
+        s.loop.frame(0.001);
+    };
+    silence(0.5);
+    EXPECT_FALSE(bar->glowing());
+    silence(0.49);
+    EXPECT_TRUE(bar->glowing());
+    silence(0.5);
+    EXPECT_TRUE(bar->glowing());
+    silence(0.51);
+    EXPECT_FALSE(bar->glowing());
+    silence(0.5);
+    EXPECT_FALSE(bar->glowing());
+}
+
+} // namespace

@@ -18,7 +18,7 @@ class DataBar : public QObject, public FrameClient, public QQmlParserStatus {
     QML_ELEMENT
     Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed)
     Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
-    Q_PROPERTY(QString datastore_type MEMBER datastore_type)
+    Q_PROPERTY(QString datastore_type MEMBER datastore_type NOTIFY services_changed)
     Q_PROPERTY(double glow_for_seconds_when_new_data MEMBER glow_for_seconds_when_new_data)
     Q_PROPERTY(double minimum READ minimum WRITE set_minimum NOTIFY range_changed)
     Q_PROPERTY(double maximum READ maximum WRITE set_maximum NOTIFY range_changed)

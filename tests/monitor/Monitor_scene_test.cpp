@@ -1,0 +1,137 @@
+#include "AnimatedMascot.h"
+#include "EmotionStateMachine.h"
+#include "qml/QmlServices.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
+
+// Qt Quick's software scene graph (6.4) keeps the textures it makes for images past the end of
+// the process. Full stacks let the suppression name the place instead of all of QImage.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:QSGRenderContext::textureForFactory\n";
+}
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+const QString ASSETS = QStringLiteral("qrc:/qt/qml/Zelvo/assets/");
+
+// The real monitor screen, loaded offscreen over fresh services.
+class MonitorScreen {
+public:
+    explicit MonitorScreen(TestServices& services, QSize size = {800, 480}) : s(services) {
+        publish_services(s.store.get(), s.sensors.get(), &s.loop);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/scenes/Monitor.qml")));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        window->resize(size);
+        root->setParentItem(window->contentItem());
+        root->setSize(QSizeF(size));
+        window->show();
+    }
+
+    ~MonitorScreen() {
+        root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // One window for the whole process: the scene graph keeps its texture cache per window
+    // and frees it at no point a test could wait for.
+    static QQuickWindow* shared_window() {
+        static QQuickWindow* window = new QQuickWindow;
+        return window;
+    }
+
+    template <typename T = QObject> T* find(const char* name) const {
+        return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+    QVariant prop(const char* name, const char* property) const {
+        QObject* object = find(name);
+        return object ? object->property(property) : QVariant();
+    }
+    QString text(const char* name) const { return prop(name, "text").toString(); }
+    QString source(const char* name) const { return prop(name, "source").toUrl().toString(); }
+    bool shown(const char* name) const {
+        auto* item = find<QQuickItem>(name);
+        return item && item->isVisible();
+    }
+    EmotionStateMachine* machine() const { return find<EmotionStateMachine>("StateMachine"); }
+
+    void run(double seconds, double step = FRAME) {
+        s.run(seconds, step);
+        QCoreApplication::processEvents();
+    }
+    // Runs frames until `done` holds, at most `seconds` of app time.
+    template <typename Done> bool run_until(Done done, double seconds = 10.0) {
+        for (double t = 0; t < seconds; t += FRAME) {
+            if (done())
+                return true;
+            run(FRAME);
+        }
+        return done();
+    }
+
+    // The window as a person sees it now.
+    QImage grab() { return window->grabWindow(); }
+
+    TestServices& s;
+    QQmlEngine engine;
+    QQuickWindow* window = shared_window();
+    std::unique_ptr<QQuickItem> root;
+};
+
+class MonitorSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { s.start(); }
+    void set_current(const char* type, double value) { s.store->cache[type]["current_value"] = value; }
+    TestServices s;
+};
+
+TEST_F(MonitorSceneTest, OpensWithTheMascotFineAndTheCurrentValues) {
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    ASSERT_NE(screen.machine(), nullptr);
+    EXPECT_EQ(screen.machine()->parent(), screen.root.get()) << "directly under the root";
+    EXPECT_EQ(screen.machine()->state, "fine");
+    EXPECT_EQ(screen.prop("mascot", "animation").toString(), "fine");
+    EXPECT_EQ(screen.source("mascot"), ASSETS + "static/mascot/fine.png");
+    EXPECT_EQ(screen.prop("mascot", "frameCount").toInt(), 6);
+    EXPECT_EQ(screen.prop("mascot", "currentFrame").toInt(), 1);
+    EXPECT_FALSE(screen.shown("Waves"));
+    EXPECT_TRUE(screen.shown("Clock"));
+    EXPECT_EQ(screen.text("Clock"), "22:13");
+
+    EXPECT_EQ(screen.text("ValueLabel_temperature"), "21.0 °C");
+    EXPECT_EQ(screen.text("ValueLabel_energy"), "250 W");
+    EXPECT_EQ(screen.text("ValueLabel_water"), "3.0 l/h");
+    EXPECT_EQ(screen.text("ValueLabel_trash"), "1.0 kg/d");
+    EXPECT_EQ(screen.text("ValueLabel_brightness"), "10 lx");
+    EXPECT_FALSE(screen.shown("Bulbs"));
+    EXPECT_FALSE(screen.shown("SensorStateWarning"));
+    EXPECT_TRUE(screen.shown("PlayButton"));
+}
+
+TEST_F(MonitorSceneTest, ScreenshotOfEveryMood) {
+    QDir().mkpath(QStringLiteral(ZELVO_BINARY_DIR "/screenshots"));
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    screen.run(1.0);
+    const QImage image = screen.grab();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-fine.png")));
+}
+
+} // namespace

@@ -11,8 +11,12 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 
-double radians(double degrees) { return degrees * PI / 180.0; }
-double degrees(double radians) { return radians * 180.0 / PI; }
+double radians(double degrees) {
+    return degrees * PI / 180.0;
+}
+double degrees(double radians) {
+    return radians * 180.0 / PI;
+}
 
 // asin that rounding cannot push out of its domain.
 double safe_asin(double x) {

@@ -19,7 +19,9 @@ double clamped_level(double value, double low, double divisor) {
 
 EmotionStateMachine::EmotionStateMachine(QObject* parent) : QObject(parent) {}
 
-EmotionStateMachine::~EmotionStateMachine() { _detach_from_loop(); }
+EmotionStateMachine::~EmotionStateMachine() {
+    _detach_from_loop();
+}
 
 void EmotionStateMachine::set_data_store(DataStore* store) {
     if (store == m_store)
@@ -90,9 +92,13 @@ void EmotionStateMachine::_on_update_timer_timeout() {
         update_state(*m_store);
 }
 
-void EmotionStateMachine::process(double delta) { _duration += delta; }
+void EmotionStateMachine::process(double delta) {
+    _duration += delta;
+}
 
-bool EmotionStateMachine::is_not_fine() const { return state != "fine" && state != "happy"; }
+bool EmotionStateMachine::is_not_fine() const {
+    return state != "fine" && state != "happy";
+}
 
 double EmotionStateMachine::get_water_usage_level() const {
     if (!m_started || !m_store)
@@ -172,8 +178,7 @@ std::string EmotionStateMachine::_state_for_energy_use(const MeasurementSource& 
     }
     if (_is_interaction_state())
         return "fine";
-    if (state == "sleepy" && brightness <= m_th.lights_on_th &&
-        energy <= m_th.energyc_very_high_th)
+    if (state == "sleepy" && brightness <= m_th.lights_on_th && energy <= m_th.energyc_very_high_th)
         return "sleeping";
     if (energy > m_th.energyc_very_high_th)
         return "sleepy";

@@ -81,7 +81,9 @@ struct Timeline {
     double interaction_emotion_duration = 2.0;
 };
 
-void PrintTo(const Timeline& timeline, std::ostream* out) { *out << timeline.name; }
+void PrintTo(const Timeline& timeline, std::ostream* out) {
+    *out << timeline.name;
+}
 
 class EmotionStateMachineTest : public ::testing::Test {
 protected:
@@ -176,31 +178,26 @@ TEST_P(ProposalFromFine, FirstEvaluationPastTheGate) {
 // Default thresholds for one person: energy 250/500, trash 1.5/3.0, water 6/8, cold 19, hot 22.
 INSTANTIATE_TEST_SUITE_P(
     EmotionStateMachine, ProposalFromFine,
-    ::testing::Values(ProposalCase{{}, "fine"}, ProposalCase{{{"energy", 250.0}}, "fine"},
-                      ProposalCase{{{"energy", 250.5}}, "exhausted"},
-                      ProposalCase{{{"energy", 300.0}}, "exhausted"},
-                      ProposalCase{{{"energy", 500.0}}, "exhausted"},
-                      ProposalCase{{{"energy", 500.5}}, "sleepy"},
-                      ProposalCase{{{"energy", 750.0}}, "sleepy"},
-                      // The sleeping rule belongs to "sleepy" only: dark and calm "fine" stays.
-                      ProposalCase{{{"energy", 400.0}, {"brightness", 0.0}}, "exhausted"},
-                      ProposalCase{{{"trash", 1.5}}, "fine"},
-                      ProposalCase{{{"trash", 1.6}}, "wondering"},
-                      ProposalCase{{{"trash", 3.0}}, "wondering"},
-                      ProposalCase{{{"trash", 3.1}}, "angry"},
-                      ProposalCase{{{"temperature", 19.0}}, "fine"},
-                      ProposalCase{{{"temperature", 18.9}}, "cold"},
-                      ProposalCase{{{"temperature", 22.0}}, "fine"},
-                      ProposalCase{{{"temperature", 22.1}}, "hot"},
-                      ProposalCase{{{"water", 6.0}}, "fine"},
-                      ProposalCase{{{"water", 6.1}}, "wondering"},
-                      ProposalCase{{{"water", 8.0}}, "wondering"},
-                      ProposalCase{{{"water", 8.1}}, "suffocating"}));
+    ::testing::Values(
+        ProposalCase{{}, "fine"}, ProposalCase{{{"energy", 250.0}}, "fine"},
+        ProposalCase{{{"energy", 250.5}}, "exhausted"},
+        ProposalCase{{{"energy", 300.0}}, "exhausted"},
+        ProposalCase{{{"energy", 500.0}}, "exhausted"}, ProposalCase{{{"energy", 500.5}}, "sleepy"},
+        ProposalCase{{{"energy", 750.0}}, "sleepy"},
+        // The sleeping rule belongs to "sleepy" only: dark and calm "fine" stays.
+        ProposalCase{{{"energy", 400.0}, {"brightness", 0.0}}, "exhausted"},
+        ProposalCase{{{"trash", 1.5}}, "fine"}, ProposalCase{{{"trash", 1.6}}, "wondering"},
+        ProposalCase{{{"trash", 3.0}}, "wondering"}, ProposalCase{{{"trash", 3.1}}, "angry"},
+        ProposalCase{{{"temperature", 19.0}}, "fine"},
+        ProposalCase{{{"temperature", 18.9}}, "cold"},
+        ProposalCase{{{"temperature", 22.0}}, "fine"}, ProposalCase{{{"temperature", 22.1}}, "hot"},
+        ProposalCase{{{"water", 6.0}}, "fine"}, ProposalCase{{{"water", 6.1}}, "wondering"},
+        ProposalCase{{{"water", 8.0}}, "wondering"},
+        ProposalCase{{{"water", 8.1}}, "suffocating"}));
 
 // --- Timelines
 
-class Timelines : public EmotionStateMachineTest,
-                  public ::testing::WithParamInterface<Timeline> {};
+class Timelines : public EmotionStateMachineTest, public ::testing::WithParamInterface<Timeline> {};
 
 TEST_P(Timelines, Play) {
     auto machine = make_machine();
@@ -375,13 +372,13 @@ TEST_F(EmotionStateMachineTest, HouseholdOfThreeScalesPerPersonThresholds) {
         Values current;
         const char* state;
     } const cases[] = {
-        {{{"energy", 750.0}}, "fine"},          // 3 × 250, not above
-        {{{"energy", 800.0}}, "exhausted"},     // below 3 × 500
-        {{{"energy", 1500.5}}, "sleepy"},       //
-        {{{"trash", 4.5}}, "fine"},             // 3 × 1.5
-        {{{"water", 24.0}}, "wondering"},       // 3 × 8, not above
-        {{{"temperature", 18.5}}, "cold"},      // cold_th does not scale
-        {{{"activity", 99.0}}, "happy"},        // activity_close_th does not scale
+        {{{"energy", 750.0}}, "fine"},      // 3 × 250, not above
+        {{{"energy", 800.0}}, "exhausted"}, // below 3 × 500
+        {{{"energy", 1500.5}}, "sleepy"},   //
+        {{{"trash", 4.5}}, "fine"},         // 3 × 1.5
+        {{{"water", 24.0}}, "wondering"},   // 3 × 8, not above
+        {{{"temperature", 18.5}}, "cold"},  // cold_th does not scale
+        {{{"activity", 99.0}}, "happy"},    // activity_close_th does not scale
     };
     for (const Case& c : cases) {
         ScriptedSource household;
@@ -451,8 +448,7 @@ TEST_F(EmotionStateMachineTest, StartWithoutDataStoreStaysInert) {
     EmotionStateMachine machine;
     machine.set_frame_loop(&loop);
     machine.start();
-    EXPECT_TRUE(log.has("EmotionStateMachine started without a data store"))
-        << log.dump();
+    EXPECT_TRUE(log.has("EmotionStateMachine started without a data store")) << log.dump();
     EXPECT_FALSE(machine.is_started());
     source.current["energy"] = 750.0;
     run(2.0);

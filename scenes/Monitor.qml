@@ -150,13 +150,15 @@ Item {
                 }
             }
         }
-        // Below the strip the water goes on to the bottom edge.
-        Rectangle {
+        // Below the strip the water goes on to the bottom edge: its last rows, stretched.
+        Image {
             y: waveRow.height - 1
             width: parent.width
             height: Math.max(0, waves.height - y)
-            color: "#6a9ccf"
-            opacity: 0.85
+            visible: height > 0
+            source: monitor.assets + "static/waves.png"
+            sourceClipRect: Qt.rect(0, 392, 800, 8)
+            fillMode: Image.Stretch
         }
 
         NumberAnimation {
@@ -230,7 +232,7 @@ Item {
         readonly property alias logic: logic
 
         width: parent.width
-        height: 62 * monitor.u
+        height: 50 * monitor.u
 
         DataBar {
             id: logic
@@ -243,7 +245,7 @@ Item {
             anchors.left: parent.left
             anchors.top: parent.top
             text: bar.caption
-            font.pixelSize: 17 * monitor.u
+            font.pixelSize: 16 * monitor.u
             color: "#6b5440"
         }
         Text {
@@ -251,7 +253,7 @@ Item {
             anchors.right: parent.right
             anchors.baseline: captionText.baseline
             text: logic.label_text
-            font.pixelSize: 21 * monitor.u
+            font.pixelSize: 20 * monitor.u
             font.bold: true
             color: "#4a3626"
         }
@@ -260,8 +262,8 @@ Item {
             objectName: "Bar_" + logic.datastore_type
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 8 * monitor.u
+            anchors.top: captionText.bottom
+            anchors.topMargin: 5 * monitor.u
             height: 18 * monitor.u
             radius: height / 2
             color: "#f3e6d4"
@@ -309,7 +311,7 @@ Item {
             x: barsCard.padding
             y: barsCard.padding
             width: barsCard.width - 2 * barsCard.padding
-            spacing: 4 * monitor.u
+            spacing: 14 * monitor.u
 
             MonitorBar {
                 caption: qsTr("Temperature")

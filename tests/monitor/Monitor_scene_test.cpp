@@ -9,6 +9,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <functional>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
@@ -124,14 +126,79 @@ TEST_F(MonitorSceneTest, OpensWithTheMascotFineAndTheCurrentValues) {
     EXPECT_TRUE(screen.shown("PlayButton"));
 }
 
-TEST_F(MonitorSceneTest, ScreenshotOfEveryMood) {
+// Presses the screen where the mascot's touch area is.
+void press_mascot(MonitorScreen& screen) {
+    auto* area = screen.find<QQuickItem>("MascotTouchArea");
+    ASSERT_NE(area, nullptr);
+    const QPoint centre =
+        area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mousePress(screen.window, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(screen.window, Qt::LeftButton, {}, centre);
+}
+
+struct Mood {
+    const char* name;
+    // Brings the household into the mood, one step at a time.
+    std::function<void(MonitorScreen&, TestServices&)> steps;
+};
+
+void set(TestServices& s, const char* type, double value) {
+    s.store->cache[type]["current_value"] = value;
+}
+
+const Mood MOODS[] = {
+    {"fine", [](MonitorScreen& m, TestServices&) { m.run(1.0); }},
+    {"happy",
+     [](MonitorScreen& m, TestServices&) {
+         m.run(1.0);  // an evaluation while nobody is near ends any earlier interaction
+         press_mascot(m);
+     }},
+    {"sad",
+     [](MonitorScreen& m, TestServices& s) {
+         set(s, "temperature", 15.0);
+         m.run(1.5);
+         press_mascot(m);
+     }},
+    {"exhausted", [](MonitorScreen&, TestServices& s) { set(s, "energy", 300.0); }},
+    {"sleepy", [](MonitorScreen&, TestServices& s) { set(s, "energy", 750.0); }},
+    {"sleeping",
+     [](MonitorScreen& m, TestServices& s) {
+         set(s, "energy", 750.0);
+         m.run_until([&] { return m.machine()->state == "sleepy"; });
+         set(s, "energy", 300.0);  // lights off (10 lx), energy no longer very high
+     }},
+    {"wondering", [](MonitorScreen&, TestServices& s) { set(s, "trash", 2.0); }},
+    {"angry", [](MonitorScreen&, TestServices& s) { set(s, "trash", 4.0); }},
+    {"cold", [](MonitorScreen&, TestServices& s) { set(s, "temperature", 16.5); }},
+    {"hot", [](MonitorScreen&, TestServices& s) { set(s, "temperature", 25.5); }},
+    {"suffocating", [](MonitorScreen&, TestServices& s) { set(s, "water", 9.0); }},
+};
+
+TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
     QDir().mkpath(QStringLiteral(ZELVO_BINARY_DIR "/screenshots"));
-    MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
-    screen.run(1.0);
-    const QImage image = screen.grab();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-fine.png")));
+    for (const Mood& mood : MOODS) {
+        SCOPED_TRACE(mood.name);
+        TestServices s;
+        s.start();
+        MonitorScreen screen(s);
+        ASSERT_TRUE(screen.root);
+        mood.steps(screen, s);
+        EXPECT_TRUE(screen.run_until([&] { return screen.machine()->state == mood.name; }, 15.0))
+            << "state " << screen.machine()->state;
+        screen.run(1.2);  // bars and waves settle
+        EXPECT_EQ(screen.prop("mascot", "animation").toString().toStdString(), mood.name);
+        EXPECT_EQ(screen.source("mascot"),
+                  ASSETS + "static/mascot/" + QString::fromLatin1(mood.name) + ".png");
+        // The strip plays once in real time and rests on its calm last frame.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.prop("mascot", "running").toBool(); }, 3000));
+        EXPECT_EQ(screen.prop("mascot", "currentFrame").toInt(),
+                  screen.prop("mascot", "frameCount").toInt() - 1);
+        const QImage image = screen.grab();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(800, 480));
+        EXPECT_TRUE(image.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-") +
+                               QString::fromLatin1(mood.name) + QStringLiteral(".png")));
+    }
 }
 
 } // namespace

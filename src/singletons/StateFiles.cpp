@@ -1,5 +1,6 @@
 #include "StateFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -70,6 +71,16 @@ std::optional<WriteFailure> write_atomically(const QString& path, const std::str
     if (!synced)
         return WriteFailure{code, "directory sync"};
     return std::nullopt;
+}
+
+void remove_stale_temporaries(const QString& path) {
+    const QFileInfo target(path);
+    QDir directory = target.absoluteDir();
+    // The pattern of write_atomically: the target's name, ".tmp-" and six characters.
+    const QStringList names = directory.entryList(
+        {target.fileName() + QStringLiteral(".tmp-??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        directory.remove(name);
 }
 
 ReadStatus read_all(const QString& path, std::string& bytes) {

@@ -18,6 +18,9 @@ struct WriteFailure {
 
 std::optional<WriteFailure> write_atomically(const QString& path, const std::string& bytes);
 
+// Removes temporary files that a save cut short by a crash left beside `path`.
+void remove_stale_temporaries(const QString& path);
+
 enum class ReadStatus { Read, CannotOpen };
 // Reads a whole file; CannotOpen when it is missing or unreadable.
 ReadStatus read_all(const QString& path, std::string& bytes);

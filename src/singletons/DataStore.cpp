@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -213,6 +214,7 @@ void DataStore::start() {
 
 json DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
                                     const json& defaults) {
+    StateFiles::remove_stale_temporaries(file_path);
     std::string text;
     if (StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
         return defaults;
@@ -340,8 +342,14 @@ json& DataStore::sensors() {
 void DataStore::store_measurement(const std::string& type, const std::string& uuid, qint64 code,
                                   double value, qint64 timestamp, bool is_cumulative) {
     if (!data.is_object() || !data.contains(type) || !data[type].is_object()) {
-        Log::warning(sformat("We do not track values of sensor type '%s'", type.c_str()));
-        return;
+        // An accepted file may lack a type's map; a measurement type gets its default one back
+        // instead of losing every reading of that type for good.
+        const json defaults = default_data();
+        if (!data.is_object() || !defaults.contains(type)) {
+            Log::warning(sformat("We do not track values of sensor type '%s'", type.c_str()));
+            return;
+        }
+        data[type] = defaults[type];
     }
     // JSON cannot hold these; they would come back as null.
     if (!std::isfinite(value)) {
@@ -543,6 +551,9 @@ void DataStore::update_current(const std::string& type) {
     }
     if (!(aggregate >= 0.0))
         aggregate = 0.0;
+    // A sum of huge readings can overflow; JSON has no infinity and would print null.
+    if (!std::isfinite(aggregate))
+        aggregate = std::numeric_limits<double>::max();
     cache[type]["current_value"] = aggregate;
     emit current_value_changed(QString::fromStdString(type));
 
@@ -582,14 +593,19 @@ double DataStore::get_household_size_multiplier(const std::string& for_type_or_t
 }
 
 double DataStore::get_threshold_value(const std::string& threshold_name) const {
+    const json& defaults = m_default_settings["config"]["thresholds"];
     const json* thresholds = nullptr;
     if (settings.is_object() && settings.contains("config") && settings["config"].is_object() &&
         settings["config"].contains("thresholds") && settings["config"]["thresholds"].is_object())
         thresholds = &settings["config"]["thresholds"];
-    else
-        thresholds = &m_default_settings["config"]["thresholds"];
-    const auto value = thresholds->find(threshold_name);
-    if (value == thresholds->end() || !value->is_number()) {
+    const json* value = nullptr;
+    if (thresholds && thresholds->contains(threshold_name) &&
+        (*thresholds)[threshold_name].is_number())
+        value = &(*thresholds)[threshold_name];
+    // An accepted file may lack a threshold (or all of them): the default one stands in.
+    else if (defaults.contains(threshold_name))
+        value = &defaults[threshold_name];
+    if (!value) {
         Log::error(sformat("Missing threshold value for %s", threshold_name.c_str()));
         return 1.0;
     }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -87,6 +88,17 @@ bool last_timestamp(const json& series, double& out) {
         return false;
     out = it->back().get<double>();
     return true;
+}
+
+// The template series of a type. Members an accepted file's template lacks are the defaults'.
+json template_series(const json& series_map, const std::string& type) {
+    static const json defaults = DataStore::default_data();
+    json result = defaults.contains(type) ? defaults[type][TEMPLATE_KEY] : json::object();
+    const auto stored = series_map.find(TEMPLATE_KEY);
+    if (stored != series_map.end() && stored->is_object())
+        for (const auto& [key, value] : stored->items())
+            result[key] = value;
+    return result;
 }
 
 } // namespace
@@ -344,12 +356,13 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
     if (!data.is_object() || !data.contains(type) || !data[type].is_object()) {
         // An accepted file may lack a type's map; a measurement type gets its default one back
         // instead of losing every reading of that type for good.
-        const json defaults = default_data();
-        if (!data.is_object() || !defaults.contains(type)) {
+        const bool measurement_type =
+            std::find(SENSOR_TYPES.begin(), SENSOR_TYPES.end(), type) != SENSOR_TYPES.end();
+        if (!data.is_object() || !measurement_type) {
             Log::warning(sformat("We do not track values of sensor type '%s'", type.c_str()));
             return;
         }
-        data[type] = defaults[type];
+        data[type] = default_data()[type];
     }
     // JSON cannot hold these; they would come back as null.
     if (!std::isfinite(value)) {
@@ -363,9 +376,7 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
     json& series_map = data[type];
     const std::string key = uuid + "_" + std::to_string(code);
     if (!series_map.contains(key) || !series_map[key].is_object()) {
-        json fresh = series_map.contains(TEMPLATE_KEY) && series_map[TEMPLATE_KEY].is_object()
-                         ? series_map[TEMPLATE_KEY]
-                         : default_data().value(type, json::object()).value(TEMPLATE_KEY, json::object());
+        json fresh = template_series(series_map, type);
         fresh["uuid"] = uuid;
         fresh["code"] = code;
         fresh["values"] = json::array();
@@ -444,11 +455,8 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
     if (!data.contains(type) || !data[type].is_object())
         return;
     json& series_map = data[type];
-    const json& template_series =
-        series_map.contains(TEMPLATE_KEY) && series_map[TEMPLATE_KEY].is_object()
-            ? series_map[TEMPLATE_KEY]
-            : default_data().value(type, json::object()).value(TEMPLATE_KEY, json::object());
-    if (!template_series.contains("moving_average"))
+    const json template_ = template_series(series_map, type);
+    if (!template_.contains("moving_average"))
         return;
 
     const std::string key = uuid + "_" + std::to_string(code);
@@ -467,8 +475,8 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
     if (delta > config_number("sensor_max_report_interval"))
         return;
 
-    const double M = as_number(series.value("moving_average", template_series["moving_average"]),
-                               as_number(template_series["moving_average"], 0.0));
+    const double M = as_number(series.value("moving_average", template_["moving_average"]),
+                               as_number(template_["moving_average"], 0.0));
     double x0 = M;
     double t0 = t_last;
     json& prevs = cache[type]["moving_average_prevs"];

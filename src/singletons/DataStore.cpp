@@ -106,8 +106,8 @@ json template_series(const json& series_map, const std::string& type) {
 DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& paths, Random& random,
                      QObject* parent)
     : QObject(parent), m_clock(clock), m_frame_loop(frame_loop), m_paths(paths), m_random(random),
-      m_upload_timer(frame_loop, UPLOAD_TIMER_CHECK_INTERVAL, true),
-      m_silence_timer(frame_loop, SILENCE_TIMER_INTERVAL, true) {
+      m_upload_timer(frame_loop, UPLOAD_TIMER_CHECK_INTERVAL, true, this),
+      m_silence_timer(frame_loop, SILENCE_TIMER_INTERVAL, true, this) {
     connect(&m_upload_timer, &FrameTimer::timeout, this, &DataStore::_on_upload_timer_timeout);
     connect(&m_silence_timer, &FrameTimer::timeout, this, &DataStore::_on_silence_timer_timeout);
     // Usable before start(): every record holds its defaults.

@@ -227,15 +227,28 @@ void DataStore::start() {
 json DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
                                     const json& defaults) {
     StateFiles::remove_stale_temporaries(file_path);
-    std::string text;
-    if (StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
-        return defaults;
+    json parsed;
+    {
+        // Parsed straight from the file: a large record is never held as text as well.
+        StateFiles::ChunkReader reader(file_path);
+        if (!reader.is_open())
+            return defaults;
+        parsed = json::parse(reader.begin(), reader.end(), nullptr, false);
+        if (reader.failed())
+            return defaults;
+    }
     const std::string path = to_std(file_path);
 
     // A refused file would be overwritten by the next save; keep its bytes once beside it.
     auto keep_refused = [&] {
         const QString copy = file_path + QStringLiteral(".refused");
-        if (const auto failure = StateFiles::write_atomically(copy, text))
+        std::string text;
+        std::optional<StateFiles::WriteFailure> failure;
+        if (StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
+            failure = StateFiles::WriteFailure{errno, "read"};
+        else
+            failure = StateFiles::write_atomically(copy, text);
+        if (failure)
             Log::error(sformat("Could not keep the refused %s file as %s (err %d)",
                                target_name.c_str(), to_std(copy).c_str(), failure->error_code));
         else
@@ -243,7 +256,6 @@ json DataStore::load_from_json_file(const std::string& target_name, const QStrin
                                  to_std(copy).c_str()));
     };
 
-    json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::error(sformat("Failed to parse JSON for %s from file: %s", target_name.c_str(),
                            path.c_str()));
@@ -262,11 +274,30 @@ json DataStore::load_from_json_file(const std::string& target_name, const QStrin
     return defaults;
 }
 
+namespace {
+
+// Feeds the serializer's output to the file in chunks; the bytes are those of dump().
+class ChunkOutput final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit ChunkOutput(StateFiles::ChunkWriter& out) : m_out(out) {}
+    void write_character(char c) override { m_out.put(c); }
+    void write_characters(const char* s, std::size_t length) override { m_out.write(s, length); }
+
+private:
+    StateFiles::ChunkWriter& m_out;
+};
+
+} // namespace
+
 bool DataStore::save_to_json_file(const std::string& target, const json& object,
                                   const QString& file_path) {
-    // Replacement keeps invalid UTF-8 from making the dump throw.
-    const std::string text = object.dump(2, ' ', false, json::error_handler_t::replace);
-    if (const auto failure = StateFiles::write_atomically(file_path, text)) {
+    const auto failure = StateFiles::write_atomically(file_path, [&object](StateFiles::ChunkWriter& out) {
+        // As dump(2): two-space indentation, and replacement keeps invalid UTF-8 from throwing.
+        nlohmann::detail::serializer<json> serializer(std::make_shared<ChunkOutput>(out), ' ',
+                                                      json::error_handler_t::replace);
+        serializer.dump(object, true, false, 2);
+    });
+    if (failure) {
         Log::error(sformat("File write open failed b/c err %d", failure->error_code));
         return false;
     }

@@ -88,7 +88,8 @@ std::optional<double> parse_real(std::string_view text) {
         // Either overflow or underflow; a wider real tells them apart.
         long double wide = 0.0L;
         auto [wide_ptr, wide_ec] = std::from_chars(begin, end, wide);
-        if (wide_ec != std::errc() || wide_ptr != end)
+        if (wide_ec != std::errc() || wide_ptr != end ||
+            !(std::fabs(wide) <= std::numeric_limits<double>::max()))
             return std::nullopt;
         value = double(wide);
     } else if (ec != std::errc() || ptr != end) {
@@ -196,10 +197,9 @@ void SensorUDPServer::take_datagram(const char* bytes, qint64 size, const QHostA
     } else {
         entry = found->second;
     }
-    if (is_ascii(bytes, size))
-        entry->data.append(raw);
-    else
-        entry->data += valid_utf8(raw);
+    // Bytes are joined as they come and decoded once the text is handled, so a character split
+    // over two datagrams survives.
+    entry->data.append(raw);
 
     if (!entry->data.empty() && entry->data.back() == '\n')
         flush(entry, true);
@@ -212,6 +212,9 @@ void SensorUDPServer::flush(PendingList::iterator entry, bool trimmed) {
     Pending pending = std::move(*entry);
     m_pending_by_key.erase(pending.key);
     received_data.erase(entry);
+    // Invalid UTF-8 becomes replacement characters before anything reaches a record or a log.
+    if (!is_ascii(pending.data.data(), qint64(pending.data.size())))
+        pending.data = valid_utf8(pending.data);
     const std::string_view text =
         trimmed ? trim_blanks_and_controls(pending.data) : std::string_view(pending.data);
     handle_text(text, pending.ip, pending.address, pending.port);

@@ -70,6 +70,10 @@ SensorManager::SensorManager(DataStore& store, const Clock& clock, QObject* pare
     : QObject(parent), m_store(store), m_clock(clock) {}
 
 void SensorManager::start() {
+    if (m_store.sensors_view().empty()) {
+        refresh_sensor_states();
+        return;
+    }
     // A record that is not even an object cannot be read field by field; start it over.
     for (auto& [uuid, record] : m_store.sensors().items()) {
         if (!record.is_object()) {
@@ -260,6 +264,8 @@ void SensorManager::refresh_sensor_states() {
     const double since_app_on = now - online_since;
     const double max_report_interval = m_store.config_number("sensor_max_report_interval");
 
+    if (m_store.sensors_view().empty())
+        return;
     for (auto& record : m_store.sensors()) {
         if (!record.is_object())
             continue;
@@ -305,7 +311,7 @@ bool SensorManager::has_low_battery(const std::string& sensor_uuid) const {
 }
 
 double SensorManager::get_portion_of_sensors_not_connected() {
-    const json& sensors = m_store.sensors();
+    const json& sensors = m_store.sensors_view();
     if (sensors.empty())
         return 0.0;
     refresh_sensor_states();

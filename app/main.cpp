@@ -7,6 +7,8 @@
 #include "PlatformEvents.h"
 #include "ProjectSettings.h"
 #include "Random.h"
+#include "SensorManager.h"
+#include "SensorUDPServer.h"
 #include "Text.h"
 #include "qml/QmlServices.h"
 
@@ -47,7 +49,10 @@ int main(int argc, char* argv[]) {
     // The order matters: the others read the store's records, the receiver feeds the registry.
     DataStore store(clock, frame_loop, paths, random);
     store.start();
-    // SENSORS-START (the sensor registry and the UDP receiver are wired here)
+    SensorManager sensors(store, clock);
+    sensors.start();
+    SensorUDPServer receiver(sensors, clock, frame_loop);
+    receiver.start();
 
     PlatformEvents platform;
     platform.catch_termination_signals();
@@ -59,7 +64,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&platform, &PlatformEvents::focus_lost, &store,
                      [&store] { store.save_state_to_files(); });
 
-    publish_services(&store, nullptr, &frame_loop);
+    publish_services(&store, &sensors, &frame_loop);
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     if (engine.rootObjects().isEmpty()) {

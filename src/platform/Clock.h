@@ -34,6 +34,9 @@ public:
 
 private:
     qint64 m_tick_origin_ns;
+    // The offset is looked up at most once per second: every log line asks for it.
+    mutable qint64 m_offset_second = -1;
+    mutable int m_offset = 0;
 };
 
 class FakeClock final : public Clock {

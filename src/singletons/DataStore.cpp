@@ -370,6 +370,14 @@ double DataStore::threshold_number(const char* key) const {
     return value == thresholds->end() ? default_value : as_number(*value, default_value);
 }
 
+const json& DataStore::sensors_view() const {
+    static const json empty = json::object();
+    if (!settings.is_object())
+        return empty;
+    const auto map = settings.find("sensors");
+    return map != settings.end() && map->is_object() ? *map : empty;
+}
+
 json& DataStore::sensors() {
     if (!settings.is_object())
         settings = json::object();

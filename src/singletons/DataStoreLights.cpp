@@ -47,7 +47,7 @@ double DataStore::get_current_energy_use_of_lights() {
     int on = 0;
     int off = 0;
     if (data.is_object() && data.contains("brightness") && data["brightness"].is_object()) {
-        const json& sensor_map = sensors();
+        const json& sensor_map = sensors_view();
         for (const auto& [key, series] : data["brightness"].items()) {
             const auto reading = latest_reading(series);
             if (!reading || now - reading->timestamp > max_age)

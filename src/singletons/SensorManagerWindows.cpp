@@ -56,9 +56,9 @@ int SensorManager::window_direction(const json& sensors, const std::string& sens
 }
 
 int SensorManager::get_sensor_room_window_count(const std::string& sensor_uuid) const {
-    return room_window_count(m_store.sensors(), sensor_uuid);
+    return room_window_count(m_store.sensors_view(), sensor_uuid);
 }
 
 int SensorManager::get_window_direction(const std::string& sensor_uuid) const {
-    return window_direction(m_store.sensors(), sensor_uuid);
+    return window_direction(m_store.sensors_view(), sensor_uuid);
 }

@@ -104,8 +104,8 @@ TEST(DataStoreCurrent, LoadedSeriesCountAtStartAndSilentSensorsKeepTheirValue) {
     // Fallen silent: nothing recomputes by the clock.
     f.run(400);
     EXPECT_EQ(f.store->get_current("temperature"), 25.0);
-    // The next brightness recomputation drops the stale energy series.
-    f.store->store_measurement("brightness", "b", 2, 50.0, f.clock.unix_time(), false);
+    // The next brightness recomputation drops the stale energy series (a dim room: no lamps).
+    f.store->store_measurement("brightness", "b", 2, 5.0, f.clock.unix_time(), false);
     EXPECT_EQ(f.store->get_current("energy"), 250.0);
     EXPECT_EQ(f.store->get_current("temperature"), 25.0);
     f.clock.advance(1);

@@ -458,13 +458,18 @@ TEST_F(EmotionStateMachineTest, StartWithoutDataStoreStaysInert) {
     EXPECT_EQ(machine.get_trash_level(), 0.0);
 }
 
-TEST_F(EmotionStateMachineTest, MissingThresholdReadsAsOne) {
+TEST_F(EmotionStateMachineTest, ThresholdMissingFromTheFileFallsBackToItsDefault) {
     ErrorLines log(clock);
     store->settings["config"]["thresholds"].erase("hot_th");
     auto machine = make_machine();
-    EXPECT_TRUE(log.has("Missing threshold value for hot_th")) << log.dump();
+    EXPECT_FALSE(log.has("Missing threshold value for hot_th")) << log.dump();
     run(1.0);
-    machine->update_state(source); // 21 degrees is above 1.0
+    source.current["temperature"] = 21.5; // below the default 22.0, far above 1.0
+    machine->update_state(source);
+    EXPECT_EQ(machine->state, "fine");
+    source.current["temperature"] = 22.5;
+    run(1.0);
+    machine->update_state(source);
     EXPECT_EQ(machine->state, "hot");
 }
 

@@ -1,5 +1,6 @@
 #include "AnimatedMascot.h"
 #include "EmotionStateMachine.h"
+#include "SensorUDPServer.h"
 #include "qml/QmlServices.h"
 #include "support/TestSupport.h"
 
@@ -9,7 +10,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUdpSocket>
 
+#include <algorithm>
 #include <functional>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -124,6 +127,144 @@ TEST_F(MonitorSceneTest, OpensWithTheMascotFineAndTheCurrentValues) {
     EXPECT_FALSE(screen.shown("Bulbs"));
     EXPECT_FALSE(screen.shown("SensorStateWarning"));
     EXPECT_TRUE(screen.shown("PlayButton"));
+}
+
+// A sensor on loopback: its datagrams go through the real receiver.
+class Peer {
+public:
+    explicit Peer(SensorUDPServer& server) : m_server(server) {
+        m_socket.bind(QHostAddress::LocalHost, 0);
+    }
+    // Sends and waits until the datagram is on the receiver's socket.
+    bool send(const QByteArray& text) {
+        m_socket.writeDatagram(text, QHostAddress::LocalHost, m_server.port());
+        return QTest::qWaitFor([this] { return m_server.has_waiting_datagrams(); }, 5000);
+    }
+
+private:
+    SensorUDPServer& m_server;
+    QUdpSocket m_socket;
+};
+
+TEST_F(MonitorSceneTest, ReadingFromTheNetworkGlidesItsBarAndChangesTheMood) {
+    SensorUDPServer server(*s.sensors, s.clock, s.loop, 0);
+    ASSERT_TRUE(server.start());
+    Peer kitchen(server);
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    screen.run(1.0);
+    const QColor base = screen.prop("Fill_temperature", "color").value<QColor>();
+
+    ASSERT_TRUE(kitchen.send("t,1,kitchen,15\n"));
+    screen.run(FRAME);
+    EXPECT_DOUBLE_EQ(s.store->get_current("temperature"), 15.0);
+    EXPECT_NE(screen.text("ValueLabel_temperature"), "21.0 °C") << "the bar moves at once";
+    EXPECT_NE(screen.text("ValueLabel_temperature"), "15.0 °C") << "and glides, not jumps";
+    screen.run(0.3);
+    EXPECT_NE(screen.prop("Fill_temperature", "color").value<QColor>(), base) << "fresh data glows";
+
+    ASSERT_TRUE(screen.run_until([&] { return screen.prop("mascot", "animation") == "cold"; }));
+    EXPECT_EQ(screen.source("mascot"), ASSETS + "static/mascot/cold.png");
+    screen.run(2.0);
+    EXPECT_EQ(screen.text("ValueLabel_temperature"), "15.0 °C");
+    EXPECT_EQ(screen.prop("Fill_temperature", "color").value<QColor>(), base);
+    EXPECT_EQ(screen.text("ValueLabel_energy"), "250 W") << "other bars keep their values";
+}
+
+TEST_F(MonitorSceneTest, LostSensorsBlinkTheWarningIcon) {
+    SensorUDPServer server(*s.sensors, s.clock, s.loop, 0);
+    ASSERT_TRUE(server.start());
+    Peer peer(server);
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    ASSERT_TRUE(peer.send("t,1,kitchen,21\n"));
+    screen.run(FRAME);
+    ASSERT_TRUE(peer.send("b,2,hall,40\n"));
+    screen.run(FRAME);
+    ASSERT_EQ(s.sensors->get_registered_sensor_list().size(), 2u);
+    screen.run(20.0, 0.5);
+    EXPECT_FALSE(screen.shown("SensorStateWarning"));
+
+    // Both silent for longer than the longest report interval.
+    screen.run(900.0, 1.0);
+    EXPECT_DOUBLE_EQ(s.sensors->get_portion_of_sensors_not_connected(), 1.0);
+    screen.run(10.0, 0.5);
+    EXPECT_EQ(screen.source("SensorStateWarning"), ASSETS + "static/lostconn.png");
+    std::vector<bool> seen;
+    for (int i = 0; i < 4; ++i) {
+        screen.run(1.0, 0.5);
+        seen.push_back(screen.shown("SensorStateWarning"));
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 2) << "blinks once a second";
+
+    // One sensor back: no longer all lost, and no battery is low.
+    ASSERT_TRUE(peer.send("t,1,kitchen,21\n"));
+    screen.run(10.0, 0.5);
+    EXPECT_TRUE(screen.source("SensorStateWarning").isEmpty());
+    EXPECT_FALSE(screen.shown("SensorStateWarning"));
+}
+
+TEST_F(MonitorSceneTest, BulbsIconCountsTheLightsOn) {
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    const std::pair<int, const char*> cases[] = {
+        {1, "static/1bulb.png"}, {3, "static/3bulb.png"}, {5, "static/3bulb.png"}, {0, ""}};
+    for (const auto& [lights, image] : cases) {
+        s.store->cache["brightness"]["currently_active_lights_on"] = lights;
+        screen.run(FRAME);
+        EXPECT_EQ(screen.shown("Bulbs"), lights > 0) << lights;
+        EXPECT_EQ(screen.source("Bulbs"), lights > 0 ? ASSETS + image : QString()) << lights;
+    }
+}
+
+TEST_F(MonitorSceneTest, PressOnTheMascotRecordsActivityReleaseDoesNot) {
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    screen.run(1.0);
+    auto* area = screen.find<QQuickItem>("MascotTouchArea");
+    ASSERT_NE(area, nullptr);
+    const QPoint centre =
+        area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mousePress(screen.window, Qt::LeftButton, {}, centre);
+    const json& series = s.store->data["activity"]["touch_0"];
+    ASSERT_TRUE(series.is_object());
+    EXPECT_EQ(series["values"].size(), 1u);
+    EXPECT_TRUE(screen.run_until([&] { return screen.machine()->state == "happy"; }, 1.0))
+        << screen.machine()->state;
+    screen.run(4.0);
+    QTest::mouseRelease(screen.window, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(s.store->data["activity"]["touch_0"]["values"].size(), 1u);
+
+    // A press beside the mascot is no touch of it.
+    QTest::mouseClick(screen.window, Qt::LeftButton, {}, QPoint(20, 460));
+    EXPECT_EQ(s.store->data["activity"]["touch_0"]["values"].size(), 1u);
+}
+
+TEST_F(MonitorSceneTest, WavesRiseOverTheMascotAndDrainAway) {
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    auto* waves = screen.find<QQuickItem>("Waves");
+    auto* mascot = screen.find<QQuickItem>("mascot");
+    ASSERT_TRUE(waves && mascot);
+    EXPECT_FALSE(waves->isVisible());
+    QObject* animation = screen.find("WaveAnimation");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->property("running").toBool());
+
+    set_current("water", 9.6);  // full level: the crest above the mascot's head
+    screen.run(1.1);
+    EXPECT_TRUE(waves->isVisible());
+    EXPECT_TRUE(animation->property("running").toBool());
+    const double mascot_top = mascot->mapToScene(QPointF(0, 0)).y();
+    const double crest = waves->mapToScene(QPointF(0, 20 * mascot->height() / 400)).y();
+    EXPECT_LT(crest, mascot_top + 0.2 * mascot->height());
+
+    set_current("water", 3.0);
+    screen.run(0.5);
+    EXPECT_TRUE(waves->isVisible());
+    screen.run(0.6);
+    EXPECT_FALSE(waves->isVisible());
+    EXPECT_FALSE(animation->property("running").toBool());
 }
 
 // Presses the screen where the mascot's touch area is.

@@ -45,6 +45,7 @@ int main(int argc, char* argv[]) {
     Random random;
     random.seed_from_clock(clock);
     FrameLoop frame_loop;
+    QObject::connect(&frame_loop, &FrameLoop::frame_finished, [] { LogFile::flush_output(); });
 
     // The order matters: the others read the store's records, the receiver feeds the registry.
     DataStore store(clock, frame_loop, paths, random);

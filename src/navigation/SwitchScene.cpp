@@ -59,15 +59,25 @@ void SwitchScene::set_state_machine(QObject* machine) {
     if (machine) {
         const QMetaObject* meta = machine->metaObject();
         const int index = meta->indexOfMethod("is_not_fine()");
-        if (index >= 0 && meta->method(index).returnType() == QMetaType::Bool) {
+        const int returns = index >= 0 ? meta->method(index).returnType() : QMetaType::UnknownType;
+        // A C++ state machine answers a bool; a QML object's function answers a variant.
+        if (returns == QMetaType::Bool || returns == QMetaType::QVariant) {
             const QMetaMethod method = meta->method(index);
             QPointer<QObject> guarded(machine);
-            m_is_not_fine = [guarded, method]() -> std::optional<bool> {
-                bool not_fine = false;
-                if (!guarded || !method.invoke(guarded.data(), Qt::DirectConnection,
-                                               Q_RETURN_ARG(bool, not_fine)))
+            m_is_not_fine = [guarded, method, returns]() -> std::optional<bool> {
+                if (!guarded)
                     return std::nullopt;
-                return not_fine;
+                bool not_fine = false;
+                QVariant answer;
+                const bool called =
+                    returns == QMetaType::Bool
+                        ? method.invoke(guarded.data(), Qt::DirectConnection,
+                                        Q_RETURN_ARG(bool, not_fine))
+                        : method.invoke(guarded.data(), Qt::DirectConnection,
+                                        Q_RETURN_ARG(QVariant, answer));
+                if (!called)
+                    return std::nullopt;
+                return returns == QMetaType::Bool ? not_fine : answer.toBool();
             };
         } else {
             Log::warning(sformat("The play-time lock cannot ask %s whether the mascot is fine",

@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
     // SENSORS-START (the sensor registry and the UDP receiver are wired here)
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     SceneSwitcher switcher(engine, nullptr, &frame_loop);
 
     PlatformEvents platform;

@@ -4,7 +4,9 @@ import Zelvo
 // An icon button that opens another screen, optionally behind the play-time lock.
 //   SceneButton { target: "Play"; blockable: true; icon: "qrc:/qt/qml/Zelvo/assets/icons/play.png";
 //                 state_machine: stateMachine }
-// `lock` is the button's SwitchScene (set_block_time, BlockedTimeChanged, is_blocked ...).
+// `lock` is the button's SwitchScene (set_block_time, is_blocked, elapsed_blocked_time ...).
+// blockedTimeChanged(elapsed) repeats the lock's BlockedTimeChanged: QML cannot name a handler
+// for a signal that starts with a capital.
 Item {
     id: button
 
@@ -16,6 +18,9 @@ Item {
     property real timer_period: 1.0
     readonly property alias lock: switchScene
     readonly property bool pressed: touch.pressed
+
+    signal blockedTimeChanged(real elapsed)
+    Component.onCompleted: switchScene.BlockedTimeChanged.connect(button.blockedTimeChanged)
 
     implicitWidth: Math.max(48, icon_size + 12)
     implicitHeight: Math.max(48, icon_size + 12)

@@ -5,7 +5,7 @@ import Zelvo
 // The app's one window. Screens are laid out for 800x480 on `stage`, which scales to the
 // window (up to 1280x800 and beyond) and keeps its proportions.
 Window {
-    id: window
+    id: appWindow
     width: 800
     height: 480
     minimumWidth: 400
@@ -20,7 +20,8 @@ Window {
         width: 800
         height: 480
         anchors.centerIn: parent
-        scale: Math.min(window.width / width, window.height / height)
+        // The content item follows the window's size.
+        scale: Math.min(parent.width / width, parent.height / height)
         clip: true
         Component.onCompleted: SceneSwitcher.container = stage
     }

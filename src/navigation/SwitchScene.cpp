@@ -18,7 +18,7 @@ void SwitchScene::start() {
     if (m_started)
         return;
     m_started = true;
-    m_is_blocked = m_is_blockable;
+    // The lock's state is already set: closed by is_blockable, maybe opened by a hand-over.
     ensure_timer();
     emit lock_changed();
     emit lock_polygon_changed();

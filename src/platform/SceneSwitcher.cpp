@@ -14,6 +14,9 @@
 SceneSwitcher::SceneSwitcher(QQmlEngine& engine, QQuickItem* container, FrameLoop* loop,
                              QObject* parent)
     : QObject(parent), m_engine(engine), m_loop(loop) {
+    // The screens import the app's module from the resources; Qt 6.4 does not look there
+    // by itself.
+    m_engine.addImportPath(QString::fromLatin1(MODULE_IMPORT_PATH));
     set_container(container);
 }
 

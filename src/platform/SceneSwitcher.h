@@ -24,6 +24,7 @@ class SceneSwitcher : public QObject {
     Q_PROPERTY(QQuickItem* container READ container WRITE set_container NOTIFY container_changed)
 public:
     static constexpr const char* DEFAULT_BASE_URL = "qrc:/qt/qml/Zelvo/scenes/";
+    static constexpr const char* MODULE_IMPORT_PATH = "qrc:/qt/qml";
 
     // `loop` is the frame loop the screens' components run on; their clients leave it the
     // moment their screen is replaced.

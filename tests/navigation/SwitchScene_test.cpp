@@ -1,7 +1,6 @@
 #include "SwitchScene.h"
 
-#include "support/TestSupport.h"
-#include "LogLines.h"
+#include "NavigationTestSupport.h"
 
 #include <QSignalSpy>
 
@@ -15,25 +14,6 @@ class ScriptedMood : public QObject {
 public:
     bool not_fine = false;
     Q_INVOKABLE bool is_not_fine() const { return not_fine; }
-};
-
-// The store on a fake clock; the lock needs nothing else.
-struct Services {
-    FakeClock clock;
-    FrameLoop loop;
-    TempPaths temp;
-    Random random{42};
-    std::unique_ptr<DataStore> store;
-    void start() {
-        store = std::make_unique<DataStore>(clock, loop, temp.paths, random);
-        store->start();
-    }
-    void run(double seconds, double step) {
-        for (double left = seconds; left > 1e-9; left -= step) {
-            clock.advance_msecs(qint64(std::llround(step * 1000)));
-            loop.frame(step);
-        }
-    }
 };
 
 class SwitchSceneTest : public ::testing::Test {
@@ -55,7 +35,7 @@ protected:
     void set_credits(const json& value) { s.store->settings["done_questionnaires"] = value; }
     double credits() const { return s.store->settings["done_questionnaires"].get<double>(); }
 
-    Services s;
+    StoreServices s;
     ScriptedMood mood;
     SwitchScene button;
 };

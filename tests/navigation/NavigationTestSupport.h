@@ -1,12 +1,40 @@
 #pragma once
 
+#include "DataStore.h"
+#include "FrameLoop.h"
 #include "Log.h"
+#include "support/TestSupport.h"
+
+#include <cmath>
+#include <memory>
 
 #include <string>
 #include <vector>
 
-// The printed log lines while alive. The shared LogCapture lives beside TestServices, which
-// cannot link until the sensor registry is built, so these tests keep their own.
+// The shared LogCapture and TestServices share one object file with the sensor registry's
+// start-up, which cannot link until the registry is built; these tests keep their own.
+
+// The store on a fake clock: all that buttons and screens here need.
+struct StoreServices {
+    FakeClock clock;
+    FrameLoop loop;
+    TempPaths temp;
+    Random random{42};
+    std::unique_ptr<DataStore> store;
+    void start() {
+        store = std::make_unique<DataStore>(clock, loop, temp.paths, random);
+        store->start();
+    }
+    // Moves the clock and runs frames of `step` seconds until `seconds` have passed.
+    void run(double seconds, double step) {
+        for (double left = seconds; left > 1e-9; left -= step) {
+            clock.advance_msecs(qint64(std::llround(step * 1000)));
+            loop.frame(step);
+        }
+    }
+};
+
+// The printed log lines while alive.
 class LogLines {
 public:
     LogLines() {

@@ -60,11 +60,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &store,
                      [&store] { store.save_state_to_files(); });
     // Save first: the screen being left may still hold changes the store should keep.
-    QObject::connect(&platform, &PlatformEvents::go_back_requested, &store,
-                     [&store, &switcher] {
-                         store.save_state_to_files();
-                         switcher.go_back();
-                     });
+    QObject::connect(&platform, &PlatformEvents::go_back_requested, &store, [&store, &switcher] {
+        store.save_state_to_files();
+        switcher.go_back();
+    });
     QObject::connect(&platform, &PlatformEvents::focus_lost, &store,
                      [&store] { store.save_state_to_files(); });
 

@@ -69,12 +69,11 @@ void SwitchScene::set_state_machine(QObject* machine) {
                     return std::nullopt;
                 bool not_fine = false;
                 QVariant answer;
-                const bool called =
-                    returns == QMetaType::Bool
-                        ? method.invoke(guarded.data(), Qt::DirectConnection,
-                                        Q_RETURN_ARG(bool, not_fine))
-                        : method.invoke(guarded.data(), Qt::DirectConnection,
-                                        Q_RETURN_ARG(QVariant, answer));
+                const bool called = returns == QMetaType::Bool
+                                        ? method.invoke(guarded.data(), Qt::DirectConnection,
+                                                        Q_RETURN_ARG(bool, not_fine))
+                                        : method.invoke(guarded.data(), Qt::DirectConnection,
+                                                        Q_RETURN_ARG(QVariant, answer));
                 if (!called)
                     return std::nullopt;
                 return returns == QMetaType::Bool ? not_fine : answer.toBool();

@@ -28,8 +28,8 @@ class SwitchScene : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double blocked_timer_period READ blocked_timer_period WRITE set_blocked_timer_period
                    NOTIFY settings_changed)
     // Anything offering an invokable is_not_fine(): the monitor screen's state machine.
-    Q_PROPERTY(QObject* state_machine READ state_machine WRITE set_state_machine NOTIFY
-                   services_changed)
+    Q_PROPERTY(
+        QObject* state_machine READ state_machine WRITE set_state_machine NOTIFY services_changed)
     Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed)
     Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
     Q_PROPERTY(SceneSwitcher* scene_switcher READ scene_switcher WRITE set_scene_switcher NOTIFY

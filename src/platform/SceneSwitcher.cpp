@@ -42,7 +42,9 @@ QString SceneSwitcher::go_back_target(const QString& from) {
     return {};
 }
 
-QQuickItem* SceneSwitcher::current_screen() const { return m_screen.data(); }
+QQuickItem* SceneSwitcher::current_screen() const {
+    return m_screen.data();
+}
 
 void SceneSwitcher::set_container(QQuickItem* container) {
     if (m_container == container)
@@ -70,7 +72,8 @@ void SceneSwitcher::fit_to_container() {
 bool SceneSwitcher::change_scene(const QString& name) {
     if (m_switching) {
         // A screen that switches while it is being created would leave two screens shown.
-        Log::warning(sformat("Scene %s asked for while another scene was opening", to_std(name).c_str()));
+        Log::warning(
+            sformat("Scene %s asked for while another scene was opening", to_std(name).c_str()));
         return false;
     }
     if (name.isEmpty() || name.contains(QLatin1Char('/'))) {

@@ -54,7 +54,9 @@ public:
                 ++n;
         return n;
     }
-    bool has(Log::Level level, const std::string& message) const { return count(level, message) > 0; }
+    bool has(Log::Level level, const std::string& message) const {
+        return count(level, message) > 0;
+    }
     std::string dump() const {
         std::string out;
         for (const auto& line : m_lines)

@@ -22,7 +22,18 @@ namespace {
 
 const QUrl TEST_SCENES = QUrl::fromLocalFile(QStringLiteral(ZELVO_TEST_DATA_DIR "/scenes/"));
 
-void run_deferred_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void run_deferred_deletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The window frees a deleted item's textures at its next render; a test ends with one.
+void close_screens(SceneSwitcher& switcher, QQuickWindow& window) {
+    delete switcher.current_screen();
+    run_deferred_deletes();
+    window.grabWindow();
+    window.releaseResources();
+    window.grabWindow();
+}
 
 class SceneSwitcherTest : public ::testing::Test {
 protected:
@@ -34,7 +45,10 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void TearDown() override { publish_services(nullptr, nullptr, nullptr, nullptr); }
+    void TearDown() override {
+        close_screens(switcher, window);
+        publish_services(nullptr, nullptr, nullptr, nullptr);
+    }
 
     QQuickItem* find(const char* name) const {
         return switcher.current_screen() ? switcher.current_screen()->findChild<QQuickItem*>(name)
@@ -190,7 +204,8 @@ TEST_F(SceneSwitcherTest, PlayButtonOpensOnlyOnceItsLockIsOpenAndSendsTheEmptyFi
     EXPECT_EQ(switcher.current_scene(), QStringLiteral("Play"));
     EXPECT_EQ(order, (std::vector<std::string>{"fill 0.0 is_blocked false",
                                                "switch, the old screen saw 1"}));
-    EXPECT_TRUE(log.has(Log::Level::Info, "User changed to scene: qrc:/qt/qml/Zelvo/scenes/Play.qml"))
+    EXPECT_TRUE(
+        log.has(Log::Level::Info, "User changed to scene: qrc:/qt/qml/Zelvo/scenes/Play.qml"))
         << log.dump();
     run_deferred_deletes();
 
@@ -200,8 +215,12 @@ TEST_F(SceneSwitcherTest, PlayButtonOpensOnlyOnceItsLockIsOpenAndSendsTheEmptyFi
 
 TEST(SceneSwitcherGoBack, LeadsToTheScreenAbove) {
     const std::pair<const char*, const char*> table[] = {
-        {"Play", "Monitor"},  {"AppSettings", "Monitor"}, {"SensorSettings", "AppSettings"},
-        {"Monitor", ""},      {"Questionnaire", ""},      {"Charts", ""},
+        {"Play", "Monitor"},
+        {"AppSettings", "Monitor"},
+        {"SensorSettings", "AppSettings"},
+        {"Monitor", ""},
+        {"Questionnaire", ""},
+        {"Charts", ""},
         {"", ""},
     };
     for (const auto& [from, to] : table)
@@ -225,8 +244,7 @@ TEST_F(SceneSwitcherTest, GoBackSwitchesOrStays) {
 
 TEST_F(SceneSwitcherTest, GoBackThatCannotLoadStaysAndSaysSo) {
     QTemporaryDir dir;
-    for (const char* name : {"Play", "SensorSettings"})
-    {
+    for (const char* name : {"Play", "SensorSettings"}) {
         QFile file(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".qml")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("import QtQuick\nItem {}\n");
@@ -272,6 +290,7 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     window->resize(1280, 800);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stage->scale() == 1.6; }, 5000)) << stage->scale();
     EXPECT_EQ(switcher.current_screen()->size(), QSizeF(800, 480)); // laid out once, scaled
+    close_screens(switcher, *window);
     root.reset();
     publish_services(nullptr, nullptr, nullptr, nullptr);
 }

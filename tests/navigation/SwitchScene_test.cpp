@@ -206,15 +206,15 @@ TEST_F(SwitchSceneTest, OpenPressEmptiesAndClosesTheLockEvenWhenTheSwitchFails) 
     QSignalSpy changed(&button, &SwitchScene::BlockedTimeChanged);
     bool blocked_when_sent = true;
     QObject::connect(&button, &SwitchScene::BlockedTimeChanged, &button,
-            [&](double) { blocked_when_sent = button.is_blocked(); });
+                     [&](double) { blocked_when_sent = button.is_blocked(); });
     button._on_Button_pressed(); // no switcher: the screen cannot change
     ASSERT_EQ(changed.count(), 1);
     EXPECT_DOUBLE_EQ(changed.at(0).at(0).toDouble(), 0.0);
     EXPECT_FALSE(blocked_when_sent); // the fill is sent first, then the lock closes
     EXPECT_TRUE(button.is_blocked());
     EXPECT_DOUBLE_EQ(button.elapsed_blocked_time(), 0.0);
-    EXPECT_TRUE(log.has(Log::Level::Error,
-                        "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Play.qml"))
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Play.qml"))
         << log.dump();
     EXPECT_EQ(log.lines().size(), 1u);
 }
@@ -254,12 +254,12 @@ TEST(SwitchSceneLockPie, SegmentsShrinkWithTheFillAndKeepOneWhileClosed) {
         int segments;
     };
     const Case cases[] = {
-        {60, 3600, 0, 16},    // r 33, a full circle of 16
-        {60, 3600, 2700, 4},  // three quarters: 16.5 x 0.25
-        {60, 3600, 1800, 8},  {60, 3600, 3599, 1}, {60, 3600, 3599.99, 1},
-        {128, 3600, 0, 35},   // r 70
-        {3, 3600, 0, 0},      // r 1: no segment fits
-        {4, 3600, 0, 1},      // r 2, one segment of a whole turn
+        {60, 3600, 0, 16},   // r 33, a full circle of 16
+        {60, 3600, 2700, 4}, // three quarters: 16.5 x 0.25
+        {60, 3600, 1800, 8},    {60, 3600, 3599, 1},
+        {60, 3600, 3599.99, 1}, {128, 3600, 0, 35}, // r 70
+        {3, 3600, 0, 0},                            // r 1: no segment fits
+        {4, 3600, 0, 1},                            // r 2, one segment of a whole turn
         {0, 3600, 0, 0},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,8 @@
 #include "ProjectSettings.h"
 #include "Random.h"
 #include "SceneSwitcher.h"
+#include "SensorManager.h"
+#include "SensorUDPServer.h"
 #include "Text.h"
 #include "qml/QmlServices.h"
 
@@ -48,7 +50,10 @@ int main(int argc, char* argv[]) {
     // The order matters: the others read the store's records, the receiver feeds the registry.
     DataStore store(clock, frame_loop, paths, random);
     store.start();
-    // SENSORS-START (the sensor registry and the UDP receiver are wired here)
+    SensorManager sensors(store, clock);
+    sensors.start();
+    SensorUDPServer receiver(sensors, clock, frame_loop);
+    receiver.start();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -67,7 +72,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&platform, &PlatformEvents::focus_lost, &store,
                      [&store] { store.save_state_to_files(); });
 
-    publish_services(&store, nullptr, &frame_loop, &switcher);
+    publish_services(&store, &sensors, &frame_loop, &switcher);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     if (engine.rootObjects().isEmpty()) {
         Log::error("Could not open the app window");

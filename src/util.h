@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <iterator>
 
 // Aggregations over a non-empty list of numbers, started from its first element.
 template <typename Container> auto cmax(const Container& values) {

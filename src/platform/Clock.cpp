@@ -29,7 +29,12 @@ qint64 SystemClock::unix_time_msecs() const { return QDateTime::currentMSecsSinc
 qint64 SystemClock::tick_msecs() const { return (steady_ns() - m_tick_origin_ns) / 1'000'000; }
 
 int SystemClock::utc_offset_seconds() const {
-    return QDateTime::currentDateTime().offsetFromUtc();
+    const qint64 second = unix_time();
+    if (second != m_offset_second) {
+        m_offset = QDateTime::currentDateTime().offsetFromUtc();
+        m_offset_second = second;
+    }
+    return m_offset;
 }
 
 qint64 FakeClock::unix_time() const {

@@ -34,11 +34,14 @@ public:
 
 private:
     qint64 m_tick_origin_ns;
+    // The offset is looked up at most once per second: every log line asks for it.
+    mutable qint64 m_offset_second = -1;
+    mutable int m_offset = 0;
 };
 
 class FakeClock final : public Clock {
 public:
-    // 2023-11-14 22:13:20 UTC: a plain afternoon well inside the valid datagram range.
+    // 2023-11-14 22:13:20 UTC: a plain evening well inside the valid datagram range.
     static constexpr qint64 DEFAULT_START_MSECS = 1700000000000;
 
     explicit FakeClock(qint64 unix_msecs = DEFAULT_START_MSECS, int utc_offset_seconds = 0)

@@ -45,12 +45,15 @@ void FrameTimer::advance(double delta) {
     for (int expiries = 0; m_running && m_left <= EPSILON && expiries < MAX_EXPIRIES_PER_FRAME;
          ++expiries) {
         const quint64 generation = m_generation;
-        if (!m_repeating)
+        // Judged before the handler runs: a handler that makes a repeating timer one-shot
+        // gets one more full period, not a second expiry in the same frame.
+        const bool repeating = m_repeating;
+        if (!repeating)
             m_running = false;
         emit timeout();
         if (!alive)
             return;
-        if (generation != m_generation || !m_repeating)
+        if (generation != m_generation || !repeating)
             continue; // the handler restarted or stopped the timer; its own wait applies
         // The handler may have changed the wait: the next period uses the new one.
         if (m_wait <= 0.0) {

@@ -31,6 +31,12 @@ std::string number_text(double value) {
 }
 
 std::string valid_utf8(std::string_view bytes) {
+    // Plain ASCII, by far the common case, is valid as it stands.
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return std::string(bytes);
     // Qt's decoder substitutes U+FFFD for every malformed sequence.
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toStdString();
 }

@@ -7,7 +7,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -88,13 +90,24 @@ bool last_timestamp(const json& series, double& out) {
     return true;
 }
 
+// The template series of a type. Members an accepted file's template lacks are the defaults'.
+json template_series(const json& series_map, const std::string& type) {
+    static const json defaults = DataStore::default_data();
+    json result = defaults.contains(type) ? defaults[type][TEMPLATE_KEY] : json::object();
+    const auto stored = series_map.find(TEMPLATE_KEY);
+    if (stored != series_map.end() && stored->is_object())
+        for (const auto& [key, value] : stored->items())
+            result[key] = value;
+    return result;
+}
+
 } // namespace
 
 DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& paths, Random& random,
                      QObject* parent)
     : QObject(parent), m_clock(clock), m_frame_loop(frame_loop), m_paths(paths), m_random(random),
-      m_upload_timer(frame_loop, UPLOAD_TIMER_CHECK_INTERVAL, true),
-      m_silence_timer(frame_loop, SILENCE_TIMER_INTERVAL, true) {
+      m_upload_timer(frame_loop, UPLOAD_TIMER_CHECK_INTERVAL, true, this),
+      m_silence_timer(frame_loop, SILENCE_TIMER_INTERVAL, true, this) {
     connect(&m_upload_timer, &FrameTimer::timeout, this, &DataStore::_on_upload_timer_timeout);
     connect(&m_silence_timer, &FrameTimer::timeout, this, &DataStore::_on_silence_timer_timeout);
     // Usable before start(): every record holds its defaults.
@@ -213,15 +226,29 @@ void DataStore::start() {
 
 json DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
                                     const json& defaults) {
-    std::string text;
-    if (StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
-        return defaults;
+    StateFiles::remove_stale_temporaries(file_path);
+    json parsed;
+    {
+        // Parsed straight from the file: a large record is never held as text as well.
+        StateFiles::ChunkReader reader(file_path);
+        if (!reader.is_open())
+            return defaults;
+        parsed = json::parse(reader.begin(), reader.end(), nullptr, false);
+        if (reader.failed())
+            return defaults;
+    }
     const std::string path = to_std(file_path);
 
     // A refused file would be overwritten by the next save; keep its bytes once beside it.
     auto keep_refused = [&] {
         const QString copy = file_path + QStringLiteral(".refused");
-        if (const auto failure = StateFiles::write_atomically(copy, text))
+        std::string text;
+        std::optional<StateFiles::WriteFailure> failure;
+        if (StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
+            failure = StateFiles::WriteFailure{errno, "read"};
+        else
+            failure = StateFiles::write_atomically(copy, text);
+        if (failure)
             Log::error(sformat("Could not keep the refused %s file as %s (err %d)",
                                target_name.c_str(), to_std(copy).c_str(), failure->error_code));
         else
@@ -229,7 +256,6 @@ json DataStore::load_from_json_file(const std::string& target_name, const QStrin
                                  to_std(copy).c_str()));
     };
 
-    json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::error(sformat("Failed to parse JSON for %s from file: %s", target_name.c_str(),
                            path.c_str()));
@@ -248,11 +274,30 @@ json DataStore::load_from_json_file(const std::string& target_name, const QStrin
     return defaults;
 }
 
+namespace {
+
+// Feeds the serializer's output to the file in chunks; the bytes are those of dump().
+class ChunkOutput final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit ChunkOutput(StateFiles::ChunkWriter& out) : m_out(out) {}
+    void write_character(char c) override { m_out.put(c); }
+    void write_characters(const char* s, std::size_t length) override { m_out.write(s, length); }
+
+private:
+    StateFiles::ChunkWriter& m_out;
+};
+
+} // namespace
+
 bool DataStore::save_to_json_file(const std::string& target, const json& object,
                                   const QString& file_path) {
-    // Replacement keeps invalid UTF-8 from making the dump throw.
-    const std::string text = object.dump(2, ' ', false, json::error_handler_t::replace);
-    if (const auto failure = StateFiles::write_atomically(file_path, text)) {
+    const auto failure = StateFiles::write_atomically(file_path, [&object](StateFiles::ChunkWriter& out) {
+        // As dump(2): two-space indentation, and replacement keeps invalid UTF-8 from throwing.
+        nlohmann::detail::serializer<json> serializer(std::make_shared<ChunkOutput>(out), ' ',
+                                                      json::error_handler_t::replace);
+        serializer.dump(object, true, false, 2);
+    });
+    if (failure) {
         Log::error(sformat("File write open failed b/c err %d", failure->error_code));
         return false;
     }
@@ -325,6 +370,14 @@ double DataStore::threshold_number(const char* key) const {
     return value == thresholds->end() ? default_value : as_number(*value, default_value);
 }
 
+const json& DataStore::sensors_view() const {
+    static const json empty = json::object();
+    if (!settings.is_object())
+        return empty;
+    const auto map = settings.find("sensors");
+    return map != settings.end() && map->is_object() ? *map : empty;
+}
+
 json& DataStore::sensors() {
     if (!settings.is_object())
         settings = json::object();
@@ -340,8 +393,15 @@ json& DataStore::sensors() {
 void DataStore::store_measurement(const std::string& type, const std::string& uuid, qint64 code,
                                   double value, qint64 timestamp, bool is_cumulative) {
     if (!data.is_object() || !data.contains(type) || !data[type].is_object()) {
-        Log::warning(sformat("We do not track values of sensor type '%s'", type.c_str()));
-        return;
+        // An accepted file may lack a type's map; a measurement type gets its default one back
+        // instead of losing every reading of that type for good.
+        const bool measurement_type =
+            std::find(SENSOR_TYPES.begin(), SENSOR_TYPES.end(), type) != SENSOR_TYPES.end();
+        if (!data.is_object() || !measurement_type) {
+            Log::warning(sformat("We do not track values of sensor type '%s'", type.c_str()));
+            return;
+        }
+        data[type] = default_data()[type];
     }
     // JSON cannot hold these; they would come back as null.
     if (!std::isfinite(value)) {
@@ -355,9 +415,7 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
     json& series_map = data[type];
     const std::string key = uuid + "_" + std::to_string(code);
     if (!series_map.contains(key) || !series_map[key].is_object()) {
-        json fresh = series_map.contains(TEMPLATE_KEY) && series_map[TEMPLATE_KEY].is_object()
-                         ? series_map[TEMPLATE_KEY]
-                         : default_data().value(type, json::object()).value(TEMPLATE_KEY, json::object());
+        json fresh = template_series(series_map, type);
         fresh["uuid"] = uuid;
         fresh["code"] = code;
         fresh["values"] = json::array();
@@ -436,11 +494,8 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
     if (!data.contains(type) || !data[type].is_object())
         return;
     json& series_map = data[type];
-    const json& template_series =
-        series_map.contains(TEMPLATE_KEY) && series_map[TEMPLATE_KEY].is_object()
-            ? series_map[TEMPLATE_KEY]
-            : default_data().value(type, json::object()).value(TEMPLATE_KEY, json::object());
-    if (!template_series.contains("moving_average"))
+    const json template_ = template_series(series_map, type);
+    if (!template_.contains("moving_average"))
         return;
 
     const std::string key = uuid + "_" + std::to_string(code);
@@ -459,8 +514,8 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
     if (delta > config_number("sensor_max_report_interval"))
         return;
 
-    const double M = as_number(series.value("moving_average", template_series["moving_average"]),
-                               as_number(template_series["moving_average"], 0.0));
+    const double M = as_number(series.value("moving_average", template_["moving_average"]),
+                               as_number(template_["moving_average"], 0.0));
     double x0 = M;
     double t0 = t_last;
     json& prevs = cache[type]["moving_average_prevs"];
@@ -543,6 +598,9 @@ void DataStore::update_current(const std::string& type) {
     }
     if (!(aggregate >= 0.0))
         aggregate = 0.0;
+    // A sum of huge readings can overflow; JSON has no infinity and would print null.
+    if (!std::isfinite(aggregate))
+        aggregate = std::numeric_limits<double>::max();
     cache[type]["current_value"] = aggregate;
     emit current_value_changed(QString::fromStdString(type));
 
@@ -582,14 +640,19 @@ double DataStore::get_household_size_multiplier(const std::string& for_type_or_t
 }
 
 double DataStore::get_threshold_value(const std::string& threshold_name) const {
+    const json& defaults = m_default_settings["config"]["thresholds"];
     const json* thresholds = nullptr;
     if (settings.is_object() && settings.contains("config") && settings["config"].is_object() &&
         settings["config"].contains("thresholds") && settings["config"]["thresholds"].is_object())
         thresholds = &settings["config"]["thresholds"];
-    else
-        thresholds = &m_default_settings["config"]["thresholds"];
-    const auto value = thresholds->find(threshold_name);
-    if (value == thresholds->end() || !value->is_number()) {
+    const json* value = nullptr;
+    if (thresholds && thresholds->contains(threshold_name) &&
+        (*thresholds)[threshold_name].is_number())
+        value = &(*thresholds)[threshold_name];
+    // An accepted file may lack a threshold (or all of them): the default one stands in.
+    else if (defaults.contains(threshold_name))
+        value = &defaults[threshold_name];
+    if (!value) {
         Log::error(sformat("Missing threshold value for %s", threshold_name.c_str()));
         return 1.0;
     }

@@ -90,6 +90,8 @@ public:
     double threshold_number(const char* key) const;
     // settings["sensors"], made an object if an accepted file lacked it.
     json& sensors();
+    // The same map for reading only; an empty map when the record has none (nothing is added).
+    const json& sensors_view() const;
 
     const Clock& clock() const { return m_clock; }
     FrameLoop& frame_loop() const { return m_frame_loop; }

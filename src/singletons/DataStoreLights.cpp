@@ -1,13 +1,88 @@
+// The lights estimate: which rooms' lamps burn, judged from each brightness sensor's latest
+// reading with the daylight that reaches its room taken out, and how much power they draw.
 #include "DataStore.h"
 
-// Interim: the lights estimate adds 0 W and counts no lights until the daylight correction
-// replaces this file.
+#include "SensorManager.h"
+#include "SunPositionCalc.h"
+
+#include <optional>
+
+namespace {
+
+struct LatestReading {
+    double timestamp = 0;
+    double value = 0;
+};
+
+// A series' last point, if it has one that is usable.
+std::optional<LatestReading> latest_reading(const json& series) {
+    if (!series.is_object())
+        return std::nullopt;
+    const auto timestamps = series.find("timestamps");
+    const auto values = series.find("values");
+    if (timestamps == series.end() || !timestamps->is_array() || timestamps->empty() ||
+        !timestamps->back().is_number())
+        return std::nullopt;
+    if (values == series.end() || !values->is_array() || values->empty() ||
+        !values->back().is_number())
+        return std::nullopt;
+    return LatestReading{timestamps->back().get<double>(), values->back().get<double>()};
+}
+
+} // namespace
+
 double DataStore::get_current_energy_use_of_lights() {
-    if (cache.contains("brightness") && cache["brightness"].is_object()) {
-        cache["brightness"]["currently_active_lights_on"] = 0;
-        cache["brightness"]["currently_active_lights_off"] = 0;
+    const double now = double(m_clock.unix_time());
+    const SunPosition sun = SunPositionCalc::get_sun_position(now, config_number("longitude"),
+                                                              config_number("latitude"));
+    const double alpha = config_number("sun_dampening_factor");
+    const double max_age = config_number("sensor_max_report_interval");
+    const double on_power = config_number("lights_on_power");
+    const double full_power = config_number("lights_full_power");
+    // Brightness is per room, not per person: the thresholds apply as stored.
+    const double on_th = threshold_number("lights_on_th");
+    const double full_th = threshold_number("lights_full_th");
+
+    double watts = 0.0;
+    int on = 0;
+    int off = 0;
+    if (data.is_object() && data.contains("brightness") && data["brightness"].is_object()) {
+        const json& sensor_map = sensors_view();
+        for (const auto& [key, series] : data["brightness"].items()) {
+            const auto reading = latest_reading(series);
+            if (!reading || now - reading->timestamp > max_age)
+                continue;
+            const auto uuid = series.find("uuid");
+            int window_count = 2;
+            int window_az = CompassDirection::UNKNOWN;
+            if (uuid != series.end() && uuid->is_string()) {
+                window_count =
+                    SensorManager::room_window_count(sensor_map, uuid->get<std::string>());
+                if (window_count == 1)
+                    window_az =
+                        SensorManager::window_direction(sensor_map, uuid->get<std::string>());
+            }
+            const double corrected =
+                reading->value * SunPositionCalc::calculate_brightness_multiplier(
+                                     window_count, window_az, sun.el, sun.az, alpha);
+            if (corrected > full_th) {
+                watts += full_power;
+                ++on;
+            } else if (corrected > on_th) {
+                watts += on_power;
+                ++on;
+            } else {
+                ++off;
+            }
+        }
     }
-    return 0.0;
+
+    json& entry = cache["brightness"];
+    if (!entry.is_object())
+        entry = json::object();
+    entry["currently_active_lights_on"] = on;
+    entry["currently_active_lights_off"] = off;
+    return watts;
 }
 
 int DataStore::get_number_of_active_lights_on() const {

@@ -1,5 +1,6 @@
 #include "StateFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -27,7 +28,14 @@ bool write_fully(int fd, const char* data, size_t size) {
 
 } // namespace
 
-std::optional<WriteFailure> write_atomically(const QString& path, const std::string& bytes) {
+void ChunkWriter::flush() {
+    if (m_error == 0 && !write_fully(m_fd, m_buffer.data(), m_buffer.size()))
+        m_error = errno != 0 ? errno : EIO;
+    m_buffer.clear();
+}
+
+std::optional<WriteFailure> write_atomically(const QString& path,
+                                             const std::function<void(ChunkWriter&)>& produce) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray directory = QFile::encodeName(QFileInfo(path).absolutePath());
     QByteArray pattern = target + ".tmp-XXXXXX";
@@ -35,8 +43,7 @@ std::optional<WriteFailure> write_atomically(const QString& path, const std::str
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return WriteFailure{errno, "open"};
-    auto fail = [&](const char* step) {
-        const int code = errno;
+    auto fail = [&](int code, const char* step) {
         ::close(fd);
         ::unlink(pattern.constData());
         return WriteFailure{code, step};
@@ -47,10 +54,20 @@ std::optional<WriteFailure> write_atomically(const QString& path, const std::str
         ::umask(mask);
         return mask;
     }());
-    if (!write_fully(fd, bytes.data(), bytes.size()))
-        return fail("write");
+    {
+        ChunkWriter writer(fd);
+        try {
+            produce(writer);
+        } catch (...) {
+            // A producer that runs out of memory is a failed write, never an escape.
+            return fail(ENOMEM, "write");
+        }
+        writer.flush();
+        if (writer.m_error != 0)
+            return fail(writer.m_error, "write");
+    }
     if (::fsync(fd) != 0)
-        return fail("sync");
+        return fail(errno, "sync");
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(pattern.constData());
@@ -70,6 +87,53 @@ std::optional<WriteFailure> write_atomically(const QString& path, const std::str
     if (!synced)
         return WriteFailure{code, "directory sync"};
     return std::nullopt;
+}
+
+std::optional<WriteFailure> write_atomically(const QString& path, const std::string& bytes) {
+    return write_atomically(path, [&bytes](ChunkWriter& out) { out.write(bytes.data(), bytes.size()); });
+}
+
+ChunkReader::ChunkReader(const QString& path) {
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (m_fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_buffer.resize(size_t(1) << 20);
+    refill();
+}
+
+ChunkReader::~ChunkReader() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void ChunkReader::refill() {
+    m_pos = m_end = m_buffer.data();
+    for (;;) {
+        const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            m_failed = true;
+        if (got > 0)
+            m_end = m_buffer.data() + got;
+        return;
+    }
+}
+
+void remove_stale_temporaries(const QString& path) {
+    const QFileInfo target(path);
+    QDir directory = target.absoluteDir();
+    // The pattern of write_atomically: the target's name, ".tmp-" and six characters.
+    const QStringList names = directory.entryList(
+        {target.fileName() + QStringLiteral(".tmp-??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        directory.remove(name);
 }
 
 ReadStatus read_all(const QString& path, std::string& bytes) {

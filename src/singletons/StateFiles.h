@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -16,7 +19,85 @@ struct WriteFailure {
     const char* step;
 };
 
+// Buffers what a producer writes and hands it to the file in large chunks, so a big record is
+// never held twice in memory. After a failed write the rest is dropped and the error kept.
+class ChunkWriter {
+public:
+    void put(char c) {
+        m_buffer.push_back(c);
+        if (m_buffer.size() >= CHUNK)
+            flush();
+    }
+    void write(const char* data, size_t size) {
+        m_buffer.append(data, size);
+        if (m_buffer.size() >= CHUNK)
+            flush();
+    }
+
+private:
+    friend std::optional<struct WriteFailure> write_atomically(
+        const QString&, const std::function<void(ChunkWriter&)>&);
+    static constexpr size_t CHUNK = size_t(1) << 20;
+    explicit ChunkWriter(int fd) : m_fd(fd) { m_buffer.reserve(CHUNK + 4096); }
+    void flush();
+
+    int m_fd;
+    int m_error = 0;
+    std::string m_buffer;
+};
+
+std::optional<WriteFailure> write_atomically(const QString& path,
+                                             const std::function<void(ChunkWriter&)>& produce);
 std::optional<WriteFailure> write_atomically(const QString& path, const std::string& bytes);
+
+// A file's characters as an input range read in large chunks, for a parser to take straight
+// from the file. failed() tells a read error apart from the end of the file.
+class ChunkReader {
+public:
+    explicit ChunkReader(const QString& path);
+    ~ChunkReader();
+    ChunkReader(const ChunkReader&) = delete;
+    ChunkReader& operator=(const ChunkReader&) = delete;
+
+    bool is_open() const { return m_fd >= 0; }
+    bool failed() const { return m_failed; }
+
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = char;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char*;
+        using reference = const char&;
+        iterator() = default;
+        explicit iterator(ChunkReader* reader) : m_reader(reader) {}
+        reference operator*() const { return *m_reader->m_pos; }
+        iterator& operator++() {
+            if (++m_reader->m_pos == m_reader->m_end)
+                m_reader->refill();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(const iterator& other) const { return at_end() == other.at_end(); }
+
+    private:
+        bool at_end() const { return !m_reader || m_reader->m_pos == m_reader->m_end; }
+        ChunkReader* m_reader = nullptr;
+    };
+    iterator begin() { return iterator(this); }
+    iterator end() { return iterator(); }
+
+private:
+    void refill();
+    int m_fd = -1;
+    bool m_failed = false;
+    std::string m_buffer;
+    const char* m_pos = nullptr;
+    const char* m_end = nullptr;
+};
+
+// Removes temporary files that a save cut short by a crash left beside `path`.
+void remove_stale_temporaries(const QString& path);
 
 enum class ReadStatus { Read, CannotOpen };
 // Reads a whole file; CannotOpen when it is missing or unreadable.

@@ -1,9 +1,9 @@
 #include "SceneSwitcher.h"
 #include "SwitchScene.h"
 
-#include "NavigationTestSupport.h"
 #include "Text.h"
 #include "qml/QmlServices.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QPointer>
@@ -64,7 +64,7 @@ protected:
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     }
 
-    StoreServices s;
+    TestServices s;
     QQmlEngine engine;
     QQuickWindow window;
     SceneSwitcher switcher{engine, window.contentItem(), &s.loop};
@@ -101,7 +101,7 @@ TEST_F(SceneSwitcherTest, AScreenThatCannotBeLoadedLeavesTheCurrentOne) {
     QQuickItem* monitor = switcher.current_screen();
     const char* names[] = {"NoSuchScreen", "Broken", "NotAnItem", "", "../scenes/Play"};
     for (const char* name : names) {
-        LogLines log;
+        LogCapture log;
         EXPECT_FALSE(switcher.change_scene(QString::fromLatin1(name))) << name;
         EXPECT_EQ(switcher.current_screen(), monitor) << name;
         EXPECT_EQ(switcher.current_scene(), QStringLiteral("Monitor"));
@@ -144,7 +144,7 @@ TEST_F(SceneSwitcherTest, ASwitchInsideAFrameStopsTheRestOfThatFrame) {
 
 TEST_F(SceneSwitcherTest, AScreenMaySwitchFromItsOwnHandlers) {
     ASSERT_TRUE(switcher.change_scene(QStringLiteral("Monitor")));
-    LogLines log;
+    LogCapture log;
     click(find("settingsButton"));
     EXPECT_EQ(switcher.current_scene(), QStringLiteral("AppSettings"));
     EXPECT_TRUE(log.has(Log::Level::Info,
@@ -178,7 +178,7 @@ TEST_F(SceneSwitcherTest, PlayButtonOpensOnlyOnceItsLockIsOpenAndSendsTheEmptyFi
     EXPECT_EQ(pie->property("points").toList().size(), 19);
 
     {
-        LogLines log;
+        LogCapture log;
         click(button);
         EXPECT_TRUE(log.lines().empty()) << log.dump();
         EXPECT_EQ(switcher.current_screen(), monitor);
@@ -199,7 +199,7 @@ TEST_F(SceneSwitcherTest, PlayButtonOpensOnlyOnceItsLockIsOpenAndSendsTheEmptyFi
     EXPECT_FALSE(lock->is_blocked());
     EXPECT_FALSE(pie->isVisible());
 
-    LogLines log;
+    LogCapture log;
     click(button);
     EXPECT_EQ(switcher.current_scene(), QStringLiteral("Play"));
     EXPECT_EQ(order, (std::vector<std::string>{"fill 0.0 is_blocked false",
@@ -256,7 +256,7 @@ TEST_F(SceneSwitcherTest, GoBackThatCannotLoadStaysAndSaysSo) {
     };
     for (const auto& [from, message] : table) {
         ASSERT_TRUE(switcher.change_scene(QString::fromLatin1(from)));
-        LogLines log;
+        LogCapture log;
         switcher.go_back();
         EXPECT_EQ(switcher.current_scene(), QString::fromLatin1(from));
         EXPECT_TRUE(log.has(Log::Level::Error, message)) << log.dump();
@@ -264,7 +264,7 @@ TEST_F(SceneSwitcherTest, GoBackThatCannotLoadStaysAndSaysSo) {
 }
 
 TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
-    StoreServices s;
+    TestServices s;
     s.start();
     QQmlEngine engine;
     SceneSwitcher switcher(engine, nullptr, &s.loop);

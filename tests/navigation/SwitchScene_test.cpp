@@ -1,6 +1,6 @@
 #include "SwitchScene.h"
 
-#include "NavigationTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QSignalSpy>
 
@@ -35,7 +35,7 @@ protected:
     void set_credits(const json& value) { s.store->settings["done_questionnaires"] = value; }
     double credits() const { return s.store->settings["done_questionnaires"].get<double>(); }
 
-    StoreServices s;
+    TestServices s;
     ScriptedMood mood;
     SwitchScene button;
 };
@@ -179,7 +179,7 @@ TEST_F(SwitchSceneTest, WithoutAStateMachineTheFillHoldsStill) {
     ticks(3);
     EXPECT_DOUBLE_EQ(button.elapsed_blocked_time(), 101.0);
 
-    LogLines log;
+    LogCapture log;
     QObject mute;
     button.set_state_machine(&mute);
     EXPECT_TRUE(log.has(Log::Level::Warning,
@@ -190,7 +190,7 @@ TEST_F(SwitchSceneTest, WithoutAStateMachineTheFillHoldsStill) {
 
 TEST_F(SwitchSceneTest, ClosedPressDoesNothingAndLogsNothing) {
     button.set_block_time(3600, 3599, 1.0);
-    LogLines log;
+    LogCapture log;
     QSignalSpy changed(&button, &SwitchScene::BlockedTimeChanged);
     button._on_Button_pressed();
     EXPECT_TRUE(log.lines().empty()) << log.dump();
@@ -202,7 +202,7 @@ TEST_F(SwitchSceneTest, ClosedPressDoesNothingAndLogsNothing) {
 TEST_F(SwitchSceneTest, OpenPressEmptiesAndClosesTheLockEvenWhenTheSwitchFails) {
     button.set_block_time(3600, 4000, 1.0);
     ASSERT_FALSE(button.is_blocked());
-    LogLines log;
+    LogCapture log;
     QSignalSpy changed(&button, &SwitchScene::BlockedTimeChanged);
     bool blocked_when_sent = true;
     QObject::connect(&button, &SwitchScene::BlockedTimeChanged, &button,
@@ -225,7 +225,7 @@ TEST(SwitchSceneUnlocked, PressAlwaysTriesToSwitchAndNeverSendsTheFill) {
     button.start();
     EXPECT_FALSE(button.is_blocked());
     EXPECT_TRUE(button.lock_polygon().isEmpty());
-    LogLines log;
+    LogCapture log;
     QSignalSpy changed(&button, &SwitchScene::BlockedTimeChanged);
     button._on_Button_pressed();
     button._on_Button_pressed();

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Clock.h"
+#include "FrameLoop.h"
+#include "SensorManager.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QUdpSocket>
+
+#include <limits>
+#include <list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Receives the sensors' datagrams on UDP, joins each sender's pieces into messages, answers
+// them with "ACK\n" and hands valid readings to the SensorManager. Drained once per frame.
+class SensorUDPServer : public QObject, public FrameClient {
+    Q_OBJECT
+public:
+    static constexpr quint16 SERVER_PORT = 9085;
+    static constexpr qint64 MAX_MSEC_BETWEEN_MESSAGE_PACKAGES = 250;
+
+    SensorUDPServer(SensorManager& sensors, const Clock& clock, FrameLoop& frame_loop,
+                    quint16 port = SERVER_PORT, QObject* parent = nullptr);
+    ~SensorUDPServer() override;
+
+    // Binds the port on all local addresses; false (logged) when that fails.
+    bool start();
+    quint16 port() const;
+
+    void process(double delta) override;
+
+    // Whether a datagram is waiting on the socket (tests wait for real arrival with it).
+    bool has_waiting_datagrams() const;
+
+    // Limits against a flooding peer; a text over a limit is handled as it stands.
+    static constexpr size_t MAX_PENDING_TEXT_BYTES = 64 * 1024;
+    static constexpr size_t MAX_PENDING_SENDERS = 1024;
+    // A flood must not hold one frame forever; the rest waits for the next frame.
+    static constexpr int MAX_DATAGRAMS_PER_FRAME = 4096;
+
+    struct Reading {
+        std::string type;
+        qint64 code = 0;
+        std::string uuid;
+        double value = 0.0;
+        qint64 timestamp = 0;
+    };
+    // The reading in a message text, or nothing (with its warning line).
+    static std::optional<Reading> parse_reading(std::string_view text, qint64 default_timestamp);
+
+private:
+    struct Pending {
+        std::string key;
+        std::string ip;
+        QHostAddress address;
+        quint16 port = 0;
+        std::string data;
+    };
+    using PendingList = std::list<Pending>;
+
+    void take_datagram(const char* bytes, qint64 size, const QHostAddress& address, quint16 port);
+    // Handles and drops one pending entry; `trimmed` strips blanks and controls at both ends.
+    void flush(PendingList::iterator entry, bool trimmed);
+    void handle_text(std::string_view text, const std::string& ip, const QHostAddress& address,
+                     quint16 port);
+    void send_ack(const QHostAddress& address, quint16 port);
+
+    SensorManager& m_sensors;
+    const Clock& m_clock;
+    FrameLoop& m_frame_loop;
+    quint16 m_requested_port;
+    QUdpSocket m_socket;
+    bool m_listening = false;
+    std::vector<char> m_buffer;
+
+    // Pending texts by sender key, in the order their entries were created.
+    PendingList received_data;
+    std::unordered_map<std::string, PendingList::iterator> m_pending_by_key;
+    qint64 last_packet_recieved_at_msecs = std::numeric_limits<qint64>::max();
+};

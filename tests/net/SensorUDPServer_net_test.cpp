@@ -1,0 +1,386 @@
+#include "support/TestSupport.h"
+
+#include "SensorUDPServer.h"
+#include "Text.h"
+
+#include <QTest>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace {
+
+// A sensor on loopback: its own socket and port, collecting what the receiver answers.
+struct Peer {
+    QUdpSocket socket;
+    std::vector<QByteArray> answers;
+
+    Peer() { EXPECT_TRUE(socket.bind(QHostAddress::LocalHost, 0)); }
+    quint16 port() const { return socket.localPort(); }
+    std::string key() const { return "127.0.0.1:" + std::to_string(port()); }
+    void collect() {
+        while (socket.hasPendingDatagrams()) {
+            QByteArray bytes(qsizetype(socket.pendingDatagramSize()), '\0');
+            socket.readDatagram(bytes.data(), bytes.size());
+            answers.push_back(bytes);
+        }
+    }
+};
+
+class ReceiverTest : public ::testing::Test {
+protected:
+    ReceiverTest() {
+        s.start();
+        server = std::make_unique<SensorUDPServer>(*s.sensors, s.clock, s.loop, 0);
+        EXPECT_TRUE(server->start());
+    }
+
+    // Sends one datagram and waits until it is really waiting on the receiver's socket.
+    void send(Peer& peer, const QByteArray& bytes) {
+        ASSERT_EQ(peer.socket.writeDatagram(bytes, QHostAddress::LocalHost, server->port()),
+                  bytes.size());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->has_waiting_datagrams(); }, 5000));
+    }
+    // Moves app time and runs one frame.
+    void frame(qint64 msecs = 0) {
+        s.clock.advance_msecs(msecs);
+        s.loop.frame(double(msecs) / 1000.0);
+    }
+    void deliver(Peer& peer, const QByteArray& bytes) {
+        send(peer, bytes);
+        frame();
+    }
+    // Waits for the answers so far, then proves that no other answer is on its way: the
+    // answer to a LOST sent after them comes last and must be the only extra one.
+    size_t answers(Peer& peer) {
+        peer.collect();
+        const size_t before = peer.answers.size();
+        deliver(peer, "LOST\n");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                peer.collect();
+                return peer.answers.size() > before;
+            },
+            5000));
+        peer.collect();
+        for (const auto& answer : peer.answers)
+            EXPECT_EQ(answer, QByteArray("ACK\n"));
+        const size_t total = peer.answers.size() - 1;
+        peer.answers.pop_back();
+        return total;
+    }
+    bool wait_answers(Peer& peer, size_t n) {
+        return QTest::qWaitFor(
+            [&] {
+                peer.collect();
+                return peer.answers.size() >= n;
+            },
+            5000);
+    }
+
+    json values(const std::string& type, const std::string& key) {
+        const json& map = s.store->data[type];
+        return map.contains(key) ? map[key]["values"] : json();
+    }
+    json timestamps(const std::string& type, const std::string& key) {
+        const json& map = s.store->data[type];
+        return map.contains(key) ? map[key]["timestamps"] : json();
+    }
+
+    TestServices s;
+    LogCapture log{&s.clock};
+    std::unique_ptr<SensorUDPServer> server;
+};
+
+const std::string INFO_LOST = "Responded to LOST message coming from a sensor with IP 127.0.0.1";
+
+TEST_F(ReceiverTest, CompleteDatagramIsRecordedAndAnsweredInItsFrame) {
+    Peer peer;
+    s.clock.advance(3);
+    const qint64 arrival = s.clock.unix_time();
+    deliver(peer, "t,1,kitchen,21.5\n");
+
+    EXPECT_EQ(values("temperature", "kitchen_1"), json::array({21.5}));
+    EXPECT_EQ(timestamps("temperature", "kitchen_1"), json::array({arrival}));
+    ASSERT_TRUE(wait_answers(peer, 1));
+    EXPECT_EQ(peer.answers[0], QByteArray("ACK\n"));
+    const json& record = s.store->sensors()["kitchen"];
+    EXPECT_EQ(record["ip_address"], "127.0.0.1");
+    EXPECT_EQ(record["state"].get<double>(), SensorState::MEASURING);
+    EXPECT_TRUE(log.has(Log::Level::Info, "Got data from client " + peer.key())) << log.dump();
+    EXPECT_EQ(answers(peer), 1u);
+}
+
+TEST_F(ReceiverTest, PiecesFromOneSenderAreJoined) {
+    Peer peer;
+    deliver(peer, "t,1,kit");
+    frame(250); // not yet more than 250 ms of silence
+    peer.collect();
+    EXPECT_TRUE(peer.answers.empty());
+    EXPECT_FALSE(log.contains("fields"));
+    deliver(peer, "chen,2");
+    frame(200);
+    deliver(peer, "1.5\n");
+    EXPECT_EQ(values("temperature", "kitchen_1"), json::array({21.5}));
+    EXPECT_EQ(log.count(Log::Level::Info, "Got data from client " + peer.key()), 3u);
+    EXPECT_EQ(answers(peer), 1u);
+}
+
+TEST_F(ReceiverTest, PiecesFromTwoPortsAreTwoMessages) {
+    Peer first, second;
+    deliver(first, "t,1,kit");
+    deliver(second, "chen,21.5\n");
+    EXPECT_TRUE(log.has(Log::Level::Warning, "Recieved invalid sensor data with 2 fields"));
+    ASSERT_TRUE(wait_answers(second, 1));
+
+    frame(250);
+    EXPECT_FALSE(log.contains("with 3 fields"));
+    frame(1);
+    EXPECT_TRUE(log.has(Log::Level::Warning, "Recieved invalid sensor data with 3 fields"));
+    EXPECT_EQ(answers(first), 1u);
+    EXPECT_EQ(answers(second), 1u);
+    EXPECT_TRUE(s.store->sensors().empty());
+}
+
+TEST_F(ReceiverTest, SilenceCountsFromAnySendersLastDatagram) {
+    Peer slow, busy;
+    deliver(slow, "t,1,slow,19");
+    for (int i = 0; i < 4; ++i) {
+        frame(200);
+        deliver(busy, QByteArray("t,1,busy,") + QByteArray::number(20 + i) + "\n");
+    }
+    EXPECT_FALSE(s.store->data["temperature"].contains("slow_1"));
+    frame(251);
+    // Taken as it stands: the reading is recorded, timed when handled.
+    EXPECT_EQ(values("temperature", "slow_1"), json::array({19}));
+    EXPECT_EQ(timestamps("temperature", "slow_1"), json::array({s.clock.unix_time()}));
+    EXPECT_EQ(values("temperature", "busy_1").size(), 4u);
+    EXPECT_EQ(answers(slow), 1u);
+    EXPECT_EQ(answers(busy), 4u);
+}
+
+TEST_F(ReceiverTest, ControlTexts) {
+    struct Case {
+        std::vector<QByteArray> datagrams;
+        bool needs_silence;
+        size_t answers;
+        const char* info;    // exact info line besides "Got data", or null
+        const char* warning; // exact warning, or null
+    };
+    const Case cases[] = {
+        {{"LOST\n"}, false, 1, "lost", nullptr},
+        {{"LOST\r\n"}, false, 1, "lost", nullptr},
+        {{" LOST\n"}, false, 1, "lost", nullptr},
+        {{"LO", "ST\n"}, false, 1, "lost", nullptr},
+        {{"LOST"}, true, 1, "lost", nullptr},
+        {{"lost\n"}, false, 1, nullptr, "Recieved invalid sensor data with 1 fields"},
+        {{" LOST"}, true, 1, nullptr, "Recieved invalid sensor data with 1 fields"},
+        {{"ACK\n"}, false, 0, nullptr, nullptr},
+        {{"ACK"}, true, 0, nullptr, nullptr},
+        {{"\tACK \r\n"}, false, 0, nullptr, nullptr},
+        {{""}, true, 1, nullptr, "Recieved invalid sensor data with 1 fields"},
+        {{"\n"}, false, 1, nullptr, "Recieved invalid sensor data with 1 fields"},
+        {{"", "", "\n"}, false, 1, nullptr, "Recieved invalid sensor data with 1 fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.datagrams.front().toStdString() + "|" + std::to_string(c.datagrams.size()));
+        Peer peer;
+        log.clear();
+        for (const auto& datagram : c.datagrams)
+            deliver(peer, datagram);
+        if (c.needs_silence) {
+            frame(250);
+            peer.collect();
+            EXPECT_TRUE(peer.answers.empty());
+            EXPECT_EQ(log.lines().size(), c.datagrams.size());
+            frame(1);
+        }
+        std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(answers(peer), c.answers);
+        size_t expected_lines = c.datagrams.size();
+        if (c.info) {
+            EXPECT_EQ(log.count(Log::Level::Info, INFO_LOST), 2u); // with the closing LOST
+            ++expected_lines;
+        }
+        if (c.warning) {
+            EXPECT_EQ(log.count(Log::Level::Warning, c.warning), 1u);
+            ++expected_lines;
+        }
+        EXPECT_EQ(lines.size(), expected_lines) << log.dump();
+    }
+    EXPECT_TRUE(s.store->sensors().empty());
+}
+
+TEST_F(ReceiverTest, InvalidReadingsAreRejectedWithTheirWarningAndAnswered) {
+    struct Case {
+        const char* text;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"t,1,a,1\nt,1,a,2\n", "Recieved invalid sensor data with 7 fields"},
+        {"t,1,kitchen\n", "Recieved invalid sensor data with 3 fields"},
+        {"t,1,k,1,1600000000,x\n", "Recieved invalid sensor data with 6 fields"},
+        {"x,1,k,1\n", "Recieved invalid sensor data with unknown sensor type 'x'"},
+        {"T,1,k,1\n", "Recieved invalid sensor data with unknown sensor type 'T'"},
+        {",1,k,1\n", "Recieved invalid sensor data with unknown sensor type ''"},
+        {" t,1,k,1, 1\n", "Recieved invalid sensor data with unknown timestamp format ' 1' (needs to be UNIX timestamp)"},
+        {"t,3,k,1\n", "Recieved invalid sensor data with unknown sensor code '3'"},
+        {"t,0,k,1\n", "Recieved invalid sensor data with unknown sensor code '0'"},
+        {"t,4096,k,1\n", "Recieved invalid sensor data with unknown sensor code '4096'"},
+        {"t,-1,k,1\n", "Recieved invalid sensor data with unknown sensor code '-1'"},
+        {"t,1.0,k,1\n", "Recieved invalid sensor data with unknown sensor code '1.0'"},
+        {"t,,k,1\n", "Recieved invalid sensor data with unknown sensor code ''"},
+        {"t, 1,k,1\n", "Recieved invalid sensor data with unknown sensor code ' 1'"},
+        {"t,+-1,k,1\n", "Recieved invalid sensor data with unknown sensor code '+-1'"},
+        {"t,18446744073709551617,k,1\n",
+         "Recieved invalid sensor data with unknown sensor code '18446744073709551617'"},
+        {"t,1,k,abc\n", "Recieved invalid sensor data with invalid reading 'abc' (needs to be float)"},
+        {"t,1,k,\n", "Recieved invalid sensor data with invalid reading '' (needs to be float)"},
+        {"t,1,k,nan\n", "Recieved invalid sensor data with invalid reading 'nan' (needs to be float)"},
+        {"t,1,k,-inf\n", "Recieved invalid sensor data with invalid reading '-inf' (needs to be float)"},
+        {"t,1,k,1e999\n", "Recieved invalid sensor data with invalid reading '1e999' (needs to be float)"},
+        {"t,1,k,1E5\n", "Recieved invalid sensor data with invalid reading '1E5' (needs to be float)"},
+        {"t,1,k,5e\n", "Recieved invalid sensor data with invalid reading '5e' (needs to be float)"},
+        {"t,1,k,.\n", "Recieved invalid sensor data with invalid reading '.' (needs to be float)"},
+        {"t,1,k,1.2.3\n", "Recieved invalid sensor data with invalid reading '1.2.3' (needs to be float)"},
+        {"t,1,k,0x10\n", "Recieved invalid sensor data with invalid reading '0x10' (needs to be float)"},
+        {"t,1,k, 21\n", "Recieved invalid sensor data with invalid reading ' 21' (needs to be float)"},
+        {"t,1,k,21 ,1600000000\n", "Recieved invalid sensor data with invalid reading '21 ' (needs to be float)"},
+        {"t,1,k,--1\n", "Recieved invalid sensor data with invalid reading '--1' (needs to be float)"},
+        {"t,1,kitchen,21,5\n", "Recieved invalid sensor data with a timestamp (5) out of valid range"},
+        {"t,1,kitchen,21.5,\n", "Recieved invalid sensor data with unknown timestamp format '' (needs to be UNIX timestamp)"},
+        {"t,1,k,1,1600000000.5\n", "Recieved invalid sensor data with unknown timestamp format '1600000000.5' (needs to be UNIX timestamp)"},
+        {"t,1,k,1,99999999999999999999\n", "Recieved invalid sensor data with unknown timestamp format '99999999999999999999' (needs to be UNIX timestamp)"},
+        {"t,1,k,1,1588933915\n", "Recieved invalid sensor data with a timestamp (1588933915) out of valid range"},
+        {"t,1,k,1,4294967295\n", "Recieved invalid sensor data with a timestamp (4294967295) out of valid range"},
+        {"t,1,k,1,-1600000000\n", "Recieved invalid sensor data with a timestamp (-1600000000) out of valid range"},
+    };
+    const json data_before = s.store->data;
+    Peer peer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        log.clear();
+        deliver(peer, c.text);
+        EXPECT_EQ(log.matching(" - warning - ").size(), 1u) << log.dump();
+        EXPECT_TRUE(log.has(Log::Level::Warning, c.warning)) << log.dump();
+    }
+    EXPECT_EQ(answers(peer), std::size(cases));
+    EXPECT_TRUE(s.store->sensors().empty());
+    EXPECT_EQ(s.store->data, data_before);
+}
+
+TEST_F(ReceiverTest, ValidReadingForms) {
+    struct Case {
+        const char* text;
+        const char* type;
+        const char* key;
+        double value;
+        qint64 timestamp; // 0: arrival time
+    };
+    const Case cases[] = {
+        {"temperature,1,,20\n", "temperature", "_1", 20, 0},
+        {"b,+2,lamp,.5\n", "brightness", "lamp_2", 0.5, 0},
+        {"e,64,hall,3,1600000000\n", "energy", "hall_64", 3, 1600000000},
+        {"n,512,door,5.\n", "entry", "door_512", 5, 0},
+        {"w,0016,wc,-2.5e-1\n", "water", "wc_16", -1.25, 0},
+        {"a,2048,hall,1e3,1588933916\n", "activity", "hall_2048", 1000, 1588933916},
+        {"v,1024,bat,+3.7,4294967294\n", "voltage", "bat_1024", 3.7, 4294967294},
+        {"s,8,bin,1e-400\n", "trash", "", 0, 0}, // a meter's first reading is only cached
+        {"t,1,k\xc3\xa4yt\xc3\xa4v\xc3\xa4,21\n", "temperature", "k\xc3\xa4yt\xc3\xa4v\xc3\xa4_1", 21, 0},
+    };
+    Peer peer;
+    s.clock.advance(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        log.clear();
+        deliver(peer, c.text);
+        EXPECT_TRUE(log.matching(" - warning - ").empty()) << log.dump();
+        if (!*c.key)
+            continue;
+        EXPECT_EQ(values(c.type, c.key), json::array({c.value})) << log.dump();
+        EXPECT_EQ(timestamps(c.type, c.key),
+                  json::array({c.timestamp ? c.timestamp : s.clock.unix_time()}));
+    }
+    EXPECT_EQ(answers(peer), std::size(cases));
+    EXPECT_TRUE(s.store->sensors().contains(""));
+    EXPECT_EQ(s.sensors->cached_cumulative_raw_values["bin"][8], 0.0);
+}
+
+TEST_F(ReceiverTest, InvalidUtf8IsReplacedAndSplitCharactersSurvive) {
+    Peer peer;
+    deliver(peer, "t,1,k\xff\xfe,21\n");
+    deliver(peer, "\xc3,1,k,1\n");
+    deliver(peer, "t,1,p\xc3");
+    deliver(peer, "\xa4,22\n");
+    const std::string replaced = "k\xef\xbf\xbd\xef\xbf\xbd";
+    EXPECT_TRUE(s.store->sensors().contains(replaced));
+    EXPECT_EQ(values("temperature", replaced + "_1"), json::array({21}));
+    EXPECT_TRUE(log.has(Log::Level::Warning,
+                        "Recieved invalid sensor data with unknown sensor type '\xef\xbf\xbd'"));
+    EXPECT_TRUE(s.store->sensors().contains("p\xc3\xa4"));
+    for (const auto& line : log.lines())
+        EXPECT_EQ(valid_utf8(line), line);
+    // Records that dump without a replacement handler hold valid UTF-8 only.
+    EXPECT_NO_THROW((void)s.store->settings.dump());
+    EXPECT_NO_THROW((void)s.store->data.dump());
+    EXPECT_EQ(answers(peer), 3u);
+}
+
+TEST_F(ReceiverTest, OverlongPendingTextIsHandledAtOnce) {
+    Peer peer;
+    const QByteArray piece(40000, 'a');
+    deliver(peer, piece);
+    EXPECT_FALSE(log.contains("fields"));
+    deliver(peer, piece); // 80000 bytes: over the cap, no silence needed
+    EXPECT_TRUE(log.has(Log::Level::Warning, "Recieved invalid sensor data with 1 fields"));
+    EXPECT_EQ(answers(peer), 1u);
+    // The sender starts afresh.
+    deliver(peer, "t,1,after,20\n");
+    EXPECT_EQ(values("temperature", "after_1"), json::array({20}));
+}
+
+TEST_F(ReceiverTest, FullSenderTableFlushesTheOldestFirst) {
+    const size_t limit = SensorUDPServer::MAX_PENDING_SENDERS;
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (size_t i = 0; i <= limit; ++i) {
+        peers.push_back(std::make_unique<Peer>());
+        deliver(*peers.back(), QByteArray("t,1,p") + QByteArray::number(qulonglong(i)) + ",20");
+    }
+    // The 1025th sender pushed the first one out, handled as it stands.
+    EXPECT_EQ(s.store->sensors().size(), 1u);
+    EXPECT_TRUE(s.store->sensors().contains("p0"));
+    ASSERT_TRUE(wait_answers(*peers[0], 1));
+    peers[1]->collect();
+    EXPECT_TRUE(peers[1]->answers.empty());
+
+    frame(251);
+    EXPECT_EQ(s.store->sensors().size(), limit + 1);
+    for (auto& peer : peers)
+        EXPECT_TRUE(wait_answers(*peer, 1));
+    EXPECT_EQ(answers(*peers[0]), 1u);
+    EXPECT_EQ(answers(*peers[limit]), 1u);
+}
+
+TEST(ReceiverLifecycle, BindLinesAndFailure) {
+    TestServices s;
+    LogCapture log(&s.clock);
+    s.start();
+    auto first = std::make_unique<SensorUDPServer>(*s.sensors, s.clock, s.loop, 0);
+    ASSERT_TRUE(first->start());
+    const quint16 port = first->port();
+    EXPECT_NE(port, 0);
+    EXPECT_TRUE(log.has(Log::Level::Info, "UDP server listening on port " + std::to_string(port)));
+
+    SensorUDPServer second(*s.sensors, s.clock, s.loop, port);
+    EXPECT_FALSE(second.start());
+    EXPECT_TRUE(log.has(Log::Level::Error, "Error listening UDP port " + std::to_string(port)));
+    EXPECT_EQ(second.port(), 0);
+
+    // A receiver that is gone takes no part in later frames, and the port is free again.
+    first.reset();
+    s.loop.frame(0.016);
+    SensorUDPServer third(*s.sensors, s.clock, s.loop, port);
+    EXPECT_TRUE(third.start());
+}
+
+} // namespace

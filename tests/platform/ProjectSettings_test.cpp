@@ -1,0 +1,69 @@
+#include "support/TestSupport.h"
+
+#include "ProjectSettings.h"
+
+#include <QDir>
+
+TEST(ProjectSettings, BundledFileIsARealResource) {
+    QStringList problems;
+    const ProjectSettings s = ProjectSettings::load(ProjectSettings::bundled_path(), QString(), &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    EXPECT_TRUE(s.file_logging);
+    EXPECT_FALSE(s.research_host.isEmpty());
+    EXPECT_FALSE(s.questionnaire_primary_host.isEmpty());
+}
+
+TEST(ProjectSettings, OverrideFromTheConfigDirectoryWinsMemberByMember) {
+    TempPaths temp;
+    ASSERT_TRUE(QDir().mkpath(temp.paths.config_dir()));
+    const QString bundled = temp.dir.filePath("bundled.json");
+    ASSERT_TRUE(write_file(bundled, R"({"file_logging": true, "debug": false,
+        "questionnaire_primary_host": "q1.example", "questionnaire_secondary_host": "q2.example",
+        "research_host": "r.example", "extra_ca_file": ""})"));
+    const struct {
+        const char* label;
+        const char* override_bytes; // nullptr: no override file
+        bool file_logging, debug;
+        const char* research_host;
+        const char* primary;
+        int problems;
+    } cases[] = {
+        {"absent", nullptr, true, false, "r.example", "q1.example", 0},
+        {"partial", R"({"research_host": "127.0.0.1:8443", "debug": true})", true, true,
+         "127.0.0.1:8443", "q1.example", 0},
+        {"logging_off", R"({"file_logging": false})", false, false, "r.example", "q1.example", 0},
+        {"wrong_kinds", R"({"file_logging": "no", "research_host": 5, "debug": true})", true, true,
+         "r.example", "q1.example", 2},
+        {"not_an_object", "[true]", true, false, "r.example", "q1.example", 1},
+        {"broken", "{", true, false, "r.example", "q1.example", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString override_path = temp.paths.project_settings_override();
+        QFile::remove(override_path);
+        if (c.override_bytes) {
+            ASSERT_TRUE(write_file(override_path, c.override_bytes));
+        }
+        QStringList problems;
+        const ProjectSettings s = ProjectSettings::load(bundled, override_path, &problems);
+        EXPECT_EQ(s.file_logging, c.file_logging);
+        EXPECT_EQ(s.debug, c.debug);
+        EXPECT_EQ(s.research_host, QString(c.research_host));
+        EXPECT_EQ(s.questionnaire_primary_host, QString(c.primary));
+        EXPECT_EQ(s.questionnaire_secondary_host, QString("q2.example"));
+        EXPECT_EQ(problems.size(), c.problems) << problems.join('\n').toStdString();
+    }
+    QStringList problems;
+    ProjectSettings::load(temp.dir.filePath("missing.json"), QString(), &problems);
+    EXPECT_EQ(problems.size(), 1);
+}
+
+TEST(Paths, FilesLieInTheDataDirectory) {
+    const Paths paths("/d/data", "/d/config");
+    EXPECT_EQ(paths.settings_file(), "/d/data/settings.json");
+    EXPECT_EQ(paths.sensordata_file(), "/d/data/sensordata.json");
+    EXPECT_EQ(paths.current_log_file(), "/d/data/logs/zelvo.log");
+    EXPECT_EQ(paths.project_settings_override(), "/d/config/project.json");
+    EXPECT_EQ(Paths::asset_url("static/1bulb.png"), "qrc:/qt/qml/Zelvo/assets/static/1bulb.png");
+    EXPECT_EQ(Paths::asset("static/1bulb.png"), ":/qt/qml/Zelvo/assets/static/1bulb.png");
+}

@@ -1,0 +1,488 @@
+#include "StoreFixture.h"
+
+#include "StateFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <set>
+#include <sys/resource.h>
+
+namespace {
+
+// The default settings of a fresh installation, written out by hand.
+json expected_default_settings(qint64 now) {
+    json record = json::parse(R"({
+      "schema": "1.11", "sensors": {}, "elapsed_blocked_play_time": 0.0, "done_questionnaires": 0,
+      "config": {
+        "household_size": 1, "longitude": 22.8, "latitude": 62.8, "time_multiplier": 1.0,
+        "game_block_time": 3600, "consumption_use_averaging_span_max": 172800,
+        "consumption_use_averaging_span_min": 3600, "sensor_max_report_interval": 900,
+        "upload_daily": false, "upload_logs": false, "retry_set_package_send_times": 5,
+        "set_package_ack_timeout": 2.0, "show_clock": true, "lights_on_power": 40,
+        "lights_full_power": 120, "sun_dampening_factor": 2.0,
+        "thresholds": {
+          "cold_th": 19.0, "hot_th": 22.0, "energyc_high_th": 250, "energyc_very_high_th": 500,
+          "lights_on_th": 20, "lights_full_th": 250, "trash_high_th": 1.5,
+          "trash_very_high_th": 3.0, "water_high_th": 6, "water_very_high_th": 8,
+          "activity_close_th": 100, "activity_recent_th": 0.5}},
+      "highscores": {"hide_one": 120, "bounce": 120, "juggle": 120}})");
+    record["config"]["last_upload"] = now;
+    return record;
+}
+
+json expected_default_data() {
+    json record = {{"schema", "1.1"}};
+    for (const char* type : DataStore::SENSOR_TYPES) {
+        json series = {{"uuid", ""}, {"code", 0}, {"values", json::array()},
+                       {"timestamps", json::array()}};
+        const std::string name = type;
+        if (name == "energy")
+            series["moving_average"] = 250.0;
+        if (name == "water" || name == "trash")
+            series["moving_average"] = 0.0;
+        record[name] = {{"DUMMY0", series}};
+    }
+    return record;
+}
+
+bool is_installation_id(const json& value) {
+    return value.is_string() &&
+           QRegularExpression(QStringLiteral("^[0-9a-f]{16}$"))
+               .match(QString::fromStdString(value.get<std::string>()))
+               .hasMatch();
+}
+
+// Members of every object, in the order in which the file lists them, must ascend; every
+// nesting level is indented by two more spaces.
+void expect_sorted_two_space_layout(const QByteArray& bytes) {
+    const json parsed = json::parse(bytes.toStdString());
+    EXPECT_EQ(bytes.toStdString(), parsed.dump(2)) << "not the 2-space dump with sorted keys";
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines[0], "{");
+    EXPECT_TRUE(lines[1].startsWith("  \"") && !lines[1].startsWith("   ")) << lines[1].data();
+}
+
+} // namespace
+
+TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave) {
+    StoreFixture f;
+    LogCapture log(&f.clock);
+    DataStore& store = f.start();
+    const qint64 start_time = f.clock.unix_time();
+
+    EXPECT_TRUE(is_installation_id(store.settings["uuid"])) << store.settings.dump();
+    json without_uuid = store.settings;
+    without_uuid.erase("uuid");
+    EXPECT_EQ(without_uuid, expected_default_settings(start_time));
+    EXPECT_EQ(store.data, expected_default_data());
+    EXPECT_EQ(store.online_since, start_time);
+    // Nothing to complain about on a first start, and no file before a save event.
+    EXPECT_TRUE(log.matching(" - warning - ").empty()) << log.dump();
+    EXPECT_TRUE(log.matching(" - error - ").empty()) << log.dump();
+    EXPECT_TRUE(f.data_dir_entries().isEmpty()) << f.data_dir_entries().join(',').toStdString();
+
+    store.save_state_to_files();
+    const QByteArray settings_bytes = read_file(f.settings_file());
+    const QByteArray data_bytes = read_file(f.sensordata_file());
+    expect_sorted_two_space_layout(settings_bytes);
+    expect_sorted_two_space_layout(data_bytes);
+    EXPECT_EQ(f.read_json(f.settings_file())["schema"], "1.11");
+    EXPECT_EQ(f.read_json(f.sensordata_file())["schema"], "1.1");
+    EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
+    EXPECT_EQ(f.read_json(f.sensordata_file()), store.data);
+    // The data record first, then the settings.
+    const auto wrote = log.matching(" - debug - Wrote ");
+    ASSERT_EQ(wrote.size(), 2u) << log.dump();
+    EXPECT_TRUE(log.has(Log::Level::Debug, "Wrote sensordata file to " + to_std(f.sensordata_file())));
+    EXPECT_TRUE(log.has(Log::Level::Debug, "Wrote settings file to " + to_std(f.settings_file())));
+    EXPECT_NE(wrote[0].find("sensordata"), std::string::npos);
+    EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
+
+    // Unchanged records give the same bytes again.
+    store.save_state_to_files();
+    EXPECT_EQ(read_file(f.settings_file()), settings_bytes);
+    EXPECT_EQ(read_file(f.sensordata_file()), data_bytes);
+}
+
+TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
+    StoreFixture f;
+    DataStore& first = f.start();
+    const std::string uuid = first.settings["uuid"];
+    first.settings["done_questionnaires"] = 2;
+    first.settings["elapsed_blocked_play_time"] = 12.5;
+    first.settings["config"]["household_size"] = 3;
+    first.settings["unknown_member"] = {{"kept", true}};
+    first.set_highscore("bounce", 42.5);
+    first.store_measurement("temperature", "s1", 1, 21.5, f.clock.unix_time(), false);
+    first.store_measurement("energy", "m1", 32, 10.0, f.clock.unix_time(), true);
+    first.save_state_to_files();
+    const json saved_settings = first.settings;
+    const json saved_data = first.data;
+    const QByteArray settings_bytes = read_file(f.settings_file());
+
+    for (int start = 0; start < 3; ++start) {
+        f.clock.advance(3600);
+        LogCapture log(&f.clock);
+        DataStore& store = f.restart();
+        EXPECT_EQ(store.settings, saved_settings);
+        EXPECT_EQ(store.data, saved_data);
+        EXPECT_EQ(store.settings["uuid"], uuid);
+        EXPECT_TRUE(log.has(Log::Level::Debug, "Loaded settings from file: " + to_std(f.settings_file())));
+        EXPECT_TRUE(log.has(Log::Level::Debug, "Loaded sensordata from file: " + to_std(f.sensordata_file())));
+        // A count saved as 2 compares equal to 2 as a real.
+        ASSERT_TRUE(store.settings["done_questionnaires"].is_number());
+        EXPECT_EQ(store.settings["done_questionnaires"].get<double>(), 2.0);
+        EXPECT_EQ(store.get_highscore("bounce"), 42.5);
+        EXPECT_EQ(store.get_household_size_multiplier("energy"), 3.0);
+        store.save_state_to_files();
+        EXPECT_EQ(read_file(f.settings_file()), settings_bytes);
+    }
+}
+
+struct RefusedCase {
+    const char* label;
+    bool settings; // else sensordata
+    const char* bytes;
+    bool parse_error; // else an incompatible schema
+};
+
+class DataStoreRefusedFile : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
+    const RefusedCase& c = GetParam();
+    StoreFixture f;
+    const QString path = c.settings ? f.settings_file() : f.sensordata_file();
+    const std::string target = c.settings ? "settings" : "sensordata";
+    const QString refused = path + ".refused";
+    ASSERT_TRUE(write_file(refused, "an older refused copy"));
+    ASSERT_TRUE(write_file(path, c.bytes));
+    // The other file is good and is accepted on its own.
+    const json other = c.settings ? expected_default_data() : json{{"schema", "1.11"}, {"uuid", "00000000000000aa"}};
+    ASSERT_TRUE(write_file(c.settings ? f.sensordata_file() : f.settings_file(),
+                           QByteArray::fromStdString(other.dump())));
+
+    LogCapture log(&f.clock);
+    DataStore& store = f.start();
+    if (c.parse_error)
+        EXPECT_TRUE(log.has(Log::Level::Error, "Failed to parse JSON for " + target +
+                                                   " from file: " + to_std(path)))
+            << log.dump();
+    else
+        EXPECT_TRUE(log.has(Log::Level::Warning, "Incompatible schema for " + target + " in file " +
+                                                     to_std(path) +
+                                                     ", not using the stored values."))
+            << log.dump();
+    EXPECT_TRUE(log.has(Log::Level::Warning, "Kept the refused " + target + " file as " +
+                                                 to_std(refused)))
+        << log.dump();
+    EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
+
+    if (c.settings) {
+        json without_uuid = store.settings;
+        without_uuid.erase("uuid");
+        EXPECT_EQ(without_uuid, expected_default_settings(f.clock.unix_time()));
+        EXPECT_TRUE(is_installation_id(store.settings["uuid"]));
+        EXPECT_EQ(store.data, other);
+    } else {
+        EXPECT_EQ(store.data, expected_default_data());
+        EXPECT_EQ(store.settings, other);
+    }
+
+    // The next save replaces the refused file and leaves the kept copy alone.
+    store.save_state_to_files();
+    EXPECT_EQ(f.read_json(path)["schema"], c.settings ? "1.11" : "1.1");
+    EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
+    log.clear();
+    f.restart();
+    EXPECT_FALSE(log.contains("refused")) << log.dump();
+    EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DataStoreRefusedFile,
+    ::testing::Values(
+        RefusedCase{"settings_cut_short", true, "{\n  \"config\": {\n    \"house", true},
+        RefusedCase{"settings_empty", true, "", true},
+        RefusedCase{"settings_top_level_list", true, "[1, 2, 3]", true},
+        RefusedCase{"settings_top_level_text", true, "\"1.11\"", true},
+        RefusedCase{"settings_invalid_utf8", true, "{\"uuid\": \"\xff\xfe\"}", true},
+        RefusedCase{"settings_number_too_large", true, "{\"x\": 1e400}", true},
+        RefusedCase{"settings_other_schema", true, "{\"schema\": \"1.10\", \"uuid\": \"abc\"}", false},
+        RefusedCase{"settings_numeric_schema", true, "{\"schema\": 1.11}", false},
+        RefusedCase{"settings_null_schema", true, "{\"schema\": null}", false},
+        RefusedCase{"settings_data_schema", true, "{\"schema\": \"1.1\"}", false},
+        RefusedCase{"sensordata_cut_short", false, "{\"energy\": {\"DUMMY0\": {", true},
+        RefusedCase{"sensordata_top_level_number", false, "42", true},
+        RefusedCase{"sensordata_settings_schema", false, "{\"schema\": \"1.11\"}", false},
+        RefusedCase{"sensordata_list_schema", false, "{\"schema\": [\"1.1\"]}", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DataStoreFiles, FileWithoutSchemaIsAcceptedWholeAndWrittenBackWithoutIt) {
+    StoreFixture f;
+    // Lacks config, thresholds, highscores and sensors; holds a member of its own.
+    const json stored = {{"uuid", "0123456789abcdef"}, {"done_questionnaires", 1}, {"extra", "kept"}};
+    ASSERT_TRUE(write_file(f.settings_file(), QByteArray::fromStdString(stored.dump())));
+    const json stored_data = {{"temperature", {{"s_1", {{"uuid", "s"}, {"code", 1}, {"values", {20.0}},
+                                                        {"timestamps", {f.clock.unix_time()}}}}}}};
+    ASSERT_TRUE(write_file(f.sensordata_file(), QByteArray::fromStdString(stored_data.dump())));
+
+    LogCapture log(&f.clock);
+    DataStore& store = f.start();
+    EXPECT_EQ(store.settings, stored);
+    EXPECT_EQ(store.data, stored_data);
+    EXPECT_EQ(store.get_current("temperature"), 20.0);
+    EXPECT_FALSE(log.contains("refused"));
+
+    store.save_state_to_files();
+    EXPECT_EQ(f.read_json(f.settings_file()), stored);
+    EXPECT_EQ(f.read_json(f.sensordata_file()), stored_data);
+    EXPECT_FALSE(QFile::exists(f.settings_file() + ".refused"));
+}
+
+TEST(DataStoreFiles, AcceptedFileLackingMembersFallsBackToTheDefaults) {
+    StoreFixture f;
+    // Neither record holds any of the members that the operations read.
+    ASSERT_TRUE(write_file(f.settings_file(), R"({"schema": "1.11", "uuid": "fedcba9876543210"})"));
+    ASSERT_TRUE(write_file(f.sensordata_file(), R"({"schema": "1.1", "energy": {}})"));
+    LogCapture log(&f.clock);
+    DataStore& store = f.start();
+    const qint64 now = f.clock.unix_time();
+
+    EXPECT_EQ(store.settings["uuid"], "fedcba9876543210");
+    EXPECT_EQ(store.config_number("sensor_max_report_interval"), 900.0);
+    EXPECT_EQ(store.config_number("household_size"), 1.0);
+    EXPECT_EQ(store.threshold_number("hot_th"), 22.0);
+    EXPECT_EQ(store.get_threshold_value("energyc_high_th"), 250.0);
+    EXPECT_EQ(store.get_threshold_value("cold_th"), 19.0);
+    EXPECT_EQ(store.get_household_size_multiplier("water"), 1.0);
+    EXPECT_EQ(store.get_highscore("hide_one"), 120.0);
+    EXPECT_TRUE(store.sensors().is_object());
+    EXPECT_EQ(store.get_current("energy"), 250.0);
+
+    // Readings of every type are recorded, the energy map lacking its template included.
+    for (const char* type : DataStore::SENSOR_TYPES) {
+        store.store_measurement(type, "s", 1, 2.0, now - 60, true);
+        store.store_measurement(type, "s", 1, 2.0, now, true);
+        ASSERT_TRUE(store.data[type].contains("s_1")) << type;
+        EXPECT_EQ(store.data[type]["s_1"]["values"].size(), 2u) << type;
+    }
+    EXPECT_TRUE(store.data["energy"]["s_1"].contains("moving_average"));
+    EXPECT_GT(store.get_current("energy"), 0.0);
+    store.set_highscore("hide_one", 30);
+    EXPECT_EQ(store.get_highscore("hide_one"), 30.0);
+    store.clear_data("s");
+    store.save_state_to_files();
+    EXPECT_FALSE(log.contains(" - error - ")) << log.dump();
+    EXPECT_FALSE(log.contains("do not track")) << log.dump();
+
+    // Thresholds present but incomplete: the missing one is the default, a name the defaults
+    // do not know is still an error.
+    store.settings["config"] = {{"household_size", 2}, {"thresholds", {{"hot_th", 25.0}}}};
+    EXPECT_EQ(store.get_threshold_value("hot_th"), 25.0);
+    EXPECT_EQ(store.get_threshold_value("water_high_th"), 12.0);
+    EXPECT_EQ(store.get_threshold_value("no_such_th"), 1.0);
+    EXPECT_TRUE(log.has(Log::Level::Error, "Missing threshold value for no_such_th"));
+}
+
+TEST(DataStoreFiles, EmptyOrMissingIdentifierIsMadeAndKept) {
+    const struct {
+        const char* label;
+        const char* settings;
+    } cases[] = {
+        {"empty", R"({"schema": "1.11", "uuid": ""})"},
+        {"missing", R"({"schema": "1.11"})"},
+        {"not_text", R"({"schema": "1.11", "uuid": 7})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoreFixture f;
+        ASSERT_TRUE(write_file(f.settings_file(), c.settings));
+        DataStore& store = f.start();
+        ASSERT_TRUE(is_installation_id(store.settings["uuid"])) << store.settings.dump();
+        const json uuid = store.settings["uuid"];
+        // Only the next save writes it.
+        EXPECT_EQ(f.read_json(f.settings_file()), json::parse(c.settings));
+        store.save_state_to_files();
+        f.clock.advance(1000);
+        EXPECT_EQ(f.restart().settings["uuid"], uuid);
+    }
+}
+
+TEST(DataStoreFiles, IdentifiersDrawnAtDifferentTimesDiffer) {
+    StoreFixture f;
+    DataStore& store = f.start();
+    std::set<std::string> seen;
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = store._generate_random_uuid();
+        EXPECT_TRUE(is_installation_id(id)) << id;
+        seen.insert(id);
+        f.clock.advance_msecs(1);
+    }
+    EXPECT_EQ(seen.size(), 20u);
+}
+
+TEST(DataStoreFiles, Highscores) {
+    StoreFixture f;
+    DataStore& store = f.start();
+    EXPECT_EQ(store.get_highscore("juggle"), 120.0);
+    const json before = store.settings["highscores"];
+    EXPECT_EQ(store.get_highscore("chess"), 120.0);
+    EXPECT_EQ(store.settings["highscores"], before) << "a lookup must not add an entry";
+
+    store.set_highscore("juggle", 80.25);
+    store.set_highscore("chess", 33);
+    store.set_highscore("hide_one", 150); // the store does not compare
+    EXPECT_EQ(store.get_highscore("juggle"), 80.25);
+    EXPECT_EQ(store.get_highscore("chess"), 33.0);
+    EXPECT_EQ(store.get_highscore("hide_one"), 150.0);
+    // Not a number JSON could hold: refused, the old value stays.
+    store.set_highscore("bounce", std::nan(""));
+    store.set_highscore("bounce", INFINITY);
+    EXPECT_EQ(store.get_highscore("bounce"), 120.0);
+
+    store.save_state_to_files();
+    DataStore& again = f.restart();
+    EXPECT_EQ(again.get_highscore("juggle"), 80.25);
+    EXPECT_EQ(again.get_highscore("chess"), 33.0);
+    EXPECT_EQ(again.get_highscore("bounce"), 120.0);
+}
+
+TEST(DataStoreFiles, InvalidUtf8InRecordsIsReplacedWhenSaving) {
+    StoreFixture f;
+    DataStore& store = f.start();
+    const std::string bad = "kitchen\xff\xc3";
+    store.settings["sensors"][bad] = {{"uuid", bad}};
+    store.store_measurement("temperature", bad, 1, 20.0, f.clock.unix_time(), false);
+    LogCapture log(&f.clock);
+    store.save_state_to_files();
+    EXPECT_FALSE(log.contains(" - error - ")) << log.dump();
+    const json settings = f.read_json(f.settings_file());
+    ASSERT_EQ(settings["sensors"].size(), 1u);
+    EXPECT_EQ(settings["sensors"].begin().key(), "kitchen\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(f.read_json(f.sensordata_file())["temperature"].size(), 2u);
+    EXPECT_EQ(f.restart().settings["sensors"].size(), 1u);
+}
+
+TEST(DataStoreFiles, StaleTemporaryFilesOfACrashedSaveAreRemovedAtStart) {
+    StoreFixture f;
+    f.start().save_state_to_files();
+    const QByteArray before = read_file(f.settings_file());
+    ASSERT_TRUE(write_file(f.settings_file() + ".tmp-Ab12Cd", "{\"half\": "));
+    ASSERT_TRUE(write_file(f.sensordata_file() + ".tmp-zz99zz", ""));
+    ASSERT_TRUE(write_file(f.paths.data_file("notes.tmp-keep"), "not ours"));
+    f.restart();
+    EXPECT_EQ(f.data_dir_entries(), QStringList({"notes.tmp-keep", "sensordata.json", "settings.json"}));
+    EXPECT_EQ(read_file(f.settings_file()), before);
+}
+
+// --- Failed saves: the old file stays whole, no temporary file stays, the other file is written.
+
+namespace {
+
+// Files may grow to `bytes` only while alive; past that, writes fail with EFBIG (root too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_old_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_old_handler)(int);
+};
+
+} // namespace
+
+TEST(DataStoreFailedSave, WriteCutShortKeepsTheOldFileWhole) {
+    StoreFixture f;
+    DataStore& store = f.start();
+    store.save_state_to_files();
+    const QByteArray old_data = read_file(f.sensordata_file());
+    // Grow the data record well past the limit; the settings change stays small.
+    for (int i = 0; i < 2000; ++i)
+        store.store_measurement("temperature", "s", 1, 10.0 + i, f.clock.unix_time() + 10 * i, false);
+    store.settings["done_questionnaires"] = 5;
+    ASSERT_GT(store.data.dump(2).size(), 20000u);
+    {
+        LogCapture log(&f.clock);
+        FileSizeLimit limit(16384);
+        store.save_state_to_files();
+        EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EFBIG)))
+            << log.dump();
+        EXPECT_EQ(log.matching(" - error - ").size(), 1u) << log.dump();
+        EXPECT_TRUE(log.has(Log::Level::Debug, "Wrote settings file to " + to_std(f.settings_file())));
+    }
+    EXPECT_EQ(read_file(f.sensordata_file()), old_data);
+    EXPECT_EQ(f.read_json(f.settings_file())["done_questionnaires"], 5);
+    EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
+    // The records in memory are untouched; the next save event succeeds.
+    EXPECT_EQ(store.data["temperature"]["s_1"]["values"].size(), 2000u);
+    store.save_state_to_files();
+    EXPECT_EQ(f.read_json(f.sensordata_file()), store.data);
+}
+
+TEST(DataStoreFailedSave, TargetThatIsADirectoryFailsAtTheRename) {
+    StoreFixture f;
+    ASSERT_TRUE(QDir().mkpath(f.sensordata_file()));
+    ASSERT_TRUE(write_file(QDir(f.sensordata_file()).filePath("inside"), "x"));
+    DataStore& store = f.start();
+    LogCapture log(&f.clock);
+    store.save_state_to_files();
+    EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EISDIR)))
+        << log.dump();
+    EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
+    EXPECT_EQ(read_file(QDir(f.sensordata_file()).filePath("inside")), "x");
+    EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
+}
+
+TEST(DataStoreFailedSave, DataDirectoryUnderARegularFileFailsAtTheOpen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(write_file(dir.filePath("plain"), "a regular file"));
+    FakeClock clock;
+    FrameLoop loop;
+    Random random(1);
+    const Paths paths(dir.filePath("plain/data"), dir.filePath("config"));
+    DataStore store(clock, loop, paths, random);
+    LogCapture log(&clock);
+    store.start();
+    store.save_state_to_files();
+    EXPECT_EQ(log.count(Log::Level::Error, sformat("File write open failed b/c err %d", ENOTDIR)), 2u)
+        << log.dump();
+    EXPECT_EQ(read_file(dir.filePath("plain")), "a regular file");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"plain"}));
+}
+
+TEST(StateFiles, WriteAtomicallyReplacesAndReportsTheStep) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("record.json");
+    ASSERT_FALSE(StateFiles::write_atomically(path, "first").has_value());
+    ASSERT_FALSE(StateFiles::write_atomically(path, "second, longer").has_value());
+    EXPECT_EQ(read_file(path), "second, longer");
+    EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("taken.json")));
+    const auto failure = StateFiles::write_atomically(dir.filePath("taken.json"), "x");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->error_code, EISDIR);
+    EXPECT_STREQ(failure->step, "rename");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"record.json", "taken.json"}));
+
+    std::string bytes;
+    EXPECT_EQ(StateFiles::read_all(dir.filePath("taken.json"), bytes), StateFiles::ReadStatus::CannotOpen);
+    EXPECT_EQ(StateFiles::read_all(dir.filePath("absent.json"), bytes), StateFiles::ReadStatus::CannotOpen);
+    EXPECT_EQ(StateFiles::read_all(path, bytes), StateFiles::ReadStatus::Read);
+    EXPECT_EQ(bytes, "second, longer");
+}

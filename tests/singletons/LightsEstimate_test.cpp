@@ -1,0 +1,431 @@
+#include "DataStore.h"
+#include "SensorManager.h"
+#include "SunPositionCalc.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Printed lines, captured while alive. LogCapture would link the test services, and with them
+// the whole sensor registry, which this test does not need.
+class PrintedLines {
+public:
+    PrintedLines() {
+        Log::configure(nullptr, true, true);
+        Log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
+    }
+    ~PrintedLines() {
+        Log::set_sink({});
+        Log::configure(nullptr, true, false);
+    }
+    const std::vector<std::string>& lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+    bool contains(const std::string& fragment) const {
+        for (const auto& line : m_lines)
+            if (line.find(fragment) != std::string::npos)
+                return true;
+        return false;
+    }
+    // A "HH:MM:SS - level - message" line.
+    bool has(const char* level, const std::string& message) const {
+        const std::string tail = std::string(" - ") + level + " - " + message;
+        for (const auto& line : m_lines)
+            if (line.size() == 8 + tail.size() && line.compare(8, std::string::npos, tail) == 0)
+                return true;
+        return false;
+    }
+    std::string dump() const {
+        std::string out;
+        for (const auto& line : m_lines)
+            out += line + "\n";
+        return out;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// Instants at the default place (22.8 E, 62.8 N).
+constexpr qint64 SUMMER_NIGHT = 1592690400; // sun at -3.55 degrees
+constexpr qint64 WINTER_NOON = 1608544800;  // sun at 3.60 degrees
+constexpr qint64 SUMMER_DAY = 1592647200;   // sun at 50.30 degrees, azimuth 169.02
+
+// ---------------------------------------------------------------------------------------------
+// Window queries
+
+TEST(WindowQueries, CountAndDirectionFromTheSensorRecord) {
+    const json sensors = {
+        {"none", {{"window_direction", -2}}},
+        {"none_real", {{"window_direction", -2.0}}},
+        {"multiple", {{"window_direction", -1}}},
+        {"north", {{"window_direction", 0}}},
+        {"south_real", {{"window_direction", 180.0}}},
+        {"northwest", {{"window_direction", 315}}},
+        {"odd_negative", {{"window_direction", -7}}},
+        {"past_full_turn", {{"window_direction", 405}}},
+        {"no_field", {{"name", "hall"}}},
+        {"not_a_record", 12},
+    };
+    struct Case {
+        const char* uuid;
+        int count;
+        int direction;
+    } cases[] = {
+        {"none", 0, -1},         {"none_real", 0, -1},      {"multiple", 2, -1},
+        {"north", 1, 0},         {"south_real", 1, 180},    {"northwest", 1, 315},
+        {"odd_negative", 1, -1}, {"past_full_turn", 1, 45}, {"no_field", 2, -1},
+        {"not_a_record", 2, -1}, {"no_such_sensor", 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        EXPECT_EQ(SensorManager::room_window_count(sensors, c.uuid), c.count);
+        EXPECT_EQ(SensorManager::window_direction(sensors, c.uuid), c.direction);
+    }
+    EXPECT_EQ(SensorManager::room_window_count(json(), "north"), 2);
+    EXPECT_EQ(SensorManager::window_direction(json::array(), "north"), -1);
+}
+
+TEST(WindowQueries, NonNumericDirectionIsUnknownAndLogged) {
+    PrintedLines log;
+    const json sensors = {{"hall", {{"window_direction", "south"}}}};
+    EXPECT_EQ(SensorManager::room_window_count(sensors, "hall"), 2);
+    EXPECT_EQ(SensorManager::window_direction(sensors, "hall"), -1);
+    EXPECT_TRUE(log.has("warning", "Sensor 'hall' has a window_direction that is not "
+                                   "a number, taking it as unknown"))
+        << log.dump();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Brightness multiplier
+
+TEST(BrightnessMultiplier, ByWindowsAndSunElevation) {
+    struct Case {
+        const char* what;
+        int windows;
+        int window_az;
+        double el;
+        double az;
+        double alpha;
+        double expected;
+        double tolerance;
+    } cases[] = {
+        {"no window, high sun", 0, -2, 50.3, 169.0, 2.0, 1.0, 0.0},
+        {"no window, night", 0, -2, -30.0, 0.0, 2.0, 1.0, 0.0},
+        {"two windows, night", 2, -1, -3.5499, 352.97, 2.0, 1.0, 0.0},
+        {"two windows, edge of daylight", 2, -1, -2.5, 90.0, 2.0, 1.0, 0.0},
+        {"two windows, one below", 2, -1, -1.0, 90.0, 2.0, 0.16, 1e-12},
+        {"two windows, horizon", 2, -1, 0.0, 90.0, 2.0, 0.0816, 0.00005},
+        {"two windows, winter noon", 2, -1, 3.5964, 173.78, 2.0, 0.019857, 0.0000005},
+        {"two windows, 10 degrees", 2, -1, 10.0, 90.0, 2.0, 0.00549, 0.000005},
+        {"two windows, 30 degrees", 2, -1, 30.0, 90.0, 2.0, 0.00089, 0.000005},
+        {"more windows count as two", 5, -1, 0.0, 90.0, 2.0, 0.0816, 0.00005},
+        {"one window south, summer day", 1, 180, 50.301947, 169.021562, 2.0, 0.000365, 0.0000005},
+        {"one window north, summer day", 1, 0, 50.301947, 169.021562, 2.0, 0.0012, 0.00005},
+        {"one window, night", 1, 90, -10.0, 10.0, 2.0, 1.0, 0.0},
+        {"alpha 0 leaves everything", 2, -1, 50.3, 169.0, 0.0, 1.0, 0.0},
+        {"alpha 0 with one window", 1, 180, 50.3, 169.0, 0.0, 1.0, 0.0},
+        {"alpha 1", 2, -1, 0.0, 90.0, 1.0, 1.0 / 3.5, 1e-12},
+    };
+    PrintedLines log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double m = SunPositionCalc::calculate_brightness_multiplier(c.windows, c.window_az,
+                                                                          c.el, c.az, c.alpha);
+        EXPECT_NEAR(m, c.expected, c.tolerance);
+        EXPECT_LE(m, 1.0);
+    }
+}
+
+// The direction difference is cut to whole degrees before the remainder; the diagnostic line
+// shows it and goes out without time or level.
+TEST(BrightnessMultiplier, DiagnosticLineWithWholeDegreeDelta) {
+    struct Case {
+        int window_az;
+        double sun_az;
+        const char* line;
+    } cases[] = {
+        {180, 169.021562, "waz=180, saz=169.021562, delta=10"},
+        {0, 359.5, "waz=0, saz=359.500000, delta=0"},
+        {0, 0.5, "waz=0, saz=0.500000, delta=1"},
+        {90, 100.5, "waz=90, saz=100.500000, delta=11"},
+        {180, 169.9, "waz=180, saz=169.900000, delta=10"},
+        {0, 169.021562, "waz=0, saz=169.021562, delta=170"},
+        {315, 135.0, "waz=315, saz=135.000000, delta=180"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        PrintedLines log;
+        SunPositionCalc::calculate_brightness_multiplier(1, c.window_az, 20.0, c.sun_az);
+        ASSERT_EQ(log.lines().size(), 1u) << log.dump();
+        EXPECT_EQ(log.lines()[0], c.line);
+    }
+
+    // A smaller delta lets more daylight in: the same sun damps a facing window more.
+    const double facing = SunPositionCalc::calculate_brightness_multiplier(1, 0, 20.0, 359.5);
+    const double opposite = SunPositionCalc::calculate_brightness_multiplier(1, 180, 20.0, 359.5);
+    EXPECT_NEAR(facing, 1.0 / (23.5 * 23.5), 1e-12);
+    EXPECT_NEAR(opposite, 1.0 / (12.25 * 12.25), 1e-12);
+}
+
+TEST(BrightnessMultiplier, OnlyOneWindowPrintsTheLine) {
+    PrintedLines log;
+    SunPositionCalc::calculate_brightness_multiplier(0, -2, 20.0, 100.0);
+    SunPositionCalc::calculate_brightness_multiplier(2, -1, 20.0, 100.0);
+    EXPECT_TRUE(log.lines().empty()) << log.dump();
+}
+
+TEST(BrightnessMultiplier, WorkedExampleFromTheSunPosition) {
+    const SunPosition sun = SunPositionCalc::get_sun_position(SUMMER_DAY, 22.8, 62.8);
+    PrintedLines log;
+    const double m = SunPositionCalc::calculate_brightness_multiplier(1, 180, sun.el, sun.az);
+    EXPECT_NEAR(m, 0.000365, 0.0000005);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "waz=180, saz=169.021562, delta=10");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The estimate over a real store
+
+class LightsEstimate : public ::testing::Test {
+protected:
+    FakeClock clock;
+    FrameLoop loop;
+    TempPaths temp;
+    Random random{42};
+    std::unique_ptr<DataStore> store;
+
+    void start_at(qint64 now) {
+        clock.set_unix_time(now);
+        store = std::make_unique<DataStore>(clock, loop, temp.paths, random);
+        store->start();
+    }
+
+    void set_window(const std::string& uuid, int direction) {
+        store->sensors()[uuid] = json{{"window_direction", direction}};
+    }
+
+    // A brightness series whose last reading is `value`, `age` seconds old.
+    void put_reading(const std::string& uuid, double value, qint64 age = 0) {
+        const qint64 at = clock.unix_time() - age;
+        store->data["brightness"][uuid + "_2"] = json{{"uuid", uuid},
+                                                      {"code", 2},
+                                                      {"values", json::array({value / 2, value})},
+                                                      {"timestamps", json::array({at - 60, at})}};
+    }
+
+    int lights_on() const { return store->cache["brightness"]["currently_active_lights_on"]; }
+    int lights_off() const { return store->cache["brightness"]["currently_active_lights_off"]; }
+};
+
+TEST_F(LightsEstimate, NoSeriesGivesNothing) {
+    start_at(SUMMER_NIGHT);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
+    EXPECT_EQ(lights_on(), 0);
+    EXPECT_EQ(lights_off(), 0);
+    EXPECT_EQ(store->get_current("energy"), 250.0);
+
+    // Counts left by an earlier estimate go back to 0 with the series.
+    set_window("lamp", CompassDirection::NONE);
+    put_reading("lamp", 300);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
+    EXPECT_EQ(store->get_number_of_active_lights_on(), 1);
+    store->clear_data("lamp");
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
+    EXPECT_EQ(store->get_number_of_active_lights_on(), 0);
+    EXPECT_EQ(lights_off(), 0);
+}
+
+TEST_F(LightsEstimate, SeriesWithoutTimestampsTakeNoPart) {
+    start_at(SUMMER_NIGHT);
+    store->data["brightness"]["bare_2"] = json{{"uuid", "bare"},
+                                               {"code", 2},
+                                               {"values", json::array({300})},
+                                               {"timestamps", json::array()}};
+    store->data["brightness"]["broken_2"] = json{{"uuid", "broken"}, {"code", 2}};
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
+    EXPECT_EQ(lights_on(), 0);
+    EXPECT_EQ(lights_off(), 0);
+}
+
+TEST_F(LightsEstimate, NoWindowMeansLampLightByDayAndNight) {
+    for (const qint64 now : {SUMMER_NIGHT, SUMMER_DAY, WINTER_NOON}) {
+        SCOPED_TRACE(now);
+        start_at(now);
+        set_window("lamp", CompassDirection::NONE);
+        put_reading("lamp", 300);
+        EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
+        EXPECT_EQ(lights_on(), 1);
+        EXPECT_EQ(lights_off(), 0);
+    }
+}
+
+// A sensor without a record, or one left at the default direction, sits in a room with two
+// windows: the low winter sun already damps 300 to about 6.
+TEST_F(LightsEstimate, UnknownRoomsHaveTwoWindows) {
+    start_at(WINTER_NOON);
+    store->sensors()["default"] = json{{"name", "kitchen"}};
+    put_reading("default", 300);
+    put_reading("unregistered", 300);
+    set_window("multiple", CompassDirection::MULTIPLE);
+    put_reading("multiple", 300);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
+    EXPECT_EQ(lights_on(), 0);
+    EXPECT_EQ(lights_off(), 3);
+
+    // With the sun 2.5 degrees or more below the horizon the same readings are lamp light.
+    clock.set_unix_time(SUMMER_NIGHT);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 360.0);
+    EXPECT_EQ(lights_on(), 3);
+    EXPECT_EQ(lights_off(), 0);
+}
+
+TEST_F(LightsEstimate, OneWindowFacingTheSunIsDampedMost) {
+    start_at(SUMMER_DAY);
+    // Corrected: 300000 x 0.000365 = 109.5 (on) facing south, 300000 x 0.0012 = 360 (full)
+    // facing north.
+    set_window("south", CompassDirection::SOUTH);
+    put_reading("south", 300000);
+    PrintedLines log;
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 40.0);
+    EXPECT_TRUE(log.contains("waz=180, saz=169.021562, delta=10")) << log.dump();
+
+    set_window("south", CompassDirection::NORTH);
+    log.clear();
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
+    EXPECT_TRUE(log.contains("waz=0, saz=169.021562, delta=170")) << log.dump();
+}
+
+TEST_F(LightsEstimate, ThresholdsAreStrict) {
+    start_at(SUMMER_NIGHT);
+    struct Case {
+        double value;
+        double watts;
+        int on;
+    } cases[] = {
+        {0, 0, 0}, {20, 0, 0}, {20.001, 40, 1}, {250, 40, 1}, {250.001, 120, 1}, {1e6, 120, 1},
+    };
+    set_window("lamp", CompassDirection::NONE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        put_reading("lamp", c.value);
+        EXPECT_EQ(store->get_current_energy_use_of_lights(), c.watts);
+        EXPECT_EQ(lights_on(), c.on);
+        EXPECT_EQ(lights_off(), 1 - c.on);
+    }
+}
+
+TEST_F(LightsEstimate, CountsAndAddsUpTheRooms) {
+    start_at(SUMMER_NIGHT);
+    for (const char* uuid : {"a", "b", "c"})
+        set_window(uuid, CompassDirection::NONE);
+    put_reading("a", 300);
+    put_reading("b", 100);
+    put_reading("c", 5);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 160.0);
+    EXPECT_EQ(lights_on(), 2);
+    EXPECT_EQ(lights_off(), 1);
+    EXPECT_EQ(store->get_number_of_active_lights_on(), 2);
+}
+
+TEST_F(LightsEstimate, StaleSeriesCountNeitherWay) {
+    start_at(SUMMER_NIGHT);
+    set_window("fresh", CompassDirection::NONE);
+    set_window("edge", CompassDirection::NONE);
+    set_window("stale_on", CompassDirection::NONE);
+    set_window("stale_off", CompassDirection::NONE);
+    put_reading("fresh", 300);
+    put_reading("edge", 100, 900);
+    put_reading("stale_on", 300, 901);
+    put_reading("stale_off", 5, 901);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 160.0);
+    EXPECT_EQ(lights_on(), 2);
+    EXPECT_EQ(lights_off(), 0);
+
+    store->settings["config"]["sensor_max_report_interval"] = 60;
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
+    EXPECT_EQ(lights_on(), 1);
+}
+
+TEST_F(LightsEstimate, DampeningFactorZeroTurnsCorrectionOff) {
+    start_at(SUMMER_DAY);
+    put_reading("unregistered", 300);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
+    store->settings["config"]["sun_dampening_factor"] = 0;
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
+}
+
+// The place, the powers and the thresholds are read from the settings at every run; the
+// thresholds are per room and do not grow with the household.
+TEST_F(LightsEstimate, ReadsPlacePowersAndThresholdsAsStored) {
+    start_at(SUMMER_DAY);
+    put_reading("unregistered", 300);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
+    // 10:00 UTC is midnight in the middle of the Pacific.
+    store->settings["config"]["longitude"] = -157.8;
+    store->settings["config"]["latitude"] = 21.3;
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
+
+    store->settings["config"]["lights_full_power"] = 200;
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 200.0);
+
+    json& config = store->settings["config"];
+    config["household_size"] = 3;
+    config["lights_on_power"] = 60.5;
+    put_reading("unregistered", 50);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 60.5);
+    config["thresholds"]["lights_on_th"] = 50.0;
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
+    EXPECT_EQ(lights_off(), 1);
+
+    // Members missing from an accepted file fall back to the defaults.
+    config.erase("lights_on_power");
+    config["thresholds"].erase("lights_on_th");
+    config.erase("longitude");
+    config.erase("latitude");
+    clock.set_unix_time(SUMMER_NIGHT);
+    put_reading("unregistered", 100);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 40.0);
+}
+
+// A recorded brightness reading refreshes the counts and puts the lamps' watts on top of the
+// energy current value.
+TEST_F(LightsEstimate, RecordedReadingRaisesTheEnergyCurrentValue) {
+    start_at(SUMMER_NIGHT);
+    set_window("lamp", CompassDirection::NONE);
+    EXPECT_EQ(store->get_current("energy"), 250.0);
+    store->store_measurement("brightness", "lamp", 2, 300, clock.unix_time(), false);
+    EXPECT_EQ(store->get_current("energy"), 250.0 + 120.0);
+    EXPECT_EQ(store->get_number_of_active_lights_on(), 1);
+    EXPECT_EQ(lights_off(), 0);
+
+    clock.advance(60);
+    store->store_measurement("brightness", "lamp", 2, 100, clock.unix_time(), false);
+    EXPECT_EQ(store->get_current("energy"), 250.0 + 40.0);
+
+    clock.advance(60);
+    store->store_measurement("brightness", "lamp", 2, 10, clock.unix_time(), false);
+    EXPECT_EQ(store->get_current("energy"), 250.0);
+    EXPECT_EQ(store->get_number_of_active_lights_on(), 0);
+    EXPECT_EQ(lights_off(), 1);
+}
+
+// Series read back from the state file hold reals; a fresh start counts the lamps at once.
+TEST_F(LightsEstimate, CountsAfterARestart) {
+    start_at(SUMMER_NIGHT);
+    set_window("lamp", CompassDirection::NONE);
+    store->store_measurement("brightness", "lamp", 2, 300, clock.unix_time(), false);
+    store->save_state_to_files();
+    store.reset();
+    clock.advance(10);
+    store = std::make_unique<DataStore>(clock, loop, temp.paths, random);
+    store->start();
+    EXPECT_EQ(store->get_number_of_active_lights_on(), 1);
+    EXPECT_EQ(store->get_current("energy"), 370.0);
+}
+
+} // namespace

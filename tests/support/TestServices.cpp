@@ -1,0 +1,37 @@
+#include "TestSupport.h"
+
+#include <cmath>
+
+TestServices::TestServices() = default;
+
+TestServices::~TestServices() {
+    sensors.reset();
+    store.reset();
+}
+
+void TestServices::start() {
+    store = std::make_unique<DataStore>(clock, loop, paths, random);
+    store->start();
+    sensors = std::make_unique<SensorManager>(*store, clock);
+    sensors->start();
+}
+
+void TestServices::restart() {
+    sensors.reset();
+    store.reset();
+    start();
+}
+
+void TestServices::run(double seconds, double step) { run_frames(clock, loop, seconds, step); }
+
+void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step) {
+    const qint64 total_ms = std::llround(seconds * 1000.0);
+    const qint64 step_ms = std::max<qint64>(1, std::llround(step * 1000.0));
+    for (qint64 done = 0; done < total_ms;) {
+        const qint64 ms = std::min(step_ms, total_ms - done);
+        clock.advance_msecs(ms);
+        loop.frame(double(ms) / 1000.0);
+        done += ms;
+    }
+}
+

@@ -7,6 +7,7 @@
 #include "PlatformEvents.h"
 #include "ProjectSettings.h"
 #include "Random.h"
+#include "SceneSwitcher.h"
 #include "SensorManager.h"
 #include "SensorUDPServer.h"
 #include "Text.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
     Random random;
     random.seed_from_clock(clock);
     FrameLoop frame_loop;
+    QObject::connect(&frame_loop, &FrameLoop::frame_finished, [] { LogFile::flush_output(); });
 
     // The order matters: the others read the store's records, the receiver feeds the registry.
     DataStore store(clock, frame_loop, paths, random);
@@ -54,25 +56,41 @@ int main(int argc, char* argv[]) {
     SensorUDPServer receiver(sensors, clock, frame_loop);
     receiver.start();
 
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    SceneSwitcher switcher(engine, nullptr, &frame_loop);
+
     PlatformEvents platform;
     platform.catch_termination_signals();
     QObject::connect(&platform, &PlatformEvents::quit_requested, &app, &QCoreApplication::quit);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &store,
                      [&store] { store.save_state_to_files(); });
-    QObject::connect(&platform, &PlatformEvents::go_back_requested, &store,
-                     [&store] { store.save_state_to_files(); });
+    // Save first: the screen being left may still hold changes the store should keep.
+    QObject::connect(&platform, &PlatformEvents::go_back_requested, &store, [&store, &switcher] {
+        store.save_state_to_files();
+        switcher.go_back();
+    });
     QObject::connect(&platform, &PlatformEvents::focus_lost, &store,
                      [&store] { store.save_state_to_files(); });
 
-    publish_services(&store, &sensors, &frame_loop);
-    QQmlApplicationEngine engine;
+    publish_services(&store, &sensors, &frame_loop, &switcher);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     if (engine.rootObjects().isEmpty()) {
         Log::error("Could not open the app window");
         return 1;
     }
-    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()))
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (window) {
         platform.watch_window(window);
+        if (!switcher.container())
+            switcher.set_container(window->contentItem());
+    }
+    // Without its first screen the app still listens to the sensors and saves.
+    const QString start_path = SceneSwitcher::scene_path(QStringLiteral("Monitor"));
+    if (switcher.change_scene(QStringLiteral("Monitor")))
+        Log::info("Opened the start scene: " + to_std(start_path));
+    else
+        Log::error("Could not open scene: " + to_std(start_path));
 
     frame_loop.start();
     return app.exec();

@@ -192,6 +192,8 @@ int main(int argc, char* argv[]) {
     Random random;
     random.seed_from_clock(clock);
     FrameLoop frame_loop;
+    // As in the app: standard output is flushed once per frame, the log file per line.
+    QObject::connect(&frame_loop, &FrameLoop::frame_finished, [] { LogFile::flush_output(); });
     DataStore store(clock, frame_loop, paths, random);
     store.start();
     SensorManager sensors(store, clock);

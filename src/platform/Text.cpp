@@ -8,14 +8,18 @@
 #include <vector>
 
 std::string sformat(const char* format, ...) {
+    // Log lines are short: one pass into a stack buffer, a second only for long texts.
+    char small[256];
     va_list args;
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    const int size = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     std::string out;
-    if (size > 0) {
+    if (size > 0 && size_t(size) < sizeof small) {
+        out.assign(small, size_t(size));
+    } else if (size > 0) {
         std::vector<char> buffer(size_t(size) + 1);
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         out.assign(buffer.data(), size_t(size));

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DataStore.h"
 #include "FrameLoop.h"
+#include "SceneSwitcher.h"
 #include "SensorManager.h"
 
 #include <QJSEngine>
@@ -41,9 +42,27 @@ struct FrameLoopForeign : PublishedService<FrameLoop> {
     QML_NAMED_ELEMENT(FrameLoop)
 };
 
+// A screen loaded on its own (a test of one screen) may have no switcher: its buttons then
+// report that they cannot switch instead of stopping the process.
+struct SceneSwitcherForeign {
+    Q_GADGET
+    QML_FOREIGN(SceneSwitcher)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(SceneSwitcher)
+public:
+    static inline SceneSwitcher* instance = nullptr;
+    static SceneSwitcher* create(QQmlEngine*, QJSEngine*) {
+        if (instance)
+            QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+        return instance;
+    }
+};
+
 // Publishes the services to every QML engine created from now on.
-inline void publish_services(DataStore* store, SensorManager* sensors, FrameLoop* loop) {
+inline void publish_services(DataStore* store, SensorManager* sensors, FrameLoop* loop,
+                             SceneSwitcher* switcher = nullptr) {
     PublishedService<DataStore>::instance = store;
     PublishedService<SensorManager>::instance = sensors;
     PublishedService<FrameLoop>::instance = loop;
+    SceneSwitcherForeign::instance = switcher;
 }

@@ -55,7 +55,9 @@ const char* Log::level_word(Level level) {
 }
 
 std::string Log::format_line(const LocalTime& time, Level level, std::string_view message) {
-    std::string line = sformat("%02d:%02d:%02d", time.hour, time.minute, time.second);
+    std::string line;
+    line.reserve(message.size() + 24);
+    line += sformat("%02d:%02d:%02d", time.hour, time.minute, time.second);
     line += " - ";
     line += level_word(level);
     line += " - ";

@@ -6,6 +6,8 @@
 #include <QVariant>
 
 #include <charconv>
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cmath>
 
 namespace {
@@ -14,7 +16,6 @@ constexpr qint64 MIN_TIMESTAMP = 1588933916;
 constexpr qint64 TIMESTAMP_LIMIT = 4294967295; // first value out of range
 constexpr char ACK[] = "ACK\n";
 // Larger than any UDP payload, so no datagram is cut.
-constexpr qint64 DATAGRAM_BUFFER_BYTES = 65536;
 // A burst of a thousand small datagrams overflows the kernel's default receive buffer.
 constexpr int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
 
@@ -110,6 +111,14 @@ std::string address_text(const QHostAddress& address) {
     return to_std(address.toString());
 }
 
+quint16 port_of(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    return 0;
+}
+
 bool is_ascii(const char* bytes, qint64 size) {
     for (qint64 i = 0; i < size; ++i)
         if (static_cast<unsigned char>(bytes[i]) >= 0x80)
@@ -132,7 +141,11 @@ std::string_view trim_blanks_and_controls(std::string_view text) {
 SensorUDPServer::SensorUDPServer(SensorManager& sensors, const Clock& clock, FrameLoop& frame_loop,
                                  quint16 port, QObject* parent)
     : QObject(parent), m_sensors(sensors), m_clock(clock), m_frame_loop(frame_loop),
-      m_requested_port(port), m_buffer(size_t(DATAGRAM_BUFFER_BYTES)) {
+      m_requested_port(port), m_buffer(size_t(READ_BATCH) * SLOT_BYTES),
+      m_batch_peers(size_t(READ_BATCH)), m_batch_headers(size_t(READ_BATCH)),
+      m_batch_iovecs(size_t(READ_BATCH)) {
+    for (size_t i = 0; i < size_t(READ_BATCH); ++i)
+        m_batch_iovecs[i] = iovec{m_buffer.data() + i * SLOT_BYTES, SLOT_BYTES};
     m_frame_loop.add(this);
 }
 
@@ -161,29 +174,44 @@ bool SensorUDPServer::has_waiting_datagrams() const {
 void SensorUDPServer::process(double) {
     if (!m_listening)
         return;
-    QHostAddress address;
-    quint16 port = 0;
-    for (int taken = 0; taken < MAX_DATAGRAMS_PER_FRAME && m_socket.hasPendingDatagrams();
-         ++taken) {
-        const qint64 size =
-            m_socket.readDatagram(m_buffer.data(), qint64(m_buffer.size()), &address, &port);
-        if (size < 0)
+    const int fd = int(m_socket.socketDescriptor());
+    for (int taken = 0; taken < MAX_DATAGRAMS_PER_FRAME;) {
+        const int want = std::min(READ_BATCH, MAX_DATAGRAMS_PER_FRAME - taken);
+        for (int i = 0; i < want; ++i) {
+            msghdr& header = m_batch_headers[size_t(i)].msg_hdr;
+            header = msghdr{};
+            header.msg_name = &m_batch_peers[size_t(i)].address;
+            header.msg_namelen = sizeof(sockaddr_storage);
+            header.msg_iov = &m_batch_iovecs[size_t(i)];
+            header.msg_iovlen = 1;
+        }
+        const int got = ::recvmmsg(fd, m_batch_headers.data(), unsigned(want), MSG_DONTWAIT, nullptr);
+        if (got <= 0)
+            break; // nothing waiting (or the socket failed; the next frame tries again)
+        for (int i = 0; i < got; ++i) {
+            Peer& peer = m_batch_peers[size_t(i)];
+            peer.length = m_batch_headers[size_t(i)].msg_hdr.msg_namelen;
+            take_datagram(m_buffer.data() + size_t(i) * SLOT_BYTES,
+                          m_batch_headers[size_t(i)].msg_len, peer);
+        }
+        taken += got;
+        if (got < want)
             break;
-        take_datagram(m_buffer.data(), size, address, port);
     }
     if (!received_data.empty() &&
         m_clock.tick_msecs() - last_packet_recieved_at_msecs > MAX_MSEC_BETWEEN_MESSAGE_PACKAGES) {
         while (!received_data.empty())
             flush(received_data.begin(), false);
     }
+    send_queued_acks();
 }
 
-void SensorUDPServer::take_datagram(const char* bytes, qint64 size, const QHostAddress& address,
-                                    quint16 port) {
+void SensorUDPServer::take_datagram(const char* bytes, size_t size, const Peer& peer) {
     last_packet_recieved_at_msecs = m_clock.tick_msecs();
-    const std::string_view raw(bytes, size_t(size));
+    const std::string_view raw(bytes, size);
+    const QHostAddress address(reinterpret_cast<const sockaddr*>(&peer.address));
     const std::string ip = address_text(address);
-    std::string key = ip + ":" + std::to_string(port);
+    std::string key = ip + ":" + std::to_string(port_of(peer.address));
     Log::info(sformat("Got data from client %s", key.c_str()));
 
     auto found = m_pending_by_key.find(key);
@@ -191,7 +219,7 @@ void SensorUDPServer::take_datagram(const char* bytes, qint64 size, const QHostA
     if (found == m_pending_by_key.end()) {
         if (received_data.size() >= MAX_PENDING_SENDERS)
             flush(received_data.begin(), false);
-        received_data.push_back(Pending{key, ip, address, port, {}});
+        received_data.push_back(Pending{key, ip, peer, {}});
         entry = std::prev(received_data.end());
         m_pending_by_key.emplace(std::move(key), entry);
     } else {
@@ -217,14 +245,13 @@ void SensorUDPServer::flush(PendingList::iterator entry, bool trimmed) {
         pending.data = valid_utf8(pending.data);
     const std::string_view text =
         trimmed ? trim_blanks_and_controls(pending.data) : std::string_view(pending.data);
-    handle_text(text, pending.ip, pending.address, pending.port);
+    handle_text(text, pending.ip, pending.peer);
 }
 
-void SensorUDPServer::handle_text(std::string_view text, const std::string& ip,
-                                  const QHostAddress& address, quint16 port) {
+void SensorUDPServer::handle_text(std::string_view text, const std::string& ip, const Peer& peer) {
     if (text == "LOST") {
         Log::info(sformat("Responded to LOST message coming from a sensor with IP %s", ip.c_str()));
-        send_ack(address, port);
+        send_ack(peer);
         return;
     }
     if (text == "ACK")
@@ -232,11 +259,33 @@ void SensorUDPServer::handle_text(std::string_view text, const std::string& ip,
     if (auto reading = parse_reading(text, m_clock.unix_time()))
         m_sensors.record_measurement_value(ip, reading->type, reading->uuid, reading->code,
                                            reading->value, reading->timestamp);
-    send_ack(address, port);
+    send_ack(peer);
 }
 
-void SensorUDPServer::send_ack(const QHostAddress& address, quint16 port) {
-    m_socket.writeDatagram(ACK, qint64(sizeof(ACK) - 1), address, port);
+void SensorUDPServer::send_ack(const Peer& peer) { m_ack_queue.push_back(peer); }
+
+void SensorUDPServer::send_queued_acks() {
+    if (m_ack_queue.empty())
+        return;
+    static char ack_bytes[] = {'A', 'C', 'K', '\n'};
+    iovec ack{ack_bytes, sizeof ack_bytes};
+    const int fd = int(m_socket.socketDescriptor());
+    std::vector<mmsghdr> headers(std::min<size_t>(m_ack_queue.size(), 64));
+    for (size_t sent = 0; sent < m_ack_queue.size();) {
+        const size_t count = std::min(headers.size(), m_ack_queue.size() - sent);
+        for (size_t i = 0; i < count; ++i) {
+            msghdr& header = headers[i].msg_hdr;
+            header = msghdr{};
+            header.msg_name = &m_ack_queue[sent + i].address;
+            header.msg_namelen = m_ack_queue[sent + i].length;
+            header.msg_iov = &ack;
+            header.msg_iovlen = 1;
+        }
+        const int done = ::sendmmsg(fd, headers.data(), unsigned(count), MSG_DONTWAIT);
+        // A failed answer is not reported; skip the one that failed and go on.
+        sent += done > 0 ? size_t(done) : 1;
+    }
+    m_ack_queue.clear();
 }
 
 std::optional<SensorUDPServer::Reading> SensorUDPServer::parse_reading(std::string_view text,

@@ -6,6 +6,9 @@
 
 #include <QHostAddress>
 #include <QObject>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <QUdpSocket>
 
 #include <limits>
@@ -54,21 +57,26 @@ public:
     static std::optional<Reading> parse_reading(std::string_view text, qint64 default_timestamp);
 
 private:
+    // A sender as the socket layer names it, for answering without converting back and forth.
+    struct Peer {
+        sockaddr_storage address{};
+        socklen_t length = 0;
+    };
     struct Pending {
         std::string key;
         std::string ip;
-        QHostAddress address;
-        quint16 port = 0;
+        Peer peer;
         std::string data;
     };
     using PendingList = std::list<Pending>;
 
-    void take_datagram(const char* bytes, qint64 size, const QHostAddress& address, quint16 port);
+    void take_datagram(const char* bytes, size_t size, const Peer& peer);
     // Handles and drops one pending entry; `trimmed` strips blanks and controls at both ends.
     void flush(PendingList::iterator entry, bool trimmed);
-    void handle_text(std::string_view text, const std::string& ip, const QHostAddress& address,
-                     quint16 port);
-    void send_ack(const QHostAddress& address, quint16 port);
+    void handle_text(std::string_view text, const std::string& ip, const Peer& peer);
+    // Answers are queued and sent in batches at the end of the frame's intake.
+    void send_ack(const Peer& peer);
+    void send_queued_acks();
 
     SensorManager& m_sensors;
     const Clock& m_clock;
@@ -76,7 +84,14 @@ private:
     quint16 m_requested_port;
     QUdpSocket m_socket;
     bool m_listening = false;
+    // Datagrams are read in batches, one slot per datagram (any UDP payload fits in a slot).
+    static constexpr int READ_BATCH = 32;
+    static constexpr size_t SLOT_BYTES = 65536;
     std::vector<char> m_buffer;
+    std::vector<Peer> m_batch_peers;
+    std::vector<mmsghdr> m_batch_headers;
+    std::vector<iovec> m_batch_iovecs;
+    std::vector<Peer> m_ack_queue;
 
     // Pending texts by sender key, in the order their entries were created.
     PendingList received_data;

@@ -1,0 +1,252 @@
+#include "SwitchScene.h"
+
+#include "Log.h"
+#include "Text.h"
+
+#include <QMetaMethod>
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+SwitchScene::SwitchScene(QObject* parent) : QObject(parent) {}
+
+SwitchScene::~SwitchScene() = default;
+
+void SwitchScene::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    // The lock's state is already set: closed by is_blockable, maybe opened by a hand-over.
+    ensure_timer();
+    emit lock_changed();
+    emit lock_polygon_changed();
+}
+
+void SwitchScene::ensure_timer() {
+    if (!m_started || !m_loop || m_timer)
+        return;
+    m_timer = new FrameTimer(*m_loop, m_period, true, this);
+    connect(m_timer, &FrameTimer::timeout, this, &SwitchScene::_on_BlockedTimer_timeout);
+    m_timer->start();
+}
+
+void SwitchScene::set_is_blockable(bool blockable) {
+    if (m_is_blockable == blockable)
+        return;
+    m_is_blockable = blockable;
+    // The lock starts closed on a lockable button; once running only a tick or a press moves it.
+    if (!m_started)
+        m_is_blocked = blockable;
+    emit settings_changed();
+}
+
+void SwitchScene::set_blocked_timer_period(double seconds) {
+    if (m_period == seconds)
+        return;
+    m_period = seconds;
+    if (m_timer)
+        m_timer->set_wait(seconds);
+    emit settings_changed();
+}
+
+void SwitchScene::set_state_machine(QObject* machine) {
+    if (m_state_machine == machine)
+        return;
+    m_state_machine = machine;
+    m_is_not_fine = nullptr;
+    if (machine) {
+        const QMetaObject* meta = machine->metaObject();
+        const int index = meta->indexOfMethod("is_not_fine()");
+        const int returns = index >= 0 ? meta->method(index).returnType() : QMetaType::UnknownType;
+        // A C++ state machine answers a bool; a QML object's function answers a variant.
+        if (returns == QMetaType::Bool || returns == QMetaType::QVariant) {
+            const QMetaMethod method = meta->method(index);
+            QPointer<QObject> guarded(machine);
+            m_is_not_fine = [guarded, method, returns]() -> std::optional<bool> {
+                if (!guarded)
+                    return std::nullopt;
+                bool not_fine = false;
+                QVariant answer;
+                const bool called = returns == QMetaType::Bool
+                                        ? method.invoke(guarded.data(), Qt::DirectConnection,
+                                                        Q_RETURN_ARG(bool, not_fine))
+                                        : method.invoke(guarded.data(), Qt::DirectConnection,
+                                                        Q_RETURN_ARG(QVariant, answer));
+                if (!called)
+                    return std::nullopt;
+                return returns == QMetaType::Bool ? not_fine : answer.toBool();
+            };
+        } else {
+            Log::warning(sformat("The play-time lock cannot ask %s whether the mascot is fine",
+                                 meta->className()));
+        }
+    }
+    emit services_changed();
+}
+
+void SwitchScene::set_data_store(DataStore* store) {
+    if (m_store == store)
+        return;
+    m_store = store;
+    emit services_changed();
+}
+
+void SwitchScene::set_frame_loop(FrameLoop* loop) {
+    if (m_loop == loop)
+        return;
+    delete m_timer;
+    m_timer = nullptr;
+    m_loop = loop;
+    ensure_timer();
+    emit services_changed();
+}
+
+void SwitchScene::set_scene_switcher(SceneSwitcher* switcher) {
+    if (m_switcher == switcher)
+        return;
+    m_switcher = switcher;
+    emit services_changed();
+}
+
+void SwitchScene::set_icon_height(double height) {
+    if (m_icon_height == height)
+        return;
+    m_icon_height = height;
+    emit geometry_changed();
+    emit lock_polygon_changed();
+}
+
+void SwitchScene::set_button_size(QSizeF size) {
+    if (m_button_size == size)
+        return;
+    m_button_size = size;
+    emit geometry_changed();
+    emit lock_polygon_changed();
+}
+
+void SwitchScene::set_blocked(bool blocked) {
+    m_is_blocked = blocked;
+    emit lock_changed();
+    emit lock_polygon_changed();
+}
+
+void SwitchScene::set_block_time(double max_block_time, double elapsed_time,
+                                 double time_multiplier) {
+    // Values handed over from the settings file: nothing non-finite or negative gets in.
+    m_max_block_time = std::isfinite(max_block_time) ? max_block_time : DEFAULT_MAX_BLOCK_TIME;
+    m_elapsed_blocked_time = std::isfinite(elapsed_time) ? std::max(elapsed_time, 0.0) : 0.0;
+    m_time_multiplier = std::isfinite(time_multiplier) ? time_multiplier : 0.0;
+    if (m_elapsed_blocked_time >= m_max_block_time)
+        m_is_blocked = false;
+    emit lock_changed();
+    emit lock_polygon_changed();
+}
+
+double SwitchScene::credits() const {
+    if (!m_store)
+        return 0.0;
+    const json& settings = m_store->settings;
+    if (!settings.is_object())
+        return 0.0;
+    auto it = settings.find("done_questionnaires");
+    if (it == settings.end() || !it->is_number())
+        return 0.0;
+    return it->get<double>();
+}
+
+void SwitchScene::spend_credit() {
+    if (!m_store)
+        return;
+    const double left = credits() - 1.0;
+    // Counts stay whole numbers in the file.
+    if (left == std::floor(left))
+        m_store->settings["done_questionnaires"] = static_cast<qint64>(left);
+    else
+        m_store->settings["done_questionnaires"] = left;
+}
+
+void SwitchScene::_on_BlockedTimer_timeout() {
+    if (m_timer)
+        m_timer->set_wait(m_period);
+    if (!m_is_blockable || !m_is_blocked)
+        return;
+    // No state machine (another screen's button, or it is gone): the fill holds still.
+    const std::optional<bool> not_fine = m_is_not_fine ? m_is_not_fine() : std::nullopt;
+    if (!not_fine)
+        return;
+    const double period = m_period;
+    if (!(period > 0.0))
+        return;
+    if (*not_fine) {
+        m_elapsed_blocked_time = std::max(m_elapsed_blocked_time - period * m_time_multiplier, 0.0);
+        emit lock_changed();
+        emit lock_polygon_changed();
+        emit BlockedTimeChanged(m_elapsed_blocked_time);
+        return;
+    }
+    if (m_elapsed_blocked_time < m_max_block_time) {
+        if (credits() > 0.0) {
+            m_elapsed_blocked_time += period * CREDIT_MULTIPLIER;
+            if (m_elapsed_blocked_time >= m_max_block_time)
+                spend_credit();
+        } else {
+            m_elapsed_blocked_time += period * m_time_multiplier;
+        }
+        if (m_elapsed_blocked_time >= m_max_block_time)
+            m_is_blocked = false;
+        emit lock_changed();
+        emit lock_polygon_changed();
+        emit BlockedTimeChanged(m_elapsed_blocked_time);
+    } else {
+        // Only a maximum of 0 or less gets here (a press closed it at 0): nothing to wait for.
+        set_blocked(false);
+    }
+}
+
+void SwitchScene::_on_Button_pressed() {
+    if (m_is_blockable && m_is_blocked)
+        return;
+    if (m_is_blockable) {
+        m_elapsed_blocked_time = 0.0;
+        emit BlockedTimeChanged(0.0);
+        set_blocked(true);
+    }
+    const std::string path = to_std(SceneSwitcher::scene_path(change_to_scene));
+    // The switcher keeps this button alive until control is back in the event loop.
+    if (m_switcher && m_switcher->change_scene(change_to_scene))
+        Log::info("User changed to scene: " + path);
+    else
+        Log::error("Could not open scene: " + path);
+}
+
+int SwitchScene::lock_segments() const {
+    if (!m_is_blocked)
+        return 0;
+    const int radius = static_cast<int>(m_icon_height / 2.0 * 1.1);
+    const int full_circle = static_cast<int>(radius / 2.0);
+    if (full_circle < 1)
+        return 0; // no segment fits in an icon this small
+    // A maximum of 0 or less counts as complete: the pie keeps its one closed segment.
+    const double filled = m_max_block_time > 0.0 ? m_elapsed_blocked_time / m_max_block_time : 1.0;
+    return static_cast<int>(std::max(1.0, (radius / 2.0) * (1.0 - filled)));
+}
+
+QVariantList SwitchScene::lock_polygon() const {
+    const int segments = lock_segments();
+    if (segments < 1)
+        return {};
+    const int radius = static_cast<int>(m_icon_height / 2.0 * 1.1);
+    const int full_circle = static_cast<int>(radius / 2.0);
+    const QPointF centre(m_button_size.width() / 2.0, m_button_size.height() / 2.0);
+    QVariantList points;
+    points.reserve(segments + 2);
+    points.append(centre);
+    // y grows downward, so growing angles turn clockwise on the screen.
+    for (int i = 0; i <= segments; ++i) {
+        const double angle = i * 2.0 * std::numbers::pi / full_circle;
+        points.append(centre + QPointF(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    return points;
+}

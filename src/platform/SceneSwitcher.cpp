@@ -1,0 +1,154 @@
+#include "SceneSwitcher.h"
+
+#include "FrameLoop.h"
+#include "FrameTimer.h"
+#include "Log.h"
+#include "Text.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTimer>
+
+SceneSwitcher::SceneSwitcher(QQmlEngine& engine, QQuickItem* container, FrameLoop* loop,
+                             QObject* parent)
+    : QObject(parent), m_engine(engine), m_loop(loop) {
+    // The screens import the app's module from the resources; Qt 6.4 does not look there
+    // by itself.
+    m_engine.addImportPath(QString::fromLatin1(MODULE_IMPORT_PATH));
+    set_container(container);
+}
+
+SceneSwitcher::~SceneSwitcher() {
+    for (const QPointer<QQuickItem>& screen : m_retired)
+        delete screen.data();
+    delete m_screen.data();
+}
+
+QUrl SceneSwitcher::scene_url(const QString& name) const {
+    return m_base_url.resolved(QUrl(name + QStringLiteral(".qml")));
+}
+
+QString SceneSwitcher::scene_path(const QString& name) {
+    return QString::fromLatin1(DEFAULT_BASE_URL) + name + QStringLiteral(".qml");
+}
+
+QString SceneSwitcher::go_back_target(const QString& from) {
+    if (from == QLatin1String("Play") || from == QLatin1String("AppSettings"))
+        return QStringLiteral("Monitor");
+    if (from == QLatin1String("SensorSettings"))
+        return QStringLiteral("AppSettings");
+    return {};
+}
+
+QQuickItem* SceneSwitcher::current_screen() const {
+    return m_screen.data();
+}
+
+void SceneSwitcher::set_container(QQuickItem* container) {
+    if (m_container == container)
+        return;
+    if (m_container)
+        disconnect(m_container, nullptr, this, nullptr);
+    m_container = container;
+    if (container) {
+        connect(container, &QQuickItem::widthChanged, this, &SceneSwitcher::fit_to_container);
+        connect(container, &QQuickItem::heightChanged, this, &SceneSwitcher::fit_to_container);
+        if (m_screen)
+            m_screen->setParentItem(container);
+        fit_to_container();
+    }
+    emit container_changed();
+}
+
+void SceneSwitcher::fit_to_container() {
+    if (m_screen && m_container) {
+        m_screen->setPosition(QPointF(0, 0));
+        m_screen->setSize(m_container->size());
+    }
+}
+
+bool SceneSwitcher::change_scene(const QString& name) {
+    if (m_switching) {
+        // A screen that switches while it is being created would leave two screens shown.
+        Log::warning(
+            sformat("Scene %s asked for while another scene was opening", to_std(name).c_str()));
+        return false;
+    }
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+        Log::warning(sformat("Not a scene name: '%s'", to_std(name).c_str()));
+        return false;
+    }
+    const QUrl url = scene_url(name);
+    m_switching = true;
+    QQmlComponent component(&m_engine, url, QQmlComponent::PreferSynchronous);
+    QObject* object = component.isReady() ? component.beginCreate(m_engine.rootContext()) : nullptr;
+    auto* screen = qobject_cast<QQuickItem*>(object);
+    if (screen) {
+        QQmlEngine::setObjectOwnership(screen, QQmlEngine::CppOwnership);
+        // Parent first, so that the definition's bindings see the screen's real size.
+        screen->setParentItem(m_container);
+        if (m_container)
+            screen->setSize(m_container->size());
+        component.completeCreate();
+    } else if (object) {
+        component.completeCreate();
+        delete object;
+        Log::warning(sformat("Scene %s is not a visual item", to_std(url.toString()).c_str()));
+    }
+    m_switching = false;
+
+    if (!screen || component.isError()) {
+        for (const QQmlError& error : component.errors())
+            Log::warning(to_std(error.toString()));
+        if (component.status() == QQmlComponent::Loading)
+            Log::warning(sformat("Scene %s did not load at once", to_std(url.toString()).c_str()));
+        if (screen)
+            retire(screen);
+        return false;
+    }
+
+    if (m_screen)
+        retire(m_screen.data());
+    m_screen = screen;
+    fit_to_container();
+    m_current_name = name;
+    emit scene_changed();
+    return true;
+}
+
+void SceneSwitcher::go_back() {
+    const QString target = go_back_target(m_current_name);
+    if (target.isEmpty())
+        return;
+    if (!change_scene(target)) {
+        if (target == QLatin1String("Monitor"))
+            Log::error("Could not change back to the monitor scene");
+        else
+            Log::error("Could not change back to the AppSettings scene");
+    }
+}
+
+void SceneSwitcher::retire(QQuickItem* screen) {
+    screen->setVisible(false);
+    screen->setEnabled(false);
+    // Stop the screen at once: the rest of this frame and every frame until the deferred
+    // delete must not run its components.
+    QList<QObject*> objects = screen->findChildren<QObject*>();
+    objects.prepend(screen);
+    for (QObject* object : objects) {
+        if (auto* timer = qobject_cast<FrameTimer*>(object))
+            timer->stop();
+        else if (auto* qt_timer = qobject_cast<QTimer*>(object))
+            qt_timer->stop();
+        else if (object->inherits("QQmlTimer") || object->inherits("QQuickAbstractAnimation"))
+            object->setProperty("running", false);
+        if (m_loop)
+            if (auto* client = dynamic_cast<FrameClient*>(object))
+                m_loop->remove(client);
+    }
+    std::erase_if(m_retired, [](const QPointer<QQuickItem>& item) { return item.isNull(); });
+    m_retired.emplace_back(screen);
+    screen->deleteLater();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QUrl>
+
+#include <vector>
+
+class FrameLoop;
+class QQmlEngine;
+
+// Shows exactly one screen at a time. A screen is a QML definition loaded by name from the
+// scenes folder; it fills the container item and replaces the whole previous screen. On failure
+// the current screen stays.
+//
+// The previous screen may be the one asking for the switch (a button's handler), so it cannot
+// be deleted at once: it is hidden, its frame clients and timers are stopped right away, and it
+// is deleted once control is back in the event loop.
+class SceneSwitcher : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString current_scene READ current_scene NOTIFY scene_changed)
+    Q_PROPERTY(QQuickItem* container READ container WRITE set_container NOTIFY container_changed)
+public:
+    static constexpr const char* DEFAULT_BASE_URL = "qrc:/qt/qml/Zelvo/scenes/";
+    static constexpr const char* MODULE_IMPORT_PATH = "qrc:/qt/qml";
+
+    // `loop` is the frame loop the screens' components run on; their clients leave it the
+    // moment their screen is replaced.
+    explicit SceneSwitcher(QQmlEngine& engine, QQuickItem* container = nullptr,
+                           FrameLoop* loop = nullptr, QObject* parent = nullptr);
+    ~SceneSwitcher() override;
+
+    // Where the definitions are looked up; tests point this at a folder of their own.
+    void set_base_url(const QUrl& base_url) { m_base_url = base_url; }
+    QUrl base_url() const { return m_base_url; }
+    QUrl scene_url(const QString& name) const;
+    // The definition's path as the logs name it.
+    static QString scene_path(const QString& name);
+    // The screen the go-back request leads to from `from`; empty for none.
+    static QString go_back_target(const QString& from);
+
+    Q_INVOKABLE bool change_scene(const QString& name);
+    Q_INVOKABLE void go_back();
+
+    QString current_scene() const { return m_current_name; }
+    QQuickItem* current_screen() const;
+    QQuickItem* container() const { return m_container; }
+    void set_container(QQuickItem* container);
+
+signals:
+    void scene_changed();
+    void container_changed();
+
+private:
+    void retire(QQuickItem* screen);
+    void fit_to_container();
+
+    QQmlEngine& m_engine;
+    QPointer<QQuickItem> m_container;
+    FrameLoop* m_loop;
+    QUrl m_base_url{QString::fromLatin1(DEFAULT_BASE_URL)};
+    QPointer<QQuickItem> m_screen;
+    std::vector<QPointer<QQuickItem>> m_retired;
+    QString m_current_name;
+    bool m_switching = false;
+};

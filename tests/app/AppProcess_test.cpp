@@ -1,0 +1,68 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// The built app, started as a kiosk's service manager would, and stopped with SIGTERM.
+TEST(AppProcess, WritesBothStateFilesWhenTerminated) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QStringLiteral(ZELVO_APP_PATH), {});
+    ASSERT_TRUE(app.waitForStarted(10000)) << app.errorString().toStdString();
+
+    // Up once it has tried its first screen: the termination signals are routed by then.
+    QByteArray output;
+    const bool up = QTest::qWaitFor(
+        [&] {
+            output += app.readAll();
+            return output.contains("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml") ||
+                   app.state() == QProcess::NotRunning;
+        },
+        60000);
+    ASSERT_TRUE(up) << output.toStdString();
+    ASSERT_EQ(app.state(), QProcess::Running) << output.toStdString();
+
+    ::kill(pid_t(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(30000)) << output.toStdString();
+    output += app.readAll();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
+
+    const QDir data(home.filePath(QStringLiteral("data/zelvo")));
+    const std::pair<const char*, const char*> files[] = {{"settings.json", "1.11"},
+                                                         {"sensordata.json", "1.1"}};
+    for (const auto& [name, schema] : files) {
+        QFile file(data.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name << "\n" << output.toStdString();
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        ASSERT_TRUE(doc.isObject()) << name;
+        EXPECT_EQ(doc.object().value(QStringLiteral("schema")).toString(),
+                  QString::fromLatin1(schema))
+            << name;
+    }
+    // The log file holds what the app printed.
+    QFile log(data.filePath(QStringLiteral("logs/zelvo.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml"));
+}
+
+} // namespace

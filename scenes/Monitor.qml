@@ -62,7 +62,7 @@ Item {
             state_machine: stateMachine
             data_store: DataStore
             frame_loop: FrameLoop
-            play_button: playButton.logic
+            play_button: playButton.lock
             frame_height: 400
             vertical_scale: 1.0
             anim_timer_first_wait: 3.0
@@ -352,6 +352,16 @@ Item {
     }
 
     // ---- Doors to the other screens and the status icons, right.
+    // A round light plate behind a scene button's icon.
+    component Plate: Rectangle {
+        z: -1
+        anchors.fill: parent
+        radius: width / 2
+        color: "#e6ffffff"
+        border.color: "#e8d3b6"
+        border.width: Math.max(1, 1.5 * monitor.u)
+    }
+
     Row {
         id: topButtons
         anchors.right: parent.right
@@ -363,15 +373,19 @@ Item {
             objectName: "QuestionnaireButton"
             width: 72 * monitor.u
             height: width
+            icon_size: 46 * monitor.u
             target: "Questionnaire"
             icon: monitor.assets + "icons/questionnaire.png"
+            Plate {}
         }
         SceneButton {
             objectName: "AppSettingsButton"
             width: 72 * monitor.u
             height: width
+            icon_size: 46 * monitor.u
             target: "AppSettings"
             icon: monitor.assets + "icons/settings.png"
+            Plate {}
         }
     }
 
@@ -429,9 +443,11 @@ Item {
         anchors.bottomMargin: monitor.margin + 4 * monitor.u
         width: 120 * monitor.u
         height: width
+        icon_size: 78 * monitor.u
         target: "Play"
         blockable: true
         icon: monitor.assets + "icons/play.png"
         state_machine: stateMachine
+        Plate {}
     }
 }

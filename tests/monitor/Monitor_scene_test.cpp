@@ -1,5 +1,6 @@
 #include "AnimatedMascot.h"
 #include "EmotionStateMachine.h"
+#include "SceneSwitcher.h"
 #include "SensorUDPServer.h"
 #include "qml/QmlServices.h"
 #include "support/TestSupport.h"
@@ -30,27 +31,27 @@ namespace {
 constexpr double FRAME = 1.0 / 60.0;
 const QString ASSETS = QStringLiteral("qrc:/qt/qml/Zelvo/assets/");
 
-// The real monitor screen, loaded offscreen over fresh services.
+// The real monitor screen, opened by the scene switcher offscreen over fresh services.
 class MonitorScreen {
 public:
     explicit MonitorScreen(TestServices& services, QSize size = {800, 480}) : s(services) {
-        publish_services(s.store.get(), s.sensors.get(), &s.loop);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/scenes/Monitor.qml")));
-        root.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!root) {
-            ADD_FAILURE() << component.errorString().toStdString();
+        window->resize(size);
+        window->contentItem()->setSize(QSizeF(size));
+        engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
+        switcher = std::make_unique<SceneSwitcher>(engine, window->contentItem(), &s.loop);
+        publish_services(s.store.get(), s.sensors.get(), &s.loop, switcher.get());
+        if (!switcher->change_scene(QStringLiteral("Monitor"))) {
+            ADD_FAILURE() << "the monitor screen did not open";
             return;
         }
-        window->resize(size);
-        root->setParentItem(window->contentItem());
-        root->setSize(QSizeF(size));
+        root = switcher->current_screen();
         window->show();
     }
 
     ~MonitorScreen() {
-        root.reset();
+        switcher.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        publish_services(nullptr, nullptr, nullptr, nullptr);
     }
 
     // One window for the whole process: the scene graph keeps its texture cache per window
@@ -93,9 +94,10 @@ public:
     QImage grab() { return window->grabWindow(); }
 
     TestServices& s;
-    QQmlEngine engine;
     QQuickWindow* window = shared_window();
-    std::unique_ptr<QQuickItem> root;
+    QQmlEngine engine;
+    std::unique_ptr<SceneSwitcher> switcher;
+    QPointer<QQuickItem> root;
 };
 
 class MonitorSceneTest : public ::testing::Test {
@@ -109,7 +111,7 @@ TEST_F(MonitorSceneTest, OpensWithTheMascotFineAndTheCurrentValues) {
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.root);
     ASSERT_NE(screen.machine(), nullptr);
-    EXPECT_EQ(screen.machine()->parent(), screen.root.get()) << "directly under the root";
+    EXPECT_EQ(screen.machine()->parent(), screen.root.data()) << "directly under the root";
     EXPECT_EQ(screen.machine()->state, "fine");
     EXPECT_EQ(screen.prop("mascot", "animation").toString(), "fine");
     EXPECT_EQ(screen.source("mascot"), ASSETS + "static/mascot/fine.png");
@@ -265,6 +267,73 @@ TEST_F(MonitorSceneTest, WavesRiseOverTheMascotAndDrainAway) {
     screen.run(0.6);
     EXPECT_FALSE(waves->isVisible());
     EXPECT_FALSE(animation->property("running").toBool());
+}
+
+void click_item(MonitorScreen& screen, const char* name) {
+    auto* item = screen.find<QQuickItem>(name);
+    ASSERT_NE(item, nullptr) << name;
+    const QPoint centre =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(screen.window, Qt::LeftButton, {}, centre);
+}
+
+TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
+    s.store->settings["done_questionnaires"] = 1;
+    s.store->settings["elapsed_blocked_play_time"] = 100.0;
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    QObject* lock = screen.prop("PlayButton", "lock").value<QObject*>();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_DOUBLE_EQ(lock->property("max_block_time").toDouble(), 3600.0);
+    EXPECT_DOUBLE_EQ(lock->property("elapsed_blocked_time").toDouble(), 100.0);
+    EXPECT_TRUE(lock->property("is_blocked").toBool());
+    auto* pie = screen.find<QQuickItem>("PlayButton")->findChild<QQuickItem*>("lockPie");
+    ASSERT_NE(pie, nullptr);
+    screen.run(FRAME);
+    EXPECT_TRUE(pie->isVisible());
+
+    // A press on the closed button does nothing.
+    LogCapture log(&s.clock);
+    click_item(screen, "PlayButton");
+    EXPECT_EQ(screen.switcher->current_screen(), screen.root.data());
+    EXPECT_FALSE(log.contains("scene"));
+
+    ASSERT_TRUE(screen.run_until([&] { return !lock->property("is_blocked").toBool(); }, 10.0));
+    EXPECT_FALSE(pie->isVisible());
+    EXPECT_GE(s.store->settings["elapsed_blocked_play_time"].get<double>(), 3600.0);
+    EXPECT_DOUBLE_EQ(s.store->settings["done_questionnaires"].get<double>(), 0.0);
+
+    // Using the open lock empties it before the switch, whatever the switch then does.
+    screen.switcher->set_base_url(QUrl::fromLocalFile(s.paths.data_dir() + "/no-scenes/"));
+    click_item(screen, "PlayButton");
+    EXPECT_DOUBLE_EQ(s.store->settings["elapsed_blocked_play_time"].get<double>(), 0.0);
+    EXPECT_TRUE(lock->property("is_blocked").toBool());
+    EXPECT_TRUE(log.has(Log::Level::Error, "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Play.qml"))
+        << log.dump();
+}
+
+TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.root);
+    // Screens that are not there: a folder without definitions.
+    screen.switcher->set_base_url(QUrl::fromLocalFile(s.paths.data_dir() + "/no-scenes/"));
+    LogCapture log(&s.clock);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"AppSettingsButton", "AppSettings"}, {"QuestionnaireButton", "Questionnaire"}};
+    for (const auto& [button, scene] : buttons) {
+        click_item(screen, button);
+        EXPECT_TRUE(log.has(Log::Level::Error, std::string("Could not open scene: qrc:/qt/qml/Zelvo/scenes/") +
+                                                   scene + ".qml"))
+            << log.dump();
+        EXPECT_EQ(screen.switcher->current_scene(), "Monitor");
+        EXPECT_EQ(screen.switcher->current_screen(), screen.root.data());
+        ASSERT_TRUE(screen.root);
+        EXPECT_TRUE(screen.root->isVisible());
+    }
+    // The screen goes on living: frames still move the mascot and the bars.
+    set_current("energy", 300.0);
+    EXPECT_TRUE(screen.run_until([&] { return screen.prop("mascot", "animation") == "exhausted"; }));
+    EXPECT_TRUE(screen.run_until([&] { return screen.text("ValueLabel_energy") == "300 W"; }));
 }
 
 // Presses the screen where the mascot's touch area is.

@@ -5,7 +5,9 @@
 #include "FrameLoop.h"
 #include "Paths.h"
 #include "Random.h"
+#include "SceneSwitcher.h"
 #include "SensorManager.h"
+#include "SensorUDPServer.h"
 #include "qml/QmlServices.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
@@ -40,6 +44,16 @@ double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const size_t index = std::min(values.size() - 1, size_t(std::ceil(p * double(values.size())) - 1));
     return values[index];
+}
+
+int recorded_points(const DataStore& store) {
+    int points = 0;
+    for (const auto& [type, series_map] : store.data.items())
+        if (series_map.is_object())
+            for (const auto& [key, series] : series_map.items())
+                if (series.is_object() && series.contains("values"))
+                    points += int(series["values"].size());
+    return points;
 }
 
 } // namespace
@@ -59,35 +73,40 @@ int main(int argc, char** argv) {
     store.start();
     SensorManager sensors(store, clock);
     sensors.start();
-    publish_services(&store, &sensors, &loop);
-
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/scenes/Monitor.qml")));
-    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
-    if (!root) {
-        std::fprintf(stderr, "monitor screen failed to load: %s\n",
-                     qPrintable(component.errorString()));
+    SensorUDPServer server(sensors, clock, loop, 0);
+    if (!server.start())
         return 1;
-    }
+
     QQuickWindow window;
     window.resize(WIDTH, HEIGHT);
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(WIDTH, HEIGHT));
+    window.contentItem()->setSize(QSizeF(WIDTH, HEIGHT));
+    QQmlEngine engine;
+    engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
+    SceneSwitcher switcher(engine, window.contentItem(), &loop);
+    publish_services(&store, &sensors, &loop, &switcher);
+    if (!switcher.change_scene(QStringLiteral("Monitor"))) {
+        std::fprintf(stderr, "the monitor screen did not open\n");
+        return 1;
+    }
     window.show();
+    QUdpSocket peer;
+    peer.bind(QHostAddress::LocalHost, 0);
 
     // Five sensors take turns; water swings across its thresholds so the waves keep moving.
     struct Source {
         const char* type;
+        const char* shorthand;
         const char* uuid;
         qint64 code;
         double base;
         double swing;
     };
     const Source sources[] = {
-        {"temperature", "living-room", 1, 21.0, 4.0}, {"brightness", "kitchen", 2, 150.0, 140.0},
-        {"energy", "meter", 64, 400.0, 300.0},        {"water", "tap", 256, 7.0, 3.0},
-        {"trash", "bin", 4, 2.0, 1.5},
+        {"temperature", "t", "living-room", 1, 21.0, 4.0},
+        {"brightness", "b", "kitchen", 2, 150.0, 140.0},
+        {"energy", "e", "meter", 64, 400.0, 300.0},
+        {"water", "w", "tap", 256, 7.0, 3.0},
+        {"trash", "s", "bin", 4, 2.0, 1.5},
     };
 
     std::vector<double> frame_ms;
@@ -95,21 +114,27 @@ int main(int argc, char** argv) {
     double owed_readings = 0.0;
     int sent = 0;
     QImage last;
+    // Frames are paced at 60 per second of real time, so the screen's own animations (the
+    // mascot's strip, the waves' scroll) move as they do on the device; the pause is not timed.
+    auto next_frame = std::chrono::steady_clock::now();
     for (int i = 0; i < FRAMES; ++i) {
+        next_frame += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next_frame);
         const auto begin = std::chrono::steady_clock::now();
         owed_readings += READINGS_PER_SECOND * FRAME;
         for (; owed_readings >= 1.0; owed_readings -= 1.0, ++sent) {
             const Source& source = sources[sent % 5];
             const double value = source.base + source.swing * std::sin(0.05 * sent);
-            store.store_measurement(source.type, source.uuid, source.code, value,
-                                    clock.unix_time(), false);
-            // A water rate becomes current only through its slow moving average; set it
-            // straight so the waves stay up and glide: the heaviest picture of this screen.
-            if (source.type == std::string("water"))
-                store.cache["water"]["current_value"] = 8.0 + 1.5 * std::sin(0.05 * sent);
+            const QByteArray datagram = QByteArray(source.shorthand) + ',' +
+                                        QByteArray::number(source.code) + ',' + source.uuid + ',' +
+                                        QByteArray::number(value, 'f', 2) + '\n';
+            peer.writeDatagram(datagram, QHostAddress::LocalHost, server.port());
         }
         clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
         loop.frame(FRAME);
+        // Keep the water level moving so the waves glide all the time: the heaviest picture
+        // of this screen. (The water readings alone settle on one level.)
+        store.cache["water"]["current_value"] = 8.0 + 1.5 * std::sin(0.02 * i);
         QCoreApplication::processEvents();
         last = window.grabWindow();
         const auto end = std::chrono::steady_clock::now();
@@ -118,12 +143,11 @@ int main(int argc, char** argv) {
 
     const QString shot = QDir(QCoreApplication::applicationDirPath()).filePath("monitor-1024x600.png");
     last.save(shot);
-    std::printf("monitor frames %dx%d software renderer, %d frames, %d readings "
-                "(store_measurement), waves up\n",
-                WIDTH, HEIGHT, FRAMES, sent);
+    std::printf("monitor frames %dx%d software renderer, %d frames, %d readings sent over "
+                "loopback UDP to the receiver, %d recorded as series points; waves up\n",
+                WIDTH, HEIGHT, FRAMES, sent, recorded_points(store));
     std::printf("frame time median %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(frame_ms, 0.5),
                 percentile(frame_ms, 0.99), percentile(frame_ms, 1.0));
     std::printf("screenshot %s\n", qPrintable(shot));
-    root.reset();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -334,6 +335,45 @@ TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
     set_current("energy", 300.0);
     EXPECT_TRUE(screen.run_until([&] { return screen.prop("mascot", "animation") == "exhausted"; }));
     EXPECT_TRUE(screen.run_until([&] { return screen.text("ValueLabel_energy") == "300 W"; }));
+}
+
+TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
+    for (const QSize size : {QSize(800, 480), QSize(1024, 600), QSize(1280, 800)}) {
+        SCOPED_TRACE(size.width());
+        MonitorScreen screen(s, size);
+        ASSERT_TRUE(screen.root);
+        s.store->cache["brightness"]["currently_active_lights_on"] = 2;
+        screen.run(0.5);
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        const auto rect = [&](const char* name) {
+            auto* item = screen.find<QQuickItem>(name);
+            EXPECT_NE(item, nullptr) << name;
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                        : QRectF();
+        };
+        for (const char* name : {"Bars", "Clock", "Bulbs", "PlayButton", "AppSettingsButton",
+                                 "QuestionnaireButton", "MascotTouchArea"}) {
+            EXPECT_TRUE(window.contains(rect(name))) << name;
+        }
+        // The strip's frame has empty rows below the feet (y 384 of 400); the feet stay in.
+        const QRectF mascot = rect("mascot");
+        EXPECT_LE(mascot.top() + mascot.height() * 390 / 400, size.height());
+        EXPECT_GE(mascot.top(), 0);
+        for (const char* name : {"PlayButton", "AppSettingsButton", "QuestionnaireButton"}) {
+            EXPECT_GE(rect(name).width(), 48) << name;
+            EXPECT_GE(rect(name).height(), 48) << name;
+        }
+        const QRectF touch = rect("MascotTouchArea");
+        for (const char* name : {"Bars", "PlayButton", "AppSettingsButton", "Bulbs", "Clock"})
+            EXPECT_FALSE(touch.intersects(rect(name))) << name;
+        EXPECT_GE(screen.prop("ValueLabel_energy", "font").value<QFont>().pixelSize(),
+                  20 * size.height() / 480 - 1);
+        const QImage image = screen.grab();
+        EXPECT_EQ(image.size(), size);
+        image.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-%1x%2.png")
+                       .arg(size.width())
+                       .arg(size.height()));
+    }
 }
 
 // Presses the screen where the mascot's touch area is.

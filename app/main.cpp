@@ -14,6 +14,8 @@
 #include "qml/QmlServices.h"
 
 #include <QGuiApplication>
+#include <QLocale>
+#include <QTranslator>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,6 +26,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("zelvo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelvo"));
+
+    // Texts follow the system's language where a catalogue exists; English otherwise.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("zelvo"), QStringLiteral("_"),
+                        QStringLiteral(":/qt/qml/Zelvo/i18n")))
+        QCoreApplication::installTranslator(&translator);
 
     const Paths paths = Paths::standard();
     paths.ensure_dirs();

@@ -38,33 +38,6 @@ using Values = std::map<std::string, double>;
 
 // The log lines printed while alive. (The shared LogCapture lives in an object that also needs
 // the sensor registry, which this test does not link.)
-class ErrorLines {
-public:
-    explicit ErrorLines(const Clock& clock) {
-        Log::configure(&clock, true, true);
-        Log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
-    }
-    ~ErrorLines() {
-        Log::set_sink({});
-        Log::configure(nullptr, true, false);
-    }
-    bool has(const std::string& message) const {
-        const std::string tail = " - error - " + message;
-        for (const std::string& line : m_lines)
-            if (line.size() == 8 + tail.size() && line.compare(8, std::string::npos, tail) == 0)
-                return true;
-        return false;
-    }
-    std::string dump() const {
-        std::string out;
-        for (const std::string& line : m_lines)
-            out += line + "\n";
-        return out;
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 // One point of a timeline: run `advance` seconds of frames, apply the changes, evaluate once,
 // then expect `state`.
@@ -444,11 +417,11 @@ TEST_F(EmotionStateMachineTest, NegativeIntervalMakesNoTimer) {
 }
 
 TEST_F(EmotionStateMachineTest, StartWithoutDataStoreStaysInert) {
-    ErrorLines log(clock);
+    LogCapture log(&clock);
     EmotionStateMachine machine;
     machine.set_frame_loop(&loop);
     machine.start();
-    EXPECT_TRUE(log.has("EmotionStateMachine started without a data store")) << log.dump();
+    EXPECT_TRUE(log.has(Log::Level::Error, "EmotionStateMachine started without a data store")) << log.dump();
     EXPECT_FALSE(machine.is_started());
     source.current["energy"] = 750.0;
     run(2.0);
@@ -459,10 +432,10 @@ TEST_F(EmotionStateMachineTest, StartWithoutDataStoreStaysInert) {
 }
 
 TEST_F(EmotionStateMachineTest, ThresholdMissingFromTheFileFallsBackToItsDefault) {
-    ErrorLines log(clock);
+    LogCapture log(&clock);
     store->settings["config"]["thresholds"].erase("hot_th");
     auto machine = make_machine();
-    EXPECT_FALSE(log.has("Missing threshold value for hot_th")) << log.dump();
+    EXPECT_FALSE(log.contains("Missing threshold value for hot_th")) << log.dump();
     run(1.0);
     source.current["temperature"] = 21.5; // below the default 22.0, far above 1.0
     machine->update_state(source);

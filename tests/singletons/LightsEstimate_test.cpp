@@ -13,42 +13,6 @@ namespace {
 
 // Printed lines, captured while alive. LogCapture would link the test services, and with them
 // the whole sensor registry, which this test does not need.
-class PrintedLines {
-public:
-    PrintedLines() {
-        Log::configure(nullptr, true, true);
-        Log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
-    }
-    ~PrintedLines() {
-        Log::set_sink({});
-        Log::configure(nullptr, true, false);
-    }
-    const std::vector<std::string>& lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
-    bool contains(const std::string& fragment) const {
-        for (const auto& line : m_lines)
-            if (line.find(fragment) != std::string::npos)
-                return true;
-        return false;
-    }
-    // A "HH:MM:SS - level - message" line.
-    bool has(const char* level, const std::string& message) const {
-        const std::string tail = std::string(" - ") + level + " - " + message;
-        for (const auto& line : m_lines)
-            if (line.size() == 8 + tail.size() && line.compare(8, std::string::npos, tail) == 0)
-                return true;
-        return false;
-    }
-    std::string dump() const {
-        std::string out;
-        for (const auto& line : m_lines)
-            out += line + "\n";
-        return out;
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 // Instants at the default place (22.8 E, 62.8 N).
 constexpr qint64 SUMMER_NIGHT = 1592690400; // sun at -3.55 degrees
@@ -91,11 +55,11 @@ TEST(WindowQueries, CountAndDirectionFromTheSensorRecord) {
 }
 
 TEST(WindowQueries, NonNumericDirectionIsUnknownAndLogged) {
-    PrintedLines log;
+    LogCapture log;
     const json sensors = {{"hall", {{"window_direction", "south"}}}};
     EXPECT_EQ(SensorManager::room_window_count(sensors, "hall"), 2);
     EXPECT_EQ(SensorManager::window_direction(sensors, "hall"), -1);
-    EXPECT_TRUE(log.has("warning", "Sensor 'hall' has a window_direction that is not "
+    EXPECT_TRUE(log.has(Log::Level::Warning, "Sensor 'hall' has a window_direction that is not "
                                    "a number, taking it as unknown"))
         << log.dump();
 }
@@ -131,7 +95,7 @@ TEST(BrightnessMultiplier, ByWindowsAndSunElevation) {
         {"alpha 0 with one window", 1, 180, 50.3, 169.0, 0.0, 1.0, 0.0},
         {"alpha 1", 2, -1, 0.0, 90.0, 1.0, 1.0 / 3.5, 1e-12},
     };
-    PrintedLines log;
+    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const double m = SunPositionCalc::calculate_brightness_multiplier(c.windows, c.window_az,
@@ -159,7 +123,7 @@ TEST(BrightnessMultiplier, DiagnosticLineWithWholeDegreeDelta) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        PrintedLines log;
+        LogCapture log;
         SunPositionCalc::calculate_brightness_multiplier(1, c.window_az, 20.0, c.sun_az);
         ASSERT_EQ(log.lines().size(), 1u) << log.dump();
         EXPECT_EQ(log.lines()[0], c.line);
@@ -173,7 +137,7 @@ TEST(BrightnessMultiplier, DiagnosticLineWithWholeDegreeDelta) {
 }
 
 TEST(BrightnessMultiplier, OnlyOneWindowPrintsTheLine) {
-    PrintedLines log;
+    LogCapture log;
     SunPositionCalc::calculate_brightness_multiplier(0, -2, 20.0, 100.0);
     SunPositionCalc::calculate_brightness_multiplier(2, -1, 20.0, 100.0);
     EXPECT_TRUE(log.lines().empty()) << log.dump();
@@ -181,7 +145,7 @@ TEST(BrightnessMultiplier, OnlyOneWindowPrintsTheLine) {
 
 TEST(BrightnessMultiplier, WorkedExampleFromTheSunPosition) {
     const SunPosition sun = SunPositionCalc::get_sun_position(SUMMER_DAY, 22.8, 62.8);
-    PrintedLines log;
+    LogCapture log;
     const double m = SunPositionCalc::calculate_brightness_multiplier(1, 180, sun.el, sun.az);
     EXPECT_NEAR(m, 0.000365, 0.0000005);
     ASSERT_EQ(log.lines().size(), 1u);
@@ -290,7 +254,7 @@ TEST_F(LightsEstimate, OneWindowFacingTheSunIsDampedMost) {
     // facing north.
     set_window("south", CompassDirection::SOUTH);
     put_reading("south", 300000);
-    PrintedLines log;
+    LogCapture log;
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 40.0);
     EXPECT_TRUE(log.contains("waz=180, saz=169.021562, delta=10")) << log.dump();
 

@@ -5,28 +5,17 @@
 
 #include <QDir>
 
-#include <memory>
 
 // A DataStore on a fake clock over a temporary data directory, without the sensor registry.
-struct StoreFixture {
-    FakeClock clock;
-    FrameLoop loop;
-    TempPaths temp;
-    const Paths& paths = temp.paths;
-    Random random{42};
-    std::unique_ptr<DataStore> store;
-
-    DataStore& start() {
-        store = std::make_unique<DataStore>(clock, loop, paths, random);
-        store->start();
-        return *store;
-    }
+struct StoreFixture : TestServices {
+    // Only the store: these tests judge it alone.
+    DataStore& start() { return start_store(); }
     // A restart over the same files.
     DataStore& restart() {
         store.reset();
         return start();
     }
-    void run(double seconds, double step = 0.05) { run_frames(clock, loop, seconds, step); }
+    void run(double seconds, double step = 0.05) { TestServices::run(seconds, step); }
 
     QString settings_file() const { return paths.settings_file(); }
     QString sensordata_file() const { return paths.sensordata_file(); }

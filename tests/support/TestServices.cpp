@@ -9,9 +9,14 @@ TestServices::~TestServices() {
     store.reset();
 }
 
-void TestServices::start() {
+DataStore& TestServices::start_store() {
     store = std::make_unique<DataStore>(clock, loop, paths, random);
     store->start();
+    return *store;
+}
+
+void TestServices::start() {
+    start_store();
     sensors = std::make_unique<SensorManager>(*store, clock);
     sensors->start();
 }

@@ -57,6 +57,8 @@ struct TestServices {
     ~TestServices();
     // Builds and starts DataStore and SensorManager (in that order).
     void start();
+    // Builds and starts the DataStore alone.
+    DataStore& start_store();
     // Throws the services away and starts them again over the same files: a restart.
     void restart();
 

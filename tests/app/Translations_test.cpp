@@ -1,0 +1,26 @@
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTranslator>
+
+// The catalogues are compiled into the app; a text the screens show must come out translated.
+TEST(Translations, FinnishCatalogueIsBundledAndTranslatesTheMonitor) {
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QLocale(QLocale::Finnish), QStringLiteral("zelvo"),
+                                QStringLiteral("_"), QStringLiteral(":/qt/qml/Zelvo/i18n")));
+    EXPECT_EQ(translator.translate("Monitor", "Temperature"), QStringLiteral("Lämpötila"));
+    EXPECT_EQ(translator.translate("Monitor", "0 kg/d"), QStringLiteral("0 kg/vrk"));
+}
+
+TEST(Translations, EveryCatalogueIsComplete) {
+    for (const char* language : {"fi", "en"}) {
+        const QString path = QStringLiteral(ZELVO_SOURCE_DIR "/translations/zelvo_%1.ts")
+                                 .arg(QLatin1String(language));
+        const QString text = QString::fromUtf8(read_file(path));
+        ASSERT_FALSE(text.isEmpty()) << path.toStdString();
+        EXPECT_GT(text.count(QStringLiteral("<message>")), 0) << language;
+        EXPECT_FALSE(text.contains(QStringLiteral("type=\"unfinished\""))) << language;
+    }
+}

@@ -343,31 +343,34 @@ std::string DataStore::_generate_random_uuid() {
 // ---------------------------------------------------------------------------------------------
 // Settings access with fallback to the defaults
 
-double DataStore::config_number(const char* key) const {
-    const json& fallback = m_default_settings["config"].contains(key)
-                               ? m_default_settings["config"][key]
-                               : json();
-    const double default_value = as_number(fallback, 0.0);
-    if (!settings.is_object())
-        return default_value;
-    const auto config = settings.find("config");
-    if (config == settings.end() || !config->is_object())
-        return default_value;
-    const auto value = config->find(key);
-    return value == config->end() ? default_value : as_number(*value, default_value);
+double DataStore::settings_number(bool in_thresholds, const char* key, double last_resort) const {
+    auto find_in = [&](const json& record) -> const json* {
+        if (!record.is_object())
+            return nullptr;
+        const auto config = record.find("config");
+        if (config == record.end() || !config->is_object())
+            return nullptr;
+        const json* map = &*config;
+        if (in_thresholds) {
+            const auto thresholds = map->find("thresholds");
+            if (thresholds == map->end() || !thresholds->is_object())
+                return nullptr;
+            map = &*thresholds;
+        }
+        const auto value = map->find(key);
+        return value == map->end() ? nullptr : &*value;
+    };
+    // The stored value first: the default record is only needed when the file lacked it.
+    if (const json* value = find_in(settings); value && (value->is_number() || value->is_boolean()))
+        return as_number(*value, last_resort);
+    const json* fallback = find_in(m_default_settings);
+    return fallback ? as_number(*fallback, last_resort) : last_resort;
 }
 
+double DataStore::config_number(const char* key) const { return settings_number(false, key, 0.0); }
+
 double DataStore::threshold_number(const char* key) const {
-    const json& defaults = m_default_settings["config"]["thresholds"];
-    const double default_value = defaults.contains(key) ? as_number(defaults[key], 1.0) : 1.0;
-    if (!settings.is_object() || !settings.contains("config") || !settings["config"].is_object())
-        return default_value;
-    const json& config = settings["config"];
-    const auto thresholds = config.find("thresholds");
-    if (thresholds == config.end() || !thresholds->is_object())
-        return default_value;
-    const auto value = thresholds->find(key);
-    return value == thresholds->end() ? default_value : as_number(*value, default_value);
+    return settings_number(true, key, 1.0);
 }
 
 const json& DataStore::sensors_view() const {

@@ -103,6 +103,8 @@ signals:
     void current_value_changed(const QString& type);
 
 private:
+    double settings_number(bool in_thresholds, const char* key, double last_resort) const;
+
     const Clock& m_clock;
     FrameLoop& m_frame_loop;
     const Paths& m_paths;

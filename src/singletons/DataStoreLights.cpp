@@ -33,15 +33,25 @@ std::optional<LatestReading> latest_reading(const json& series) {
 
 double DataStore::get_current_energy_use_of_lights() {
     const double now = double(m_clock.unix_time());
-    const SunPosition sun = SunPositionCalc::get_sun_position(now, config_number("longitude"),
-                                                              config_number("latitude"));
-    const double alpha = config_number("sun_dampening_factor");
     const double max_age = config_number("sensor_max_report_interval");
-    const double on_power = config_number("lights_on_power");
-    const double full_power = config_number("lights_full_power");
-    // Brightness is per room, not per person: the thresholds apply as stored.
-    const double on_th = threshold_number("lights_on_th");
-    const double full_th = threshold_number("lights_full_th");
+    // Every energy and brightness reading runs this: the sun and the settings are looked up
+    // only once a fresh brightness series needs them.
+    struct Judging {
+        SunPosition sun;
+        double alpha, on_power, full_power, on_th, full_th;
+    };
+    std::optional<Judging> judging;
+    auto judge = [&]() -> const Judging& {
+        if (!judging)
+            judging = Judging{
+                SunPositionCalc::get_sun_position(now, config_number("longitude"),
+                                                  config_number("latitude")),
+                config_number("sun_dampening_factor"), config_number("lights_on_power"),
+                config_number("lights_full_power"),
+                // Brightness is per room, not per person: the thresholds apply as stored.
+                threshold_number("lights_on_th"), threshold_number("lights_full_th")};
+        return *judging;
+    };
 
     double watts = 0.0;
     int on = 0;
@@ -62,14 +72,15 @@ double DataStore::get_current_energy_use_of_lights() {
                     window_az =
                         SensorManager::window_direction(sensor_map, uuid->get<std::string>());
             }
+            const Judging& j = judge();
             const double corrected =
                 reading->value * SunPositionCalc::calculate_brightness_multiplier(
-                                     window_count, window_az, sun.el, sun.az, alpha);
-            if (corrected > full_th) {
-                watts += full_power;
+                                     window_count, window_az, j.sun.el, j.sun.az, j.alpha);
+            if (corrected > j.full_th) {
+                watts += j.full_power;
                 ++on;
-            } else if (corrected > on_th) {
-                watts += on_power;
+            } else if (corrected > j.on_th) {
+                watts += j.on_power;
                 ++on;
             } else {
                 ++off;

@@ -65,6 +65,39 @@ std::string Log::format_line(const LocalTime& time, Level level, std::string_vie
     return line;
 }
 
+namespace {
+
+// A message is one line: texts from sensors may hold line breaks or other control characters,
+// which would forge lines in the log file that the research upload reads back.
+std::string one_line(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += sformat("\\x%02x", unsigned(byte));
+        }
+    }
+    return out;
+}
+
+bool has_control(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void Log::write(Level level, std::string_view message) {
     const LogState& s = state();
     if (!s.file_logging)
@@ -76,7 +109,8 @@ void Log::write(Level level, std::string_view message) {
         time = s.clock->local_time();
     else
         time = SystemClock().local_time();
-    emit_line(format_line(time, level, valid_utf8(message)));
+    const std::string text = valid_utf8(message);
+    emit_line(format_line(time, level, has_control(text) ? one_line(text) : text));
 }
 
 void Log::print_line(std::string_view line) { emit_line(valid_utf8(line)); }

@@ -43,6 +43,16 @@ TEST(Log, InvalidUtf8IsReplaced) {
     EXPECT_EQ(log.lines()[0], "22:13:20 - warning - bad \xef\xbf\xbd byte");
 }
 
+// A sensor's uuid is any text without a comma; a line break in it must not forge a log line.
+TEST(Log, ControlCharactersInAMessageStayOnItsLine) {
+    FakeClock clock;
+    LogCapture log(&clock);
+    Log::info("Stored data temperature, ka\n22:13:20 - error - forged\r\t\x01, 1700000000, 5.0");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "22:13:20 - info - Stored data temperature, "
+                              "ka\\n22:13:20 - error - forged\\r\\t\\x01, 1700000000, 5.0");
+}
+
 TEST(LogFile, CopiesEveryPrintedLineAndKeepsThePreviousRun) {
     QTemporaryDir dir;
     const QString current = dir.filePath("logs/zelvo.log");

@@ -6,21 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool setting_is_true(const json& record, const char* key) {
-    const auto config = record.find("config");
-    if (config == record.end() || !config->is_object())
-        return false;
-    const auto value = config->find(key);
-    if (value == config->end())
-        return false;
-    if (value->is_boolean())
-        return value->get<bool>();
-    return value->is_number() && value->get<double>() != 0.0;
-}
-
-} // namespace
 
 AnimatedMascot::AnimatedMascot(QObject* parent) : QObject(parent) {}
 
@@ -81,7 +66,8 @@ void AnimatedMascot::start() {
     set_waves(false, false);
     set_wave_offset(wave_offset_for(m_water_level));
 
-    if (setting_is_true(m_store->settings, "show_clock")) {
+    // A flag (or a number other than 0); a file that lacks it keeps the default, shown.
+    if (m_store->config_number("show_clock") != 0.0) {
         m_clock_visible = true;
         update_clock();
     }

@@ -86,10 +86,12 @@ TEST_F(AnimatedMascotTest, ClockShowsLocalTimeOnlyWhenTheSettingIsOn) {
         mascot.reset();
         machine.reset();
     }
-    s.store->settings["config"]["show_clock"] = true;
+    // A settings file without the flag keeps the default: shown.
+    s.store->settings["config"].erase("show_clock");
     s.clock.set_utc_offset(0);
     open_screen();
     s.run(40.0, 0.5);
+    EXPECT_TRUE(mascot->clock_visible());
     EXPECT_EQ(mascot->clock_text(), "22:14");
 }
 

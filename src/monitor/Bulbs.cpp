@@ -45,8 +45,9 @@ void Bulbs::start() {
 void Bulbs::process(double) { update(); }
 
 void Bulbs::update() {
+    // Runs every frame: only a changed count builds a new icon address.
     const int lights = m_store->get_number_of_active_lights_on();
-    if (lights == m_lights_on && m_icon == icon_for(lights))
+    if (lights == m_lights_on)
         return;
     m_lights_on = lights;
     m_icon = icon_for(lights);

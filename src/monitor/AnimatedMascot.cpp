@@ -7,28 +7,13 @@
 #include <cmath>
 
 
-AnimatedMascot::AnimatedMascot(QObject* parent) : QObject(parent) {}
+AnimatedMascot::AnimatedMascot(QObject* parent) : ScreenComponent("AnimatedMascot", true, parent) {}
 
-AnimatedMascot::~AnimatedMascot() {
-    // The timer counts down on the loop; it must go before this object stops being a client.
-    m_anim_timer.reset();
-    if (m_loop && m_started)
-        m_loop->remove(this);
-}
+AnimatedMascot::~AnimatedMascot() = default;
 
 void AnimatedMascot::set_state_machine(EmotionStateMachine* machine) {
     m_state_machine = machine;
-    emit services_changed();
-}
-
-void AnimatedMascot::set_data_store(DataStore* store) {
-    m_store = store;
-    emit services_changed();
-}
-
-void AnimatedMascot::set_frame_loop(FrameLoop* loop) {
-    m_loop = loop;
-    emit services_changed();
+    emit peers_changed();
 }
 
 void AnimatedMascot::set_play_button(SwitchScene* button) {
@@ -40,7 +25,7 @@ void AnimatedMascot::set_play_button(SwitchScene* button) {
     if (m_play_button)
         connect(m_play_button, &SwitchScene::BlockedTimeChanged, this,
                 &AnimatedMascot::_on_PlayButton_BlockedTimeChanged);
-    emit services_changed();
+    emit peers_changed();
 }
 
 double AnimatedMascot::wave_offset_for(double level) const {
@@ -48,15 +33,7 @@ double AnimatedMascot::wave_offset_for(double level) const {
     return (H / 2.0 - H * std::min(0.9, level)) * 0.5;
 }
 
-void AnimatedMascot::start() {
-    if (m_started)
-        return;
-    if (!m_loop || !m_store) {
-        Log::error("AnimatedMascot started without its frame loop or data store");
-        return;
-    }
-    m_started = true;
-
+void AnimatedMascot::on_start() {
     m_anim_timer = std::make_unique<FrameTimer>(*m_loop, anim_timer_first_wait, true);
     connect(m_anim_timer.get(), &FrameTimer::timeout, this, &AnimatedMascot::_on_AnimTimer_timeout);
     play(QStringLiteral("fine"), 1);
@@ -78,8 +55,6 @@ void AnimatedMascot::start() {
                                       elapsed.is_number() ? elapsed.get<double>() : 0.0,
                                       m_store->config_number("time_multiplier"));
     }
-
-    m_loop->add(this);
 }
 
 void AnimatedMascot::process(double delta) {

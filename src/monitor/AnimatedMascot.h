@@ -1,14 +1,11 @@
 #pragma once
 
-#include "DataStore.h"
 #include "EmotionStateMachine.h"
-#include "FrameLoop.h"
 #include "FrameTimer.h"
+#include "ScreenComponent.h"
 #include "SwitchScene.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,14 +17,11 @@
 //
 // The sprite itself lives in QML: it shows the strip of `animation` and replays it whenever
 // `restart_count` grows, starting at `start_frame`.
-class AnimatedMascot : public QObject, public FrameClient, public QQmlParserStatus {
+class AnimatedMascot : public ScreenComponent {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(EmotionStateMachine* state_machine READ state_machine WRITE set_state_machine NOTIFY services_changed)
-    Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed)
-    Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
-    Q_PROPERTY(SwitchScene* play_button READ play_button WRITE set_play_button NOTIFY services_changed)
+    Q_PROPERTY(EmotionStateMachine* state_machine READ state_machine WRITE set_state_machine NOTIFY peers_changed)
+    Q_PROPERTY(SwitchScene* play_button READ play_button WRITE set_play_button NOTIFY peers_changed)
     Q_PROPERTY(double rnd_blink_interval_shortest MEMBER rnd_blink_interval_shortest)
     Q_PROPERTY(double rnd_blink_interval_longest MEMBER rnd_blink_interval_longest)
     Q_PROPERTY(double rnd_yawn_interval_shortest MEMBER rnd_yawn_interval_shortest)
@@ -59,8 +53,6 @@ public:
     double frame_height = 400;
     double vertical_scale = 1.0;
 
-    // Start order: "fine" from its second frame, waves hidden, clock, the lock's fill.
-    void start();
     void process(double delta) override;
 
     Q_INVOKABLE void _on_touch_pressed();
@@ -86,18 +78,11 @@ public:
 
     EmotionStateMachine* state_machine() const { return m_state_machine; }
     void set_state_machine(EmotionStateMachine* machine);
-    DataStore* data_store() const { return m_store; }
-    void set_data_store(DataStore* store);
-    FrameLoop* frame_loop() const { return m_loop; }
-    void set_frame_loop(FrameLoop* loop);
     SwitchScene* play_button() const { return m_play_button; }
     void set_play_button(SwitchScene* button);
 
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-
 signals:
-    void services_changed();
+    void peers_changed();
     void animation_changed();
     void restart_count_changed();
     void waves_changed();
@@ -108,6 +93,8 @@ signals:
     void wave_glide_completed();
 
 private:
+    // Start order: "fine" from its second frame, waves hidden, clock, the lock's fill.
+    void on_start() override;
     void play(const QString& name, int from_frame);
     void set_waves(bool visible, bool animation_running);
     void set_wave_offset(double offset);
@@ -116,11 +103,8 @@ private:
     void update_clock();
 
     QPointer<EmotionStateMachine> m_state_machine;
-    QPointer<DataStore> m_store;
-    FrameLoop* m_loop = nullptr;
     QPointer<SwitchScene> m_play_button;
     std::unique_ptr<FrameTimer> m_anim_timer;
-    bool m_started = false;
 
     QString m_animation;
     int m_restart_count = 0;

@@ -1,24 +1,8 @@
 #include "Bulbs.h"
 
-#include "Log.h"
 #include "Paths.h"
 
-Bulbs::Bulbs(QObject* parent) : QObject(parent) {}
-
-Bulbs::~Bulbs() {
-    if (m_loop && m_started)
-        m_loop->remove(this);
-}
-
-void Bulbs::set_data_store(DataStore* store) {
-    m_store = store;
-    emit services_changed();
-}
-
-void Bulbs::set_frame_loop(FrameLoop* loop) {
-    m_loop = loop;
-    emit services_changed();
-}
+Bulbs::Bulbs(QObject* parent) : ScreenComponent("Bulbs", true, parent) {}
 
 QUrl Bulbs::icon_for(int lights_on) {
     if (lights_on <= 0)
@@ -28,18 +12,6 @@ QUrl Bulbs::icon_for(int lights_on) {
     if (lights_on == 2)
         return QUrl(Paths::asset_url(QStringLiteral("static/2bulb.png")));
     return QUrl(Paths::asset_url(QStringLiteral("static/3bulb.png")));
-}
-
-void Bulbs::start() {
-    if (m_started)
-        return;
-    if (!m_loop || !m_store) {
-        Log::error("Bulbs started without its frame loop or data store");
-        return;
-    }
-    m_started = true;
-    update();
-    m_loop->add(this);
 }
 
 void Bulbs::process(double) { update(); }

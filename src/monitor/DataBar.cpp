@@ -6,22 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-DataBar::DataBar(QObject* parent) : QObject(parent) {}
-
-DataBar::~DataBar() {
-    if (m_loop && m_started)
-        m_loop->remove(this);
-}
-
-void DataBar::set_data_store(DataStore* store) {
-    m_store = store;
-    emit services_changed();
-}
-
-void DataBar::set_frame_loop(FrameLoop* loop) {
-    m_loop = loop;
-    emit services_changed();
-}
+DataBar::DataBar(QObject* parent) : ScreenComponent("DataBar", true, parent) {}
 
 QColor DataBar::lightened(const QColor& color, double amount) {
     const auto up = [amount](float channel) { return channel + (1.0f - channel) * float(amount); };
@@ -80,14 +65,7 @@ void DataBar::set_label_text(const QString& text) {
     emit label_text_changed();
 }
 
-void DataBar::start() {
-    if (m_started)
-        return;
-    if (!m_loop || !m_store) {
-        Log::error("DataBar started without its frame loop or data store");
-        return;
-    }
-    m_started = true;
+void DataBar::on_start() {
     const double multiplier = m_store->get_household_size_multiplier(type());
     const double low = m_minimum * multiplier;
     const double high = m_maximum * multiplier;
@@ -96,7 +74,6 @@ void DataBar::start() {
     emit range_changed();
     set_value(m_store->get_current(type()));
     update_label_text();
-    m_loop->add(this);
 }
 
 void DataBar::process(double) {

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "DataStore.h"
-#include "FrameLoop.h"
+#include "ScreenComponent.h"
 
 #include <QColor>
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 // One bar of the monitor screen: glides toward the current value of its measurement type,
 // keeps its value within range and at its step, and glows while the type's data is fresh.
-class DataBar : public QObject, public FrameClient, public QQmlParserStatus {
+class DataBar : public ScreenComponent {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed)
-    Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
-    Q_PROPERTY(QString datastore_type MEMBER datastore_type NOTIFY services_changed)
+    Q_PROPERTY(QString datastore_type MEMBER datastore_type NOTIFY type_changed)
     Q_PROPERTY(double glow_for_seconds_when_new_data MEMBER glow_for_seconds_when_new_data)
     Q_PROPERTY(double minimum READ minimum WRITE set_minimum NOTIFY range_changed)
     Q_PROPERTY(double maximum READ maximum WRITE set_maximum NOTIFY range_changed)
@@ -33,13 +26,10 @@ class DataBar : public QObject, public FrameClient, public QQmlParserStatus {
     Q_PROPERTY(QString label_text READ label_text WRITE set_label_text NOTIFY label_text_changed)
 public:
     explicit DataBar(QObject* parent = nullptr);
-    ~DataBar() override;
 
     QString datastore_type;
     double glow_for_seconds_when_new_data = 0.5;
 
-    // Scales the range by the household, takes the current value, rewrites the label.
-    void start();
     void process(double delta) override;
     Q_INVOKABLE void update_label_text();
 
@@ -64,27 +54,18 @@ public:
     QString label_text() const { return m_label_text; }
     void set_label_text(const QString& text);
 
-    DataStore* data_store() const { return m_store; }
-    void set_data_store(DataStore* store);
-    FrameLoop* frame_loop() const { return m_loop; }
-    void set_frame_loop(FrameLoop* loop);
-
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-
 signals:
-    void services_changed();
+    void type_changed();
     void range_changed();
     void value_changed();
     void colors_changed();
     void label_text_changed();
 
 private:
+    // Scales the range by the household, takes the current value, rewrites the label.
+    void on_start() override;
     std::string type() const { return datastore_type.toStdString(); }
 
-    QPointer<DataStore> m_store;
-    FrameLoop* m_loop = nullptr;
-    bool m_started = false;
     double m_minimum = 0.0;
     double m_maximum = 100.0;
     double m_step = 1.0;

@@ -1,29 +1,18 @@
 #include "SensorStateWarning.h"
 
-#include "Log.h"
 #include "Paths.h"
 
-SensorStateWarning::SensorStateWarning(QObject* parent) : QObject(parent) {}
+SensorStateWarning::SensorStateWarning(QObject* parent)
+    : ScreenComponent("SensorStateWarning", false, parent) {}
 
 SensorStateWarning::~SensorStateWarning() = default;
 
 void SensorStateWarning::set_sensor_manager(SensorManager* sensors) {
     m_sensors = sensors;
-    emit services_changed();
+    emit sensor_manager_changed();
 }
 
-void SensorStateWarning::set_frame_loop(FrameLoop* loop) {
-    m_loop = loop;
-    emit services_changed();
-}
-
-void SensorStateWarning::start() {
-    if (m_update_timer)
-        return;
-    if (!m_loop || !m_sensors) {
-        Log::error("SensorStateWarning started without its frame loop or sensor manager");
-        return;
-    }
+void SensorStateWarning::on_start() {
     _on_update_state();
     m_update_timer = std::make_unique<FrameTimer>(*m_loop, update_interval, true);
     connect(m_update_timer.get(), &FrameTimer::timeout, this, &SensorStateWarning::_on_update_state);

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "FrameLoop.h"
 #include "FrameTimer.h"
+#include "ScreenComponent.h"
 #include "SensorManager.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,12 +12,10 @@
 
 // The warning icon: blinks the lost-connection image while (nearly) every sensor is lost,
 // otherwise the low-battery image while some battery is low.
-class SensorStateWarning : public QObject, public QQmlParserStatus {
+class SensorStateWarning : public ScreenComponent {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY services_changed)
-    Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
+    Q_PROPERTY(SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY sensor_manager_changed)
     Q_PROPERTY(double update_interval MEMBER update_interval)
     Q_PROPERTY(double blink_interval MEMBER blink_interval)
     Q_PROPERTY(QUrl icon READ icon NOTIFY icon_changed)
@@ -31,8 +27,6 @@ public:
     double update_interval = 10.0;
     double blink_interval = 1.0;
 
-    // Evaluates at once, then starts the evaluation and blink timers.
-    void start();
     void _on_update_state();
     void _on_blink();
 
@@ -41,20 +35,19 @@ public:
 
     SensorManager* sensor_manager() const { return m_sensors; }
     void set_sensor_manager(SensorManager* sensors);
-    FrameLoop* frame_loop() const { return m_loop; }
-    void set_frame_loop(FrameLoop* loop);
-
-    void classBegin() override {}
-    void componentComplete() override { start(); }
 
 signals:
-    void services_changed();
+    void sensor_manager_changed();
     void icon_changed();
     void shown_changed();
 
 private:
+    bool has_services() const override { return m_sensors && m_loop; }
+    const char* needed_services() const override { return "frame loop or sensor manager"; }
+    // Evaluates at once, then starts the evaluation and blink timers.
+    void on_start() override;
+
     QPointer<SensorManager> m_sensors;
-    FrameLoop* m_loop = nullptr;
     std::unique_ptr<FrameTimer> m_update_timer;
     std::unique_ptr<FrameTimer> m_blink_timer;
     QUrl m_icon;

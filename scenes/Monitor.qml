@@ -15,21 +15,6 @@ Item {
     readonly property real margin: 12 * u
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
 
-    // Frames per mood and milliseconds per frame, as the strips in assets/static/mascot are cut.
-    readonly property var animations: ({
-        "fine": { frames: 6, frame_ms: 120 },
-        "happy": { frames: 6, frame_ms: 110 },
-        "sad": { frames: 6, frame_ms: 180 },
-        "exhausted": { frames: 8, frame_ms: 160 },
-        "sleepy": { frames: 8, frame_ms: 170 },
-        "sleeping": { frames: 8, frame_ms: 250 },
-        "wondering": { frames: 8, frame_ms: 200 },
-        "angry": { frames: 6, frame_ms: 90 },
-        "cold": { frames: 6, frame_ms: 90 },
-        "hot": { frames: 6, frame_ms: 150 },
-        "suffocating": { frames: 6, frame_ms: 180 }
-    })
-
     EmotionStateMachine {
         id: stateMachine
         objectName: "StateMachine"
@@ -74,7 +59,7 @@ Item {
             id: mascot
             objectName: "mascot"
             readonly property string animation: mascotLogic.animation
-            readonly property var info: monitor.animations[animation] || monitor.animations["fine"]
+            readonly property var info: mascotLogic.animations[animation] || mascotLogic.animations["fine"]
             readonly property url source: animation ? monitor.assets + "static/mascot/" + animation + ".png" : ""
             readonly property int frameCount: info.frames
             readonly property bool running: frameAnimation.running

@@ -1,7 +1,12 @@
 #include "AnimatedMascot.h"
 
 #include "Log.h"
+#include "Paths.h"
 #include "Text.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +15,21 @@
 AnimatedMascot::AnimatedMascot(QObject* parent) : ScreenComponent("AnimatedMascot", true, parent) {}
 
 AnimatedMascot::~AnimatedMascot() = default;
+
+QVariantMap AnimatedMascot::animations() {
+    static const QVariantMap table = [] {
+        QFile file(Paths::asset(QStringLiteral("static/mascot/animations.json")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            Log::error("The mascot's animation table is missing");
+            return QVariantMap();
+        }
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        if (!doc.isObject())
+            Log::error("The mascot's animation table is not a JSON object");
+        return doc.object().toVariantMap();
+    }();
+    return table;
+}
 
 void AnimatedMascot::set_state_machine(EmotionStateMachine* machine) {
     m_state_machine = machine;

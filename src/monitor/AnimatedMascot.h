@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -29,6 +30,9 @@ class AnimatedMascot : public ScreenComponent {
     Q_PROPERTY(double anim_timer_first_wait MEMBER anim_timer_first_wait)
     Q_PROPERTY(double frame_height MEMBER frame_height)
     Q_PROPERTY(double vertical_scale MEMBER vertical_scale)
+    // Frames and milliseconds per frame of each mood's strip, as the art ships them:
+    // {"fine": {"frames": 6, "frame_ms": 120}, ...}.
+    Q_PROPERTY(QVariantMap animations READ animations CONSTANT)
     Q_PROPERTY(QString animation READ animation NOTIFY animation_changed)
     Q_PROPERTY(int restart_count READ restart_count NOTIFY restart_count_changed)
     Q_PROPERTY(int start_frame READ start_frame NOTIFY restart_count_changed)
@@ -62,6 +66,7 @@ public:
     // Vertical drawing offset of the waves for a water level; larger draws lower.
     double wave_offset_for(double level) const;
 
+    static QVariantMap animations();
     QString animation() const { return m_animation; }
     int restart_count() const { return m_restart_count; }
     int start_frame() const { return m_start_frame; }

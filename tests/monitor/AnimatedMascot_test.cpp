@@ -3,6 +3,7 @@
 #include "SwitchScene.h"
 #include "support/TestSupport.h"
 
+#include <QImageReader>
 #include <QSignalSpy>
 
 namespace {
@@ -292,3 +293,22 @@ TEST_F(AnimatedMascotTest, MissingSettingsFallBackToTheDefaults) {
 }
 
 } // namespace
+
+// The screen cuts each strip by the table that ships with the art: a strip redrawn with another
+// number of frames must come with its table entry, or the mascot would show half frames.
+TEST(AnimatedMascotArt, EveryMoodHasAStripThatMatchesItsTableEntry) {
+    const QVariantMap table = AnimatedMascot::animations();
+    const char* moods[] = {"fine",      "happy", "sad",  "exhausted", "sleepy",     "sleeping",
+                           "wondering", "angry", "cold", "hot",       "suffocating"};
+    EXPECT_EQ(table.size(), qsizetype(std::size(moods)));
+    for (const char* mood : moods) {
+        const QVariantMap entry = table.value(QLatin1String(mood)).toMap();
+        const int frames = entry.value(QStringLiteral("frames")).toInt();
+        ASSERT_GT(frames, 1) << mood;
+        EXPECT_GT(entry.value(QStringLiteral("frame_ms")).toInt(), 0) << mood;
+        const QImageReader strip(
+            Paths::asset(QStringLiteral("static/mascot/%1.png").arg(QLatin1String(mood))));
+        ASSERT_TRUE(strip.canRead()) << mood;
+        EXPECT_EQ(strip.size(), QSize(400 * frames, 400)) << mood;
+    }
+}

@@ -5,8 +5,6 @@
 #include "Text.h"
 #include "util.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -111,6 +109,10 @@ DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& pat
     connect(&m_upload_timer, &FrameTimer::timeout, this, &DataStore::_on_upload_timer_timeout);
     connect(&m_silence_timer, &FrameTimer::timeout, this, &DataStore::_on_silence_timer_timeout);
     // Usable before start(): every record holds its defaults.
+    reset_to_defaults();
+}
+
+void DataStore::reset_to_defaults() {
     m_default_settings = default_settings(m_clock.unix_time());
     settings = m_default_settings;
     data = default_data();
@@ -201,12 +203,7 @@ json DataStore::default_cache() {
 }
 
 void DataStore::start() {
-    const qint64 now = m_clock.unix_time();
-    m_default_settings = default_settings(now);
-    settings = m_default_settings;
-    data = default_data();
-    cache = default_cache();
-    upload_progress = json::object();
+    reset_to_defaults();
 
     settings = load_from_json_file("settings", m_paths.settings_file(), settings);
     data = load_from_json_file("sensordata", m_paths.sensordata_file(), data);
@@ -343,7 +340,7 @@ std::string DataStore::_generate_random_uuid() {
 // ---------------------------------------------------------------------------------------------
 // Settings access with fallback to the defaults
 
-double DataStore::settings_number(bool in_thresholds, const char* key, double last_resort) const {
+const json* DataStore::settings_member(bool in_thresholds, const std::string& key) const {
     auto find_in = [&](const json& record) -> const json* {
         if (!record.is_object())
             return nullptr;
@@ -362,9 +359,13 @@ double DataStore::settings_number(bool in_thresholds, const char* key, double la
     };
     // The stored value first: the default record is only needed when the file lacked it.
     if (const json* value = find_in(settings); value && (value->is_number() || value->is_boolean()))
-        return as_number(*value, last_resort);
-    const json* fallback = find_in(m_default_settings);
-    return fallback ? as_number(*fallback, last_resort) : last_resort;
+        return value;
+    return find_in(m_default_settings);
+}
+
+double DataStore::settings_number(bool in_thresholds, const char* key, double last_resort) const {
+    const json* value = settings_member(in_thresholds, key);
+    return value ? as_number(*value, last_resort) : last_resort;
 }
 
 double DataStore::config_number(const char* key) const { return settings_number(false, key, 0.0); }
@@ -643,19 +644,9 @@ double DataStore::get_household_size_multiplier(const std::string& for_type_or_t
 }
 
 double DataStore::get_threshold_value(const std::string& threshold_name) const {
-    const json& defaults = m_default_settings["config"]["thresholds"];
-    const json* thresholds = nullptr;
-    if (settings.is_object() && settings.contains("config") && settings["config"].is_object() &&
-        settings["config"].contains("thresholds") && settings["config"]["thresholds"].is_object())
-        thresholds = &settings["config"]["thresholds"];
-    const json* value = nullptr;
-    if (thresholds && thresholds->contains(threshold_name) &&
-        (*thresholds)[threshold_name].is_number())
-        value = &(*thresholds)[threshold_name];
     // An accepted file may lack a threshold (or all of them): the default one stands in.
-    else if (defaults.contains(threshold_name))
-        value = &defaults[threshold_name];
-    if (!value) {
+    const json* value = settings_member(true, threshold_name);
+    if (!value || !value->is_number()) {
         Log::error(sformat("Missing threshold value for %s", threshold_name.c_str()));
         return 1.0;
     }

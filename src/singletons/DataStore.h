@@ -103,6 +103,10 @@ signals:
     void current_value_changed(const QString& type);
 
 private:
+    void reset_to_defaults();
+    // A member of settings.config (or of its thresholds) that is a number or a flag; the default
+    // record's member when the accepted file lacks it; null when neither has it.
+    const json* settings_member(bool in_thresholds, const std::string& key) const;
     double settings_number(bool in_thresholds, const char* key, double last_resort) const;
 
     const Clock& m_clock;

@@ -54,14 +54,16 @@ qint64 whole(double value) {
     return qint64(value);
 }
 
-const json* find_record(const json& settings, const std::string& uuid) {
-    if (!settings.is_object())
-        return nullptr;
-    const auto sensors = settings.find("sensors");
-    if (sensors == settings.end() || !sensors->is_object())
-        return nullptr;
-    const auto record = sensors->find(uuid);
-    return record == sensors->end() ? nullptr : &*record;
+const json* find_record(const json& sensors, const std::string& uuid) {
+    const auto record = sensors.find(uuid);
+    return record == sensors.end() ? nullptr : &*record;
+}
+
+// A new sensor's record: the defaults, named.
+json fresh_record(const std::string& uuid) {
+    json record = defaults();
+    record["uuid"] = uuid;
+    return record;
 }
 
 } // namespace
@@ -79,8 +81,7 @@ void SensorManager::start() {
         if (!record.is_object()) {
             Log::warning(sformat("Sensor record %s was unreadable, reset it to the defaults",
                                  uuid.c_str()));
-            record = default_sensor_values();
-            record["uuid"] = uuid;
+            record = fresh_record(uuid);
         }
     }
     refresh_sensor_states();
@@ -108,15 +109,10 @@ json SensorManager::default_sensor_values() {
 json& SensorManager::register_if_new(const std::string& sensor_uuid) {
     json& sensors = m_store.sensors();
     auto it = sensors.find(sensor_uuid);
-    if (it == sensors.end()) {
-        json record = defaults();
-        record["uuid"] = sensor_uuid;
-        return sensors[sensor_uuid] = std::move(record);
-    }
-    if (!it->is_object()) {
-        *it = defaults();
-        (*it)["uuid"] = sensor_uuid;
-    }
+    if (it == sensors.end())
+        return sensors[sensor_uuid] = fresh_record(sensor_uuid);
+    if (!it->is_object())
+        *it = fresh_record(sensor_uuid);
     return *it;
 }
 
@@ -233,15 +229,10 @@ void SensorManager::set_sensor_configuration(const std::string& sensor_uuid,
 }
 
 std::vector<std::string> SensorManager::get_registered_sensor_list() const {
+    const json& sensors = m_store.sensors_view();
     std::vector<std::string> uuids;
-    const json& settings = m_store.settings;
-    if (!settings.is_object())
-        return uuids;
-    const auto sensors = settings.find("sensors");
-    if (sensors == settings.end() || !sensors->is_object())
-        return uuids;
-    uuids.reserve(sensors->size());
-    for (auto it = sensors->begin(); it != sensors->end(); ++it)
+    uuids.reserve(sensors.size());
+    for (auto it = sensors.begin(); it != sensors.end(); ++it)
         uuids.push_back(it.key());
     return uuids;
 }
@@ -288,25 +279,22 @@ void SensorManager::refresh_sensor_states() {
 }
 
 int SensorManager::get_sensor_state(const std::string& uuid) const {
-    const json* record = find_record(m_store.settings, uuid);
+    const json* record = find_record(m_store.sensors_view(), uuid);
     if (!record)
         return SensorState::UNKNOWN;
     return int(std::clamp<qint64>(whole(number_field(*record, "state")), INT_MIN, INT_MAX));
 }
 
 int SensorManager::get_numer_of_low_battery_warnings() const {
-    const json& settings = m_store.settings;
-    if (!settings.is_object() || !settings.contains("sensors") || !settings["sensors"].is_object())
-        return 0;
     int count = 0;
-    for (const auto& record : settings["sensors"])
+    for (const auto& record : m_store.sensors_view())
         if (flag_field(record, "low_battery_warning"))
             ++count;
     return count;
 }
 
 bool SensorManager::has_low_battery(const std::string& sensor_uuid) const {
-    const json* record = find_record(m_store.settings, sensor_uuid);
+    const json* record = find_record(m_store.sensors_view(), sensor_uuid);
     return record && flag_field(*record, "low_battery_warning");
 }
 

@@ -15,7 +15,6 @@ namespace {
 constexpr qint64 MIN_TIMESTAMP = 1588933916;
 constexpr qint64 TIMESTAMP_LIMIT = 4294967295; // first value out of range
 constexpr char ACK[] = "ACK\n";
-// Larger than any UDP payload, so no datagram is cut.
 // A burst of a thousand small datagrams overflows the kernel's default receive buffer.
 constexpr int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
 
@@ -267,8 +266,8 @@ void SensorUDPServer::send_ack(const Peer& peer) { m_ack_queue.push_back(peer); 
 void SensorUDPServer::send_queued_acks() {
     if (m_ack_queue.empty())
         return;
-    static char ack_bytes[] = {'A', 'C', 'K', '\n'};
-    iovec ack{ack_bytes, sizeof ack_bytes};
+    // sendmmsg only reads the bytes; iovec merely lacks the const.
+    iovec ack{const_cast<char*>(ACK), sizeof ACK - 1};
     const int fd = int(m_socket.socketDescriptor());
     std::vector<mmsghdr> headers(std::min<size_t>(m_ack_queue.size(), 64));
     for (size_t sent = 0; sent < m_ack_queue.size();) {
@@ -304,28 +303,26 @@ std::optional<SensorUDPServer::Reading> SensorUDPServer::parse_reading(std::stri
             break;
         begin = comma + 1;
     }
-    const auto quoted = [](std::string_view field) { return std::string(field); };
-
     if (count != 4 && count != 5) {
         Log::warning(sformat("Recieved invalid sensor data with %zu fields", count));
         return std::nullopt;
     }
     if (!measurement_type_for(fields[0])) {
         Log::warning(sformat("Recieved invalid sensor data with unknown sensor type '%s'",
-                             quoted(fields[0]).c_str()));
+                             std::string(fields[0]).c_str()));
         return std::nullopt;
     }
     const auto code = parse_whole(fields[1]);
     if (!code || !SensorCodeFlags::is_valid(*code)) {
         Log::warning(sformat("Recieved invalid sensor data with unknown sensor code '%s'",
-                             quoted(fields[1]).c_str()));
+                             std::string(fields[1]).c_str()));
         return std::nullopt;
     }
     const auto value = parse_real(fields[3]);
     if (!value) {
         Log::warning(
             sformat("Recieved invalid sensor data with invalid reading '%s' (needs to be float)",
-                    quoted(fields[3]).c_str()));
+                    std::string(fields[3]).c_str()));
         return std::nullopt;
     }
     qint64 timestamp = default_timestamp;
@@ -334,13 +331,13 @@ std::optional<SensorUDPServer::Reading> SensorUDPServer::parse_reading(std::stri
         if (!stamp) {
             Log::warning(sformat("Recieved invalid sensor data with unknown timestamp format '%s' "
                                  "(needs to be UNIX timestamp)",
-                                 quoted(fields[4]).c_str()));
+                                 std::string(fields[4]).c_str()));
             return std::nullopt;
         }
         if (*stamp < MIN_TIMESTAMP || *stamp >= TIMESTAMP_LIMIT) {
             Log::warning(
                 sformat("Recieved invalid sensor data with a timestamp (%s) out of valid range",
-                        quoted(fields[4]).c_str()));
+                        std::string(fields[4]).c_str()));
             return std::nullopt;
         }
         timestamp = *stamp;

@@ -136,32 +136,19 @@ void remove_stale_temporaries(const QString& path) {
         directory.remove(name);
 }
 
+bool ChunkReader::read_rest(std::string& out) {
+    while (m_pos != m_end) {
+        out.append(m_pos, size_t(m_end - m_pos));
+        refill();
+    }
+    return !m_failed;
+}
+
 ReadStatus read_all(const QString& path, std::string& bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return ReadStatus::CannotOpen;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return ReadStatus::CannotOpen;
-    }
     bytes.clear();
-    if (info.st_size > 0)
-        bytes.reserve(size_t(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return ReadStatus::CannotOpen;
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, size_t(got));
-    }
-    ::close(fd);
+    ChunkReader reader(path);
+    if (!reader.is_open() || !reader.read_rest(bytes))
+        return ReadStatus::CannotOpen;
     return ReadStatus::Read;
 }
 

@@ -61,6 +61,8 @@ public:
 
     bool is_open() const { return m_fd >= 0; }
     bool failed() const { return m_failed; }
+    // Appends everything not yet read; false when reading failed.
+    bool read_rest(std::string& out);
 
     class iterator {
     public:

@@ -487,6 +487,10 @@ protected:
     QStringList baseArgs() const {
         return {"--host", "127.0.0.1", "--port", QString::number(m_peer.localPort())};
     }
+    // Three real seconds at 60x: most of a lively cycle.
+    static QStringList acceleratedRun() {
+        return {"--speed", "60", "--duration", "3", "--seed", "1"};
+    }
 
     void start(const QStringList& args) {
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
@@ -548,14 +552,7 @@ protected:
 };
 
 TEST_F(SensorSimProcess, AcceleratedRunIsAcknowledgedInFull) {
-    QStringList args = baseArgs();
-    args << "--speed"
-         << "60"
-         << "--duration"
-         << "3"
-         << "--seed"
-         << "1";
-    const RunResult r = run(args);
+    const RunResult r = run(baseArgs() + acceleratedRun());
     ASSERT_TRUE(r.finished) << r.out.toStdString();
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -590,14 +587,7 @@ TEST_F(SensorSimProcess, AcceleratedRunIsAcknowledgedInFull) {
 
 TEST_F(SensorSimProcess, UnansweredReadingsAreCountedLost) {
     answer = [](std::size_t index) { return index % 3 != 1; };
-    QStringList args = baseArgs();
-    args << "--speed"
-         << "60"
-         << "--duration"
-         << "3"
-         << "--seed"
-         << "1";
-    const RunResult r = run(args);
+    const RunResult r = run(baseArgs() + acceleratedRun());
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(r.sent.has_value()) << r.out.toStdString();

@@ -32,6 +32,11 @@ void FrameLoop::remove(FrameClient* client) {
     }
 }
 
+size_t FrameLoop::client_count() const {
+    return size_t(std::count_if(m_clients.begin(), m_clients.end(),
+                                [](const FrameClient* client) { return client != nullptr; }));
+}
+
 void FrameLoop::add_timer(FrameTimer* timer) {
     if (std::find(m_timers.begin(), m_timers.end(), timer) == m_timers.end())
         m_timers.push_back(timer);

@@ -38,6 +38,8 @@ public:
     bool is_running() const { return m_driver.isActive(); }
 
     quint64 frame_count() const { return m_frame_count; }
+    // Clients taking part in the frames now.
+    size_t client_count() const;
 
 signals:
     void frame_finished(double delta);

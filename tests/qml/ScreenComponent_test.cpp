@@ -36,6 +36,7 @@ TEST_F(ScreenComponentTest, StartWithoutServicesNamesWhatIsMissingAndStaysOff) {
 }
 
 TEST_F(ScreenComponentTest, StartsOnceAndLeavesTheLoopWhenItEnds) {
+    const size_t clients_before = s.loop.client_count();
     auto bar = std::make_unique<DataBar>();
     bar->datastore_type = QStringLiteral("temperature");
     bar->set_label_text(QStringLiteral("0 °C"));
@@ -47,11 +48,12 @@ TEST_F(ScreenComponentTest, StartsOnceAndLeavesTheLoopWhenItEnds) {
     bar->classBegin();
     bar->componentComplete();
     EXPECT_TRUE(bar->start()); // a second start changes nothing
+    EXPECT_EQ(s.loop.client_count(), clients_before + 1);
     s.run(0.1);
     EXPECT_EQ(bar->label_text(), QStringLiteral("21 °C"));
 
-    // A frame after the component ended must not reach it (the sanitizers watch this).
+    // A frame after the component ended must not reach it.
     bar.reset();
+    EXPECT_EQ(s.loop.client_count(), clients_before);
     s.run(0.1);
-    EXPECT_EQ(s.store->get_current("temperature"), 21.0);
 }

@@ -58,19 +58,11 @@ void PrintTo(const Timeline& timeline, std::ostream* out) {
     *out << timeline.name;
 }
 
-class EmotionStateMachineTest : public ::testing::Test {
+class EmotionStateMachineTest : public ::testing::Test, protected TestServices {
 protected:
-    FakeClock clock;
-    FrameLoop loop;
-    TempPaths temp;
-    Random random{42};
-    std::unique_ptr<DataStore> store;
     ScriptedSource source;
 
-    void SetUp() override {
-        store = std::make_unique<DataStore>(clock, loop, temp.paths, random);
-        store->start();
-    }
+    void SetUp() override { start_store(); }
 
     // A started machine without its own timer: tests evaluate by hand.
     std::unique_ptr<EmotionStateMachine> make_machine(double update_interval = 0.0) {

@@ -155,18 +155,11 @@ TEST(BrightnessMultiplier, WorkedExampleFromTheSunPosition) {
 // ---------------------------------------------------------------------------------------------
 // The estimate over a real store
 
-class LightsEstimate : public ::testing::Test {
+class LightsEstimate : public ::testing::Test, protected TestServices {
 protected:
-    FakeClock clock;
-    FrameLoop loop;
-    TempPaths temp;
-    Random random{42};
-    std::unique_ptr<DataStore> store;
-
     void start_at(qint64 now) {
         clock.set_unix_time(now);
-        store = std::make_unique<DataStore>(clock, loop, temp.paths, random);
-        store->start();
+        start_store();
     }
 
     void set_window(const std::string& uuid, int direction) {
@@ -386,8 +379,7 @@ TEST_F(LightsEstimate, CountsAfterARestart) {
     store->save_state_to_files();
     store.reset();
     clock.advance(10);
-    store = std::make_unique<DataStore>(clock, loop, temp.paths, random);
-    store->start();
+    start_store();
     EXPECT_EQ(store->get_number_of_active_lights_on(), 1);
     EXPECT_EQ(store->get_current("energy"), 370.0);
 }

@@ -1,13 +1,13 @@
 // Frame times of the monitor screen on the software renderer while readings pour in.
 // Each frame: one step of the frame loop, then a full render of the window.
-#include "Clock.h"
-#include "DataStore.h"
-#include "FrameLoop.h"
-#include "Paths.h"
-#include "Random.h"
-#include "SceneSwitcher.h"
-#include "SensorManager.h"
-#include "SensorUDPServer.h"
+#include "platform/Clock.h"
+#include "singletons/DataStore.h"
+#include "platform/FrameLoop.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/SceneSwitcher.h"
+#include "singletons/SensorManager.h"
+#include "singletons/SensorUDPServer.h"
 #include "qml/QmlServices.h"
 
 #include <QCoreApplication>

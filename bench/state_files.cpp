@@ -7,10 +7,10 @@
 //   state_files load DIR   (child) loads DIR/sensordata.json
 //   state_files raw DIR    (child) writes and reads the file's bytes without JSON
 
-#include "DataStore.h"
-#include "Log.h"
-#include "Random.h"
-#include "StateFiles.h"
+#include "singletons/DataStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "singletons/StateFiles.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

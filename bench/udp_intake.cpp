@@ -4,15 +4,15 @@
 //
 //   build-bench/bench/udp_intake [seconds-per-run]
 
-#include "Clock.h"
-#include "DataStore.h"
-#include "FrameLoop.h"
-#include "Log.h"
-#include "LogFile.h"
-#include "Paths.h"
-#include "Random.h"
-#include "SensorManager.h"
-#include "SensorUDPServer.h"
+#include "platform/Clock.h"
+#include "singletons/DataStore.h"
+#include "platform/FrameLoop.h"
+#include "platform/Log.h"
+#include "platform/LogFile.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "singletons/SensorManager.h"
+#include "singletons/SensorUDPServer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "AnimatedMascot.h"
+#include "monitor/AnimatedMascot.h"
 
-#include "Log.h"
-#include "Paths.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EmotionStateMachine.h"
-#include "FrameTimer.h"
-#include "ScreenComponent.h"
-#include "SwitchScene.h"
+#include "singletons/EmotionStateMachine.h"
+#include "platform/FrameTimer.h"
+#include "qml/ScreenComponent.h"
+#include "navigation/SwitchScene.h"
 
 #include <QPointer>
 #include <QString>

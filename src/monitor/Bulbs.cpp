@@ -1,6 +1,6 @@
-#include "Bulbs.h"
+#include "monitor/Bulbs.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 Bulbs::Bulbs(QObject* parent) : ScreenComponent("Bulbs", true, parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenComponent.h"
+#include "qml/ScreenComponent.h"
 
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
-#include "DataBar.h"
+#include "monitor/DataBar.h"
 
-#include "Log.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>

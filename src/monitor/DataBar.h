@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenComponent.h"
+#include "qml/ScreenComponent.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "SensorStateWarning.h"
+#include "monitor/SensorStateWarning.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 SensorStateWarning::SensorStateWarning(QObject* parent)
     : ScreenComponent("SensorStateWarning", false, parent) {}

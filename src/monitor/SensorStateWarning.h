@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FrameTimer.h"
-#include "ScreenComponent.h"
-#include "SensorManager.h"
+#include "platform/FrameTimer.h"
+#include "qml/ScreenComponent.h"
+#include "singletons/SensorManager.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include "SwitchScene.h"
+#include "navigation/SwitchScene.h"
 
-#include "Log.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <QMetaMethod>
 #include <QPointF>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DataStore.h"
-#include "FrameLoop.h"
-#include "FrameTimer.h"
-#include "SceneSwitcher.h"
+#include "singletons/DataStore.h"
+#include "platform/FrameLoop.h"
+#include "platform/FrameTimer.h"
+#include "platform/SceneSwitcher.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "FrameLoop.h"
+#include "platform/FrameLoop.h"
 
-#include "FrameTimer.h"
+#include "platform/FrameTimer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "FrameTimer.h"
+#include "platform/FrameTimer.h"
 
-#include "FrameLoop.h"
+#include "platform/FrameLoop.h"
 
 #include <QPointer>
 

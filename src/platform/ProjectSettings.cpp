@@ -1,4 +1,4 @@
-#include "ProjectSettings.h"
+#include "platform/ProjectSettings.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "Random.h"
+#include "platform/Random.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 

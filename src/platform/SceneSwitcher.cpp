@@ -1,9 +1,9 @@
-#include "SceneSwitcher.h"
+#include "platform/SceneSwitcher.h"
 
-#include "FrameLoop.h"
-#include "FrameTimer.h"
-#include "Log.h"
-#include "Text.h"
+#include "platform/FrameLoop.h"
+#include "platform/FrameTimer.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

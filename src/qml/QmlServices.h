@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Clock.h"
-#include "DataStore.h"
-#include "FrameLoop.h"
-#include "SceneSwitcher.h"
-#include "SensorManager.h"
+#include "platform/Clock.h"
+#include "singletons/DataStore.h"
+#include "platform/FrameLoop.h"
+#include "platform/SceneSwitcher.h"
+#include "singletons/SensorManager.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
-#include "ScreenComponent.h"
+#include "qml/ScreenComponent.h"
 
-#include "Log.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
 
 ScreenComponent::ScreenComponent(const char* name, bool per_frame, QObject* parent)
     : QObject(parent), m_name(name), m_per_frame(per_frame) {}

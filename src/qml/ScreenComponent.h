@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataStore.h"
-#include "FrameLoop.h"
+#include "singletons/DataStore.h"
+#include "platform/FrameLoop.h"
 
 #include <QObject>
 #include <QPointer>

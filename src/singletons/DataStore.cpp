@@ -1,8 +1,8 @@
-#include "DataStore.h"
+#include "singletons/DataStore.h"
 
-#include "Log.h"
-#include "StateFiles.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "singletons/StateFiles.h"
+#include "platform/Text.h"
 #include "util.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Clock.h"
-#include "FrameLoop.h"
-#include "FrameTimer.h"
-#include "Paths.h"
-#include "Random.h"
+#include "platform/Clock.h"
+#include "platform/FrameLoop.h"
+#include "platform/FrameTimer.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
 
 #include <QObject>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 // The lights estimate: which rooms' lamps burn, judged from each brightness sensor's latest
 // reading with the daylight that reaches its room taken out, and how much power they draw.
-#include "DataStore.h"
+#include "singletons/DataStore.h"
 
-#include "SensorManager.h"
-#include "SunPositionCalc.h"
+#include "singletons/SensorManager.h"
+#include "singletons/SunPositionCalc.h"
 
 #include <optional>
 

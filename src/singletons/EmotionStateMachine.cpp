@@ -1,6 +1,6 @@
-#include "EmotionStateMachine.h"
+#include "singletons/EmotionStateMachine.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <vector>

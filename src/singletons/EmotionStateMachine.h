@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataStore.h"
-#include "FrameLoop.h"
-#include "FrameTimer.h"
+#include "singletons/DataStore.h"
+#include "platform/FrameLoop.h"
+#include "platform/FrameTimer.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

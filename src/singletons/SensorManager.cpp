@@ -1,7 +1,7 @@
-#include "SensorManager.h"
+#include "singletons/SensorManager.h"
 
-#include "Log.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <climits>

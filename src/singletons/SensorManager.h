@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataStore.h"
-#include "SensorTypes.h"
+#include "singletons/DataStore.h"
+#include "singletons/SensorTypes.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 // The window queries of the lights estimate: how many windows a sensor's room has and which way
 // the one window faces, read from the sensor's window_direction.
-#include "SensorManager.h"
+#include "singletons/SensorManager.h"
 
-#include "Log.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "SensorUDPServer.h"
+#include "singletons/SensorUDPServer.h"
 
-#include "Log.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <QVariant>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Clock.h"
-#include "FrameLoop.h"
-#include "SensorManager.h"
+#include "platform/Clock.h"
+#include "platform/FrameLoop.h"
+#include "singletons/SensorManager.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "StateFiles.h"
+#include "singletons/StateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "SunPositionCalc.h"
+#include "singletons/SunPositionCalc.h"
 
-#include "Log.h"
-#include "Text.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "AnimatedMascot.h"
-#include "EmotionStateMachine.h"
-#include "SwitchScene.h"
+#include "monitor/AnimatedMascot.h"
+#include "singletons/EmotionStateMachine.h"
+#include "navigation/SwitchScene.h"
 #include "support/TestSupport.h"
 
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "Bulbs.h"
+#include "monitor/Bulbs.h"
 #include "support/TestSupport.h"
 
 namespace {

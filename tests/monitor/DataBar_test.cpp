@@ -1,4 +1,4 @@
-#include "DataBar.h"
+#include "monitor/DataBar.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

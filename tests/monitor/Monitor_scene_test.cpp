@@ -1,7 +1,7 @@
-#include "AnimatedMascot.h"
-#include "EmotionStateMachine.h"
-#include "SceneSwitcher.h"
-#include "SensorUDPServer.h"
+#include "monitor/AnimatedMascot.h"
+#include "singletons/EmotionStateMachine.h"
+#include "platform/SceneSwitcher.h"
+#include "singletons/SensorUDPServer.h"
 #include "qml/QmlServices.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "SensorStateWarning.h"
+#include "monitor/SensorStateWarning.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "SceneSwitcher.h"
-#include "SwitchScene.h"
+#include "platform/SceneSwitcher.h"
+#include "navigation/SwitchScene.h"
 
-#include "Text.h"
+#include "platform/Text.h"
 #include "qml/QmlServices.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "SwitchScene.h"
+#include "navigation/SwitchScene.h"
 
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "SensorUDPServer.h"
-#include "Text.h"
+#include "singletons/SensorUDPServer.h"
+#include "platform/Text.h"
 
 #include <QTest>
 #include <QUdpSocket>

@@ -1,5 +1,5 @@
-#include "FrameLoop.h"
-#include "FrameTimer.h"
+#include "platform/FrameLoop.h"
+#include "platform/FrameTimer.h"
 
 #include <gtest/gtest.h>
 

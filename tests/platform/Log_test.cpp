@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "LogFile.h"
+#include "platform/LogFile.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "PlatformEvents.h"
+#include "platform/PlatformEvents.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

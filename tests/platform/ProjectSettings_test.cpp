@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "ProjectSettings.h"
+#include "platform/ProjectSettings.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "Bulbs.h"
-#include "DataBar.h"
-#include "SensorStateWarning.h"
+#include "monitor/Bulbs.h"
+#include "monitor/DataBar.h"
+#include "monitor/SensorStateWarning.h"
 #include "support/TestSupport.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "StateFiles.h"
+#include "singletons/StateFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "EmotionStateMachine.h"
-#include "QmlServices.h"
+#include "singletons/EmotionStateMachine.h"
+#include "qml/QmlServices.h"
 #include "support/TestSupport.h"
 
 #include <QQmlComponent>

@@ -1,6 +1,6 @@
-#include "DataStore.h"
-#include "SensorManager.h"
-#include "SunPositionCalc.h"
+#include "singletons/DataStore.h"
+#include "singletons/SensorManager.h"
+#include "singletons/SunPositionCalc.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "SensorManager.h"
+#include "singletons/SensorManager.h"
 
 #include <cmath>
 

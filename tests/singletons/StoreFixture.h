@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestSupport.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "SunPositionCalc.h"
+#include "singletons/SunPositionCalc.h"
 
 #include <gtest/gtest.h>
 

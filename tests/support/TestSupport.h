@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Clock.h"
-#include "DataStore.h"
-#include "FrameLoop.h"
-#include "Log.h"
-#include "Paths.h"
-#include "Random.h"
-#include "SensorManager.h"
+#include "platform/Clock.h"
+#include "singletons/DataStore.h"
+#include "platform/FrameLoop.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "singletons/SensorManager.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Log.h"
+#include "platform/Log.h"
 
-#include "Text.h"
+#include "platform/Text.h"
 
 #include <cstdio>
 

@@ -1,5 +1,4 @@
 #include "platform/Clock.h"
-#include "singletons/DataStore.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/LogFile.h"
@@ -8,16 +7,17 @@
 #include "platform/ProjectSettings.h"
 #include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
-#include "singletons/SensorManager.h"
-#include "singletons/SensorUDPServer.h"
 #include "platform/Text.h"
 #include "qml/QmlServices.h"
+#include "singletons/DataStore.h"
+#include "singletons/SensorManager.h"
+#include "singletons/SensorUDPServer.h"
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QTranslator>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
@@ -81,7 +81,13 @@ int main(int argc, char* argv[]) {
     QObject::connect(&platform, &PlatformEvents::focus_lost, &store,
                      [&store] { store.save_state_to_files(); });
 
-    publish_services(&store, &sensors, &frame_loop, &switcher);
+    publish_services({.store = &store,
+                      .sensors = &sensors,
+                      .frame_loop = &frame_loop,
+                      .switcher = &switcher,
+                      .clock = &clock,
+                      .random = &random,
+                      .platform = &platform});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     if (engine.rootObjects().isEmpty()) {
         Log::error("Could not open the app window");

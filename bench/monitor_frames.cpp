@@ -1,14 +1,14 @@
 // Frame times of the monitor screen on the software renderer while readings pour in.
 // Each frame: one step of the frame loop, then a full render of the window.
 #include "platform/Clock.h"
-#include "singletons/DataStore.h"
 #include "platform/FrameLoop.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
+#include "qml/QmlServices.h"
+#include "singletons/DataStore.h"
 #include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
-#include "qml/QmlServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,12 +37,13 @@ namespace {
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 600;
 constexpr double FRAME = 1.0 / 60.0;
-constexpr int FRAMES = 600;              // 10 s of frames
+constexpr int FRAMES = 600; // 10 s of frames
 constexpr double READINGS_PER_SECOND = 100;
 
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(std::ceil(p * double(values.size())) - 1));
+    const size_t index =
+        std::min(values.size() - 1, size_t(std::ceil(p * double(values.size())) - 1));
     return values[index];
 }
 
@@ -83,7 +84,12 @@ int main(int argc, char** argv) {
     QQmlEngine engine;
     engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
     SceneSwitcher switcher(engine, window.contentItem(), &loop);
-    publish_services(&store, &sensors, &loop, &switcher);
+    publish_services({.store = &store,
+                      .sensors = &sensors,
+                      .frame_loop = &loop,
+                      .switcher = &switcher,
+                      .clock = &clock,
+                      .random = &random});
     if (!switcher.change_scene(QStringLiteral("Monitor"))) {
         std::fprintf(stderr, "the monitor screen did not open\n");
         return 1;
@@ -141,7 +147,8 @@ int main(int argc, char** argv) {
         frame_ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     }
 
-    const QString shot = QDir(QCoreApplication::applicationDirPath()).filePath("monitor-1024x600.png");
+    const QString shot =
+        QDir(QCoreApplication::applicationDirPath()).filePath("monitor-1024x600.png");
     last.save(shot);
     std::printf("monitor frames %dx%d software renderer, %d frames, %d readings sent over "
                 "loopback UDP to the receiver, %d recorded as series points; waves up\n",

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 struct LocalTime {
     int hour = 0;
@@ -10,9 +11,10 @@ struct LocalTime {
 
 // The one source of wall-clock and tick time. The app uses SystemClock; tests use FakeClock and
 // move it by hand, so nothing ever waits on real time.
-class Clock {
+class Clock : public QObject {
+    Q_OBJECT
 public:
-    virtual ~Clock() = default;
+    ~Clock() override = default;
     // Unix time in whole seconds.
     virtual qint64 unix_time() const = 0;
     // Unix time in milliseconds, for the few places that need sub-second wall time.
@@ -25,6 +27,7 @@ public:
 };
 
 class SystemClock final : public Clock {
+    Q_OBJECT
 public:
     SystemClock();
     qint64 unix_time() const override;
@@ -40,6 +43,7 @@ private:
 };
 
 class FakeClock final : public Clock {
+    Q_OBJECT
 public:
     // 2023-11-14 22:13:20 UTC: a plain evening well inside the valid datagram range.
     static constexpr qint64 DEFAULT_START_MSECS = 1700000000000;

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <random>
 
 class Clock;
 
 // The one source of randomness. Tests seed it; the app seeds it from the clock.
-class Random {
+class Random : public QObject {
+    Q_OBJECT
 public:
     explicit Random(quint64 seed = 5489u) : m_engine(seed) {}
 

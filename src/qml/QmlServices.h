@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "singletons/DataStore.h"
 #include "platform/FrameLoop.h"
+#include "platform/PlatformEvents.h"
+#include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
+#include "singletons/DataStore.h"
 #include "singletons/SensorManager.h"
 
 #include <QJSEngine>
@@ -11,12 +13,14 @@
 #include <QtQml/qqmlregistration.h>
 
 // The process-wide services as QML singletons. Each returns the one instance that main (or a
-// test) built and published; QML never owns them.
+// test) built and published; QML never owns them. A screen loaded on its own (a test of one
+// screen) may lack some: the singleton is then null and the component that needs it names it
+// in an error line instead of stopping the process.
 template <typename Service> struct PublishedService {
     static inline Service* instance = nullptr;
     static Service* create(QQmlEngine*, QJSEngine*) {
-        Q_ASSERT_X(instance, "PublishedService", "service used by QML before it was published");
-        QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+        if (instance)
+            QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
         return instance;
     }
 };
@@ -42,27 +46,61 @@ struct FrameLoopForeign : PublishedService<FrameLoop> {
     QML_NAMED_ELEMENT(FrameLoop)
 };
 
-// A screen loaded on its own (a test of one screen) may have no switcher: its buttons then
-// report that they cannot switch instead of stopping the process.
-struct SceneSwitcherForeign {
+struct SceneSwitcherForeign : PublishedService<SceneSwitcher> {
     Q_GADGET
     QML_FOREIGN(SceneSwitcher)
     QML_SINGLETON
     QML_NAMED_ELEMENT(SceneSwitcher)
-public:
-    static inline SceneSwitcher* instance = nullptr;
-    static SceneSwitcher* create(QQmlEngine*, QJSEngine*) {
-        if (instance)
-            QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
-        return instance;
-    }
 };
 
-// Publishes the services to every QML engine created from now on.
-inline void publish_services(DataStore* store, SensorManager* sensors, FrameLoop* loop,
-                             SceneSwitcher* switcher = nullptr) {
-    PublishedService<DataStore>::instance = store;
-    PublishedService<SensorManager>::instance = sensors;
-    PublishedService<FrameLoop>::instance = loop;
-    SceneSwitcherForeign::instance = switcher;
+// The app's clock, as a service: components read time through it, never from the system.
+struct ClockForeign : PublishedService<Clock> {
+    Q_GADGET
+    QML_FOREIGN(Clock)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(Clock)
+};
+
+struct RandomForeign : PublishedService<Random> {
+    Q_GADGET
+    QML_FOREIGN(Random)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(Random)
+};
+
+// Where an on-screen back control asks for the go-back request (which saves first).
+struct PlatformEventsForeign : PublishedService<PlatformEvents> {
+    Q_GADGET
+    QML_FOREIGN(PlatformEvents)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(PlatformEvents)
+};
+
+// What QML may reach, by name; a member left null is not published.
+struct QmlServices {
+    DataStore* store = nullptr;
+    SensorManager* sensors = nullptr;
+    FrameLoop* frame_loop = nullptr;
+    SceneSwitcher* switcher = nullptr;
+    Clock* clock = nullptr;
+    Random* random = nullptr;
+    PlatformEvents* platform = nullptr;
+};
+
+// Publishes the services to every QML engine created from now on; returns what was published
+// before, so a caller can restore it.
+inline QmlServices publish_services(const QmlServices& services) {
+    QmlServices previous{
+        PublishedService<DataStore>::instance,     PublishedService<SensorManager>::instance,
+        PublishedService<FrameLoop>::instance,     PublishedService<SceneSwitcher>::instance,
+        PublishedService<Clock>::instance,         PublishedService<Random>::instance,
+        PublishedService<PlatformEvents>::instance};
+    PublishedService<DataStore>::instance = services.store;
+    PublishedService<SensorManager>::instance = services.sensors;
+    PublishedService<FrameLoop>::instance = services.frame_loop;
+    PublishedService<SceneSwitcher>::instance = services.switcher;
+    PublishedService<Clock>::instance = services.clock;
+    PublishedService<Random>::instance = services.random;
+    PublishedService<PlatformEvents>::instance = services.platform;
+    return previous;
 }

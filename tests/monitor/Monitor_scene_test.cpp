@@ -1,8 +1,8 @@
 #include "monitor/AnimatedMascot.h"
-#include "singletons/EmotionStateMachine.h"
 #include "platform/SceneSwitcher.h"
-#include "singletons/SensorUDPServer.h"
 #include "qml/QmlServices.h"
+#include "singletons/EmotionStateMachine.h"
+#include "singletons/SensorUDPServer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -14,15 +14,17 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <functional>
-#include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
 
 // Qt Quick's software scene graph (6.4) keeps the textures it makes for images past the end of
 // the process. Full stacks let the suppression name the place instead of all of QImage.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:QSGRenderContext::textureForFactory\n";
 }
@@ -40,7 +42,12 @@ public:
         window->contentItem()->setSize(QSizeF(size));
         engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
         switcher = std::make_unique<SceneSwitcher>(engine, window->contentItem(), &s.loop);
-        publish_services(s.store.get(), s.sensors.get(), &s.loop, switcher.get());
+        publish_services({.store = s.store.get(),
+                          .sensors = s.sensors.get(),
+                          .frame_loop = &s.loop,
+                          .switcher = switcher.get(),
+                          .clock = &s.clock,
+                          .random = &s.random});
         if (!switcher->change_scene(QStringLiteral("Monitor"))) {
             ADD_FAILURE() << "the monitor screen did not open";
             return;
@@ -52,7 +59,7 @@ public:
     ~MonitorScreen() {
         switcher.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        publish_services(nullptr, nullptr, nullptr, nullptr);
+        publish_services({});
     }
 
     // One window for the whole process: the scene graph keeps its texture cache per window
@@ -104,7 +111,9 @@ public:
 class MonitorSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { s.start(); }
-    void set_current(const char* type, double value) { s.store->cache[type]["current_value"] = value; }
+    void set_current(const char* type, double value) {
+        s.store->cache[type]["current_value"] = value;
+    }
     TestServices s;
 };
 
@@ -254,7 +263,7 @@ TEST_F(MonitorSceneTest, WavesRiseOverTheMascotAndDrainAway) {
     ASSERT_NE(animation, nullptr);
     EXPECT_FALSE(animation->property("running").toBool());
 
-    set_current("water", 9.6);  // full level: the crest above the mascot's head
+    set_current("water", 9.6); // full level: the crest above the mascot's head
     screen.run(1.1);
     EXPECT_TRUE(waves->isVisible());
     EXPECT_TRUE(animation->property("running").toBool());
@@ -309,7 +318,8 @@ TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
     click_item(screen, "PlayButton");
     EXPECT_DOUBLE_EQ(s.store->settings["elapsed_blocked_play_time"].get<double>(), 0.0);
     EXPECT_TRUE(lock->property("is_blocked").toBool());
-    EXPECT_TRUE(log.has(Log::Level::Error, "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Play.qml"))
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Play.qml"))
         << log.dump();
 }
 
@@ -323,8 +333,9 @@ TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
         {"AppSettingsButton", "AppSettings"}, {"QuestionnaireButton", "Questionnaire"}};
     for (const auto& [button, scene] : buttons) {
         click_item(screen, button);
-        EXPECT_TRUE(log.has(Log::Level::Error, std::string("Could not open scene: qrc:/qt/qml/Zelvo/scenes/") +
-                                                   scene + ".qml"))
+        EXPECT_TRUE(log.has(Log::Level::Error,
+                            std::string("Could not open scene: qrc:/qt/qml/Zelvo/scenes/") + scene +
+                                ".qml"))
             << log.dump();
         EXPECT_EQ(screen.switcher->current_scene(), "Monitor");
         EXPECT_EQ(screen.switcher->current_screen(), screen.root.data());
@@ -333,7 +344,8 @@ TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
     }
     // The screen goes on living: frames still move the mascot and the bars.
     set_current("energy", 300.0);
-    EXPECT_TRUE(screen.run_until([&] { return screen.prop("mascot", "animation") == "exhausted"; }));
+    EXPECT_TRUE(
+        screen.run_until([&] { return screen.prop("mascot", "animation") == "exhausted"; }));
     EXPECT_TRUE(screen.run_until([&] { return screen.text("ValueLabel_energy") == "300 W"; }));
 }
 
@@ -400,7 +412,7 @@ const Mood MOODS[] = {
     {"fine", [](MonitorScreen& m, TestServices&) { m.run(1.0); }},
     {"happy",
      [](MonitorScreen& m, TestServices&) {
-         m.run(1.0);  // an evaluation while nobody is near ends any earlier interaction
+         m.run(1.0); // an evaluation while nobody is near ends any earlier interaction
          press_mascot(m);
      }},
     {"sad",
@@ -415,7 +427,7 @@ const Mood MOODS[] = {
      [](MonitorScreen& m, TestServices& s) {
          set(s, "energy", 750.0);
          m.run_until([&] { return m.machine()->state == "sleepy"; });
-         set(s, "energy", 300.0);  // lights off (10 lx), energy no longer very high
+         set(s, "energy", 300.0); // lights off (10 lx), energy no longer very high
      }},
     {"wondering", [](MonitorScreen&, TestServices& s) { set(s, "trash", 2.0); }},
     {"angry", [](MonitorScreen&, TestServices& s) { set(s, "trash", 4.0); }},
@@ -435,12 +447,13 @@ TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
         mood.steps(screen, s);
         EXPECT_TRUE(screen.run_until([&] { return screen.machine()->state == mood.name; }, 15.0))
             << "state " << screen.machine()->state;
-        screen.run(1.2);  // bars and waves settle
+        screen.run(1.2); // bars and waves settle
         EXPECT_EQ(screen.prop("mascot", "animation").toString().toStdString(), mood.name);
         EXPECT_EQ(screen.source("mascot"),
                   ASSETS + "static/mascot/" + QString::fromLatin1(mood.name) + ".png");
         // The strip plays once in real time and rests on its calm last frame.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.prop("mascot", "running").toBool(); }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !screen.prop("mascot", "running").toBool(); }, 3000));
         EXPECT_EQ(screen.prop("mascot", "currentFrame").toInt(),
                   screen.prop("mascot", "frameCount").toInt() - 1);
         const QImage image = screen.grab();

@@ -1,5 +1,5 @@
-#include "platform/SceneSwitcher.h"
 #include "navigation/SwitchScene.h"
+#include "platform/SceneSwitcher.h"
 
 #include "platform/Text.h"
 #include "qml/QmlServices.h"
@@ -39,7 +39,11 @@ class SceneSwitcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         s.start();
-        publish_services(s.store.get(), nullptr, &s.loop, &switcher);
+        publish_services({.store = s.store.get(),
+                          .frame_loop = &s.loop,
+                          .switcher = &switcher,
+                          .clock = &s.clock,
+                          .random = &s.random});
         switcher.set_base_url(TEST_SCENES);
         window.resize(800, 480);
         window.show();
@@ -47,7 +51,7 @@ protected:
     }
     void TearDown() override {
         close_screens(switcher, window);
-        publish_services(nullptr, nullptr, nullptr, nullptr);
+        publish_services({});
     }
 
     QQuickItem* find(const char* name) const {
@@ -269,7 +273,11 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     QQmlEngine engine;
     SceneSwitcher switcher(engine, nullptr, &s.loop);
     switcher.set_base_url(TEST_SCENES);
-    publish_services(s.store.get(), nullptr, &s.loop, &switcher);
+    publish_services({.store = s.store.get(),
+                      .frame_loop = &s.loop,
+                      .switcher = &switcher,
+                      .clock = &s.clock,
+                      .random = &s.random});
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
@@ -292,7 +300,7 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     EXPECT_EQ(switcher.current_screen()->size(), QSizeF(800, 480)); // laid out once, scaled
     close_screens(switcher, *window);
     root.reset();
-    publish_services(nullptr, nullptr, nullptr, nullptr);
+    publish_services({});
 }
 
 } // namespace

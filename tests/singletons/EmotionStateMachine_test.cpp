@@ -439,7 +439,7 @@ TEST_F(EmotionStateMachineTest, ThresholdMissingFromTheFileFallsBackToItsDefault
 }
 
 TEST_F(EmotionStateMachineTest, QmlInstanceStartsAtComponentCompletion) {
-    publish_services(store.get(), nullptr, &loop);
+    publish_services({.store = store.get(), .frame_loop = &loop});
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import Zelvo\n"
@@ -459,7 +459,7 @@ TEST_F(EmotionStateMachineTest, QmlInstanceStartsAtComponentCompletion) {
     run(0.5);
     EXPECT_EQ(object->property("state").toString(), QStringLiteral("suffocating"));
     object.reset();
-    publish_services(nullptr, nullptr, nullptr);
+    publish_services({});
     run(1.0);
 }
 

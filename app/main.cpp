@@ -1,3 +1,5 @@
+#include "navigation/GoBackRoutes.h"
+#include "navigation/PlatformRequests.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -68,18 +70,12 @@ int main(int argc, char* argv[]) {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     SceneSwitcher switcher(engine, nullptr, &frame_loop);
 
+    SceneSwitcher::GoBackRoutes routes = app_go_back_routes();
+    switcher.set_go_back_routes(std::move(routes));
+
     PlatformEvents platform;
     platform.catch_termination_signals();
-    QObject::connect(&platform, &PlatformEvents::quit_requested, &app, &QCoreApplication::quit);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &store,
-                     [&store] { store.save_state_to_files(); });
-    // Save first: the screen being left may still hold changes the store should keep.
-    QObject::connect(&platform, &PlatformEvents::go_back_requested, &store, [&store, &switcher] {
-        store.save_state_to_files();
-        switcher.go_back();
-    });
-    QObject::connect(&platform, &PlatformEvents::focus_lost, &store,
-                     [&store] { store.save_state_to_files(); });
+    connect_platform_requests(platform, store, switcher, [] { QCoreApplication::quit(); });
 
     publish_services({.store = &store,
                       .sensors = &sensors,

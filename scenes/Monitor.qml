@@ -47,6 +47,8 @@ Item {
             state_machine: stateMachine
             data_store: DataStore
             frame_loop: FrameLoop
+            clock: Clock
+            random: Random
             play_button: playButton.lock
             frame_height: 400
             vertical_scale: 1.0

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-
-AnimatedMascot::AnimatedMascot(QObject* parent) : ScreenComponent("AnimatedMascot", true, parent) {}
+AnimatedMascot::AnimatedMascot(QObject* parent)
+    : StoreComponent("AnimatedMascot", Frames::Each, parent) {}
 
 AnimatedMascot::~AnimatedMascot() = default;
 
@@ -53,8 +53,16 @@ double AnimatedMascot::wave_offset_for(double level) const {
     return (H / 2.0 - H * std::min(0.9, level)) * 0.5;
 }
 
+void AnimatedMascot::list_missing(std::vector<const char*>& missing) const {
+    StoreComponent::list_missing(missing);
+    if (!clock())
+        missing.push_back("clock");
+    if (!random())
+        missing.push_back("random source");
+}
+
 void AnimatedMascot::on_start() {
-    m_anim_timer = std::make_unique<FrameTimer>(*m_loop, anim_timer_first_wait, true);
+    m_anim_timer = std::make_unique<FrameTimer>(*frame_loop(), anim_timer_first_wait, true, this);
     connect(m_anim_timer.get(), &FrameTimer::timeout, this, &AnimatedMascot::_on_AnimTimer_timeout);
     play(QStringLiteral("fine"), 1);
     m_anim_timer->start();
@@ -134,7 +142,7 @@ void AnimatedMascot::on_glide_completed() {
 
 void AnimatedMascot::_on_AnimTimer_timeout() {
     play(m_animation, 0);
-    Random& random = m_store->random();
+    Random& random = *this->random();
     if (m_animation == QLatin1String("fine"))
         m_anim_timer->set_wait(
             random.uniform_real(rnd_blink_interval_shortest, rnd_blink_interval_longest));
@@ -144,9 +152,9 @@ void AnimatedMascot::_on_AnimTimer_timeout() {
 }
 
 void AnimatedMascot::_on_touch_pressed() {
-    if (!m_store)
+    if (!is_started())
         return;
-    m_store->store_measurement("activity", "touch", 0, 1.0, m_store->clock().unix_time(), false);
+    m_store->store_measurement("activity", "touch", 0, 1.0, clock()->unix_time(), false);
 }
 
 void AnimatedMascot::_on_PlayButton_BlockedTimeChanged(double elapsed) {
@@ -180,7 +188,7 @@ void AnimatedMascot::set_wave_offset(double offset) {
 }
 
 void AnimatedMascot::update_clock() {
-    const LocalTime now = m_store->clock().local_time();
+    const LocalTime now = clock()->local_time();
     const QString text = to_q(sformat("%02d:%02d", now.hour, now.minute));
     if (text == m_clock_text)
         return;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "singletons/EmotionStateMachine.h"
-#include "platform/FrameTimer.h"
-#include "qml/ScreenComponent.h"
 #include "navigation/SwitchScene.h"
+#include "platform/FrameTimer.h"
+#include "singletons/EmotionStateMachine.h"
+#include "singletons/StoreComponent.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,10 +18,11 @@
 //
 // The sprite itself lives in QML: it shows the strip of `animation` and replays it whenever
 // `restart_count` grows, starting at `start_frame`.
-class AnimatedMascot : public ScreenComponent {
+class AnimatedMascot : public StoreComponent {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(EmotionStateMachine* state_machine READ state_machine WRITE set_state_machine NOTIFY peers_changed)
+    Q_PROPERTY(EmotionStateMachine* state_machine READ state_machine WRITE set_state_machine NOTIFY
+                   peers_changed)
     Q_PROPERTY(SwitchScene* play_button READ play_button WRITE set_play_button NOTIFY peers_changed)
     Q_PROPERTY(double rnd_blink_interval_shortest MEMBER rnd_blink_interval_shortest)
     Q_PROPERTY(double rnd_blink_interval_longest MEMBER rnd_blink_interval_longest)
@@ -100,6 +101,7 @@ signals:
 private:
     // Start order: "fine" from its second frame, waves hidden, clock, the lock's fill.
     void on_start() override;
+    void list_missing(std::vector<const char*>& missing) const override;
     void play(const QString& name, int from_frame);
     void set_waves(bool visible, bool animation_running);
     void set_wave_offset(double offset);

@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 
-Bulbs::Bulbs(QObject* parent) : ScreenComponent("Bulbs", true, parent) {}
+Bulbs::Bulbs(QObject* parent) : StoreComponent("Bulbs", Frames::Each, parent) {}
 
 QUrl Bulbs::icon_for(int lights_on) {
     if (lights_on <= 0)
@@ -14,7 +14,9 @@ QUrl Bulbs::icon_for(int lights_on) {
     return QUrl(Paths::asset_url(QStringLiteral("static/3bulb.png")));
 }
 
-void Bulbs::process(double) { update(); }
+void Bulbs::process(double) {
+    update();
+}
 
 void Bulbs::update() {
     // Runs every frame: only a changed count builds a new icon address.

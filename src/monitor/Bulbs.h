@@ -1,12 +1,12 @@
 #pragma once
 
-#include "qml/ScreenComponent.h"
+#include "singletons/StoreComponent.h"
 
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // The bulbs icon: one, two or three bulbs for the lights that burn, none when all are off.
-class Bulbs : public ScreenComponent {
+class Bulbs : public StoreComponent {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl icon READ icon NOTIFY icon_changed)

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-DataBar::DataBar(QObject* parent) : ScreenComponent("DataBar", true, parent) {}
+DataBar::DataBar(QObject* parent) : StoreComponent("DataBar", Frames::Each, parent) {}
 
 QColor DataBar::lightened(const QColor& color, double amount) {
     const auto up = [amount](float channel) { return channel + (1.0f - channel) * float(amount); };
-    return QColor::fromRgbF(up(color.redF()), up(color.greenF()), up(color.blueF()), color.alphaF());
+    return QColor::fromRgbF(up(color.redF()), up(color.greenF()), up(color.blueF()),
+                            color.alphaF());
 }
 
 void DataBar::set_base_color(const QColor& color) {
@@ -104,7 +105,7 @@ void DataBar::update_label_text() {
     // A label without a unit word cannot be rewritten; the layout always gives one.
     if (words.size() < 2)
         return;
-    const std::string number = m_step < 1.0 ? sformat("%.1f", m_value)
-                                            : sformat("%d", int(std::trunc(m_value)));
+    const std::string number =
+        m_step < 1.0 ? sformat("%.1f", m_value) : sformat("%d", int(std::trunc(m_value)));
     set_label_text(to_q(number) + QLatin1Char(' ') + words.at(1));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qml/ScreenComponent.h"
+#include "singletons/StoreComponent.h"
 
 #include <QColor>
 #include <QString>
@@ -8,7 +8,7 @@
 
 // One bar of the monitor screen: glides toward the current value of its measurement type,
 // keeps its value within range and at its step, and glows while the type's data is fresh.
-class DataBar : public ScreenComponent {
+class DataBar : public StoreComponent {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString datastore_type MEMBER datastore_type NOTIFY type_changed)

@@ -3,7 +3,13 @@
 #include "platform/Paths.h"
 
 SensorStateWarning::SensorStateWarning(QObject* parent)
-    : ScreenComponent("SensorStateWarning", false, parent) {}
+    : LogicComponent("SensorStateWarning", Frames::None, parent) {}
+
+void SensorStateWarning::list_missing(std::vector<const char*>& missing) const {
+    LogicComponent::list_missing(missing);
+    if (!m_sensors)
+        missing.push_back("sensor manager");
+}
 
 SensorStateWarning::~SensorStateWarning() = default;
 
@@ -14,10 +20,11 @@ void SensorStateWarning::set_sensor_manager(SensorManager* sensors) {
 
 void SensorStateWarning::on_start() {
     _on_update_state();
-    m_update_timer = std::make_unique<FrameTimer>(*m_loop, update_interval, true);
-    connect(m_update_timer.get(), &FrameTimer::timeout, this, &SensorStateWarning::_on_update_state);
+    m_update_timer = std::make_unique<FrameTimer>(*frame_loop(), update_interval, true, this);
+    connect(m_update_timer.get(), &FrameTimer::timeout, this,
+            &SensorStateWarning::_on_update_state);
     m_update_timer->start();
-    m_blink_timer = std::make_unique<FrameTimer>(*m_loop, blink_interval, true);
+    m_blink_timer = std::make_unique<FrameTimer>(*frame_loop(), blink_interval, true, this);
     connect(m_blink_timer.get(), &FrameTimer::timeout, this, &SensorStateWarning::_on_blink);
     m_blink_timer->start();
 }

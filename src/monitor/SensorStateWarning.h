@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrameTimer.h"
-#include "qml/ScreenComponent.h"
+#include "platform/LogicComponent.h"
 #include "singletons/SensorManager.h"
 
 #include <QPointer>
@@ -12,10 +12,11 @@
 
 // The warning icon: blinks the lost-connection image while (nearly) every sensor is lost,
 // otherwise the low-battery image while some battery is low.
-class SensorStateWarning : public ScreenComponent {
+class SensorStateWarning : public LogicComponent {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY sensor_manager_changed)
+    Q_PROPERTY(SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY
+                   sensor_manager_changed REQUIRED)
     Q_PROPERTY(double update_interval MEMBER update_interval)
     Q_PROPERTY(double blink_interval MEMBER blink_interval)
     Q_PROPERTY(QUrl icon READ icon NOTIFY icon_changed)
@@ -42,8 +43,7 @@ signals:
     void shown_changed();
 
 private:
-    bool has_services() const override { return m_sensors && m_loop; }
-    const char* needed_services() const override { return "frame loop or sensor manager"; }
+    void list_missing(std::vector<const char*>& missing) const override;
     // Evaluates at once, then starts the evaluation and blink timers.
     void on_start() override;
 

@@ -3,32 +3,38 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 
-#include <QMetaMethod>
 #include <QPointF>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-SwitchScene::SwitchScene(QObject* parent) : QObject(parent) {}
+SwitchScene::SwitchScene(QObject* parent) : LogicComponent("SwitchScene", Frames::None, parent) {}
 
 SwitchScene::~SwitchScene() = default;
 
-void SwitchScene::start() {
-    if (m_started)
-        return;
-    m_started = true;
-    // The lock's state is already set: closed by is_blockable, maybe opened by a hand-over.
-    ensure_timer();
+void SwitchScene::list_missing(std::vector<const char*>& missing) const {
+    LogicComponent::list_missing(missing);
+    if (m_is_blockable && !m_store)
+        missing.push_back("data store");
+}
+
+void SwitchScene::on_start() {
+    make_timer();
     emit lock_changed();
     emit lock_polygon_changed();
 }
 
-void SwitchScene::ensure_timer() {
-    if (!m_started || !m_loop || m_timer)
+void SwitchScene::on_frame_loop_changed() {
+    make_timer();
+}
+
+void SwitchScene::make_timer() {
+    m_timer.reset();
+    if (!frame_loop())
         return;
-    m_timer = new FrameTimer(*m_loop, m_period, true, this);
-    connect(m_timer, &FrameTimer::timeout, this, &SwitchScene::_on_BlockedTimer_timeout);
+    m_timer = std::make_unique<FrameTimer>(*frame_loop(), m_period, true, this);
+    connect(m_timer.get(), &FrameTimer::timeout, this, &SwitchScene::_on_BlockedTimer_timeout);
     m_timer->start();
 }
 
@@ -37,7 +43,7 @@ void SwitchScene::set_is_blockable(bool blockable) {
         return;
     m_is_blockable = blockable;
     // The lock starts closed on a lockable button; once running only a tick or a press moves it.
-    if (!m_started)
+    if (!is_started())
         m_is_blocked = blockable;
     emit settings_changed();
 }
@@ -55,34 +61,10 @@ void SwitchScene::set_state_machine(QObject* machine) {
     if (m_state_machine == machine)
         return;
     m_state_machine = machine;
-    m_is_not_fine = nullptr;
-    if (machine) {
-        const QMetaObject* meta = machine->metaObject();
-        const int index = meta->indexOfMethod("is_not_fine()");
-        const int returns = index >= 0 ? meta->method(index).returnType() : QMetaType::UnknownType;
-        // A C++ state machine answers a bool; a QML object's function answers a variant.
-        if (returns == QMetaType::Bool || returns == QMetaType::QVariant) {
-            const QMetaMethod method = meta->method(index);
-            QPointer<QObject> guarded(machine);
-            m_is_not_fine = [guarded, method, returns]() -> std::optional<bool> {
-                if (!guarded)
-                    return std::nullopt;
-                bool not_fine = false;
-                QVariant answer;
-                const bool called = returns == QMetaType::Bool
-                                        ? method.invoke(guarded.data(), Qt::DirectConnection,
-                                                        Q_RETURN_ARG(bool, not_fine))
-                                        : method.invoke(guarded.data(), Qt::DirectConnection,
-                                                        Q_RETURN_ARG(QVariant, answer));
-                if (!called)
-                    return std::nullopt;
-                return returns == QMetaType::Bool ? not_fine : answer.toBool();
-            };
-        } else {
-            Log::warning(sformat("The play-time lock cannot ask %s whether the mascot is fine",
-                                 meta->className()));
-        }
-    }
+    m_mood = machine ? qobject_cast<MoodSource*>(machine) : nullptr;
+    if (machine && !m_mood)
+        Log::warning(sformat("The play-time lock cannot ask %s whether the mascot is fine",
+                             machine->metaObject()->className()));
     emit services_changed();
 }
 
@@ -90,16 +72,6 @@ void SwitchScene::set_data_store(DataStore* store) {
     if (m_store == store)
         return;
     m_store = store;
-    emit services_changed();
-}
-
-void SwitchScene::set_frame_loop(FrameLoop* loop) {
-    if (m_loop == loop)
-        return;
-    delete m_timer;
-    m_timer = nullptr;
-    m_loop = loop;
-    ensure_timer();
     emit services_changed();
 }
 
@@ -173,13 +145,13 @@ void SwitchScene::_on_BlockedTimer_timeout() {
     if (!m_is_blockable || !m_is_blocked)
         return;
     // No state machine (another screen's button, or it is gone): the fill holds still.
-    const std::optional<bool> not_fine = m_is_not_fine ? m_is_not_fine() : std::nullopt;
-    if (!not_fine)
+    if (!m_state_machine || !m_mood)
         return;
+    const bool not_fine = m_mood->is_not_fine();
     const double period = m_period;
     if (!(period > 0.0))
         return;
-    if (*not_fine) {
+    if (not_fine) {
         m_elapsed_blocked_time = std::max(m_elapsed_blocked_time - period * m_time_multiplier, 0.0);
         emit lock_changed();
         emit lock_polygon_changed();

@@ -1,39 +1,38 @@
 #pragma once
 
-#include "singletons/DataStore.h"
-#include "platform/FrameLoop.h"
 #include "platform/FrameTimer.h"
+#include "platform/LogicComponent.h"
 #include "platform/SceneSwitcher.h"
+#include "singletons/DataStore.h"
+#include "singletons/MoodSource.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QSizeF>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-#include <optional>
+#include <memory>
 
 // A screen-switch button's logic, with the optional play-time lock: the lock fills while the
 // mascot is fine, empties while it is not, opens when full and closes, empty, when used. The
 // lock is drawn as a pie over the icon that shrinks as it fills (`lock_polygon`).
-class SwitchScene : public QObject, public QQmlParserStatus {
+class SwitchScene : public LogicComponent {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString change_to_scene MEMBER change_to_scene NOTIFY settings_changed)
     Q_PROPERTY(bool is_blockable READ is_blockable WRITE set_is_blockable NOTIFY settings_changed)
     Q_PROPERTY(double blocked_timer_period READ blocked_timer_period WRITE set_blocked_timer_period
                    NOTIFY settings_changed)
-    // Anything offering an invokable is_not_fine(): the monitor screen's state machine.
+    // The mood the lock follows: an object implementing MoodSource (the monitor's state machine).
     Q_PROPERTY(
         QObject* state_machine READ state_machine WRITE set_state_machine NOTIFY services_changed)
+    // Only a lockable button needs the store (its question credits).
     Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed)
-    Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
+    // May be null when a screen is loaded alone: a press then reports that it cannot switch.
     Q_PROPERTY(SceneSwitcher* scene_switcher READ scene_switcher WRITE set_scene_switcher NOTIFY
-                   services_changed)
+                   services_changed REQUIRED)
     Q_PROPERTY(bool is_blocked READ is_blocked NOTIFY lock_changed)
     Q_PROPERTY(double elapsed_blocked_time READ elapsed_blocked_time NOTIFY lock_changed)
     Q_PROPERTY(double max_block_time READ max_block_time NOTIFY lock_changed)
@@ -48,12 +47,6 @@ public:
     ~SwitchScene() override;
 
     QString change_to_scene;
-
-    // Starts the lock timer; QML calls it at component completion, C++ owners after setting
-    // the services.
-    void start();
-    void classBegin() override {}
-    void componentComplete() override { start(); }
 
     Q_INVOKABLE void set_block_time(double max_block_time, double elapsed_time,
                                     double time_multiplier);
@@ -73,11 +66,9 @@ public:
     void set_state_machine(QObject* machine);
     DataStore* data_store() const { return m_store; }
     void set_data_store(DataStore* store);
-    FrameLoop* frame_loop() const { return m_loop; }
-    void set_frame_loop(FrameLoop* loop);
     SceneSwitcher* scene_switcher() const { return m_switcher; }
     void set_scene_switcher(SceneSwitcher* switcher);
-    FrameTimer* blocked_timer() const { return m_timer; }
+    FrameTimer* blocked_timer() const { return m_timer.get(); }
 
     double icon_height() const { return m_icon_height; }
     void set_icon_height(double height);
@@ -92,13 +83,16 @@ public:
 signals:
     void BlockedTimeChanged(double elapsed);
     void settings_changed();
-    void services_changed();
     void lock_changed();
     void geometry_changed();
     void lock_polygon_changed();
 
 private:
-    void ensure_timer();
+    // The lock's state is already set: closed by is_blockable, maybe opened by a hand-over.
+    void on_start() override;
+    void on_frame_loop_changed() override;
+    void list_missing(std::vector<const char*>& missing) const override;
+    void make_timer();
     void set_blocked(bool blocked);
     double credits() const;
     void spend_credit();
@@ -109,14 +103,13 @@ private:
     double m_time_multiplier = 0.0;
     bool m_is_blocked = false;
     double m_max_block_time = DEFAULT_MAX_BLOCK_TIME;
-    bool m_started = false;
 
+    // The mood source is read only while the object behind it lives.
     QPointer<QObject> m_state_machine;
-    std::function<std::optional<bool>()> m_is_not_fine;
+    MoodSource* m_mood = nullptr;
     QPointer<DataStore> m_store;
-    QPointer<FrameLoop> m_loop;
     QPointer<SceneSwitcher> m_switcher;
-    FrameTimer* m_timer = nullptr;
+    std::unique_ptr<FrameTimer> m_timer;
 
     double m_icon_height = 0.0;
     QSizeF m_button_size;

@@ -82,11 +82,16 @@ void FrameLoop::start(int frames_per_second) {
     m_driver.start(std::max(1, 1000 / std::max(1, frames_per_second)));
 }
 
-void FrameLoop::stop() { m_driver.stop(); }
+void FrameLoop::stop() {
+    m_driver.stop();
+}
 
 void FrameLoop::on_driver_tick() {
     const qint64 ns = m_elapsed.nsecsElapsed();
     m_elapsed.restart();
-    // A stalled machine (suspend, debugger) must not replay minutes of timers in one frame.
-    frame(std::min(double(ns) / 1e9, 0.5));
+    frame(frame_delta(ns));
+}
+
+double FrameLoop::frame_delta(qint64 elapsed_ns) {
+    return std::clamp(double(elapsed_ns) / 1e9, 0.0, MAX_FRAME_DELTA);
 }

@@ -37,6 +37,12 @@ public:
     void stop();
     bool is_running() const { return m_driver.isActive(); }
 
+    // The longest time one real-time frame may account for: after a stall (suspend, a debugger)
+    // the loop goes on from where it stood instead of replaying minutes of timers at once.
+    static constexpr double MAX_FRAME_DELTA = 0.5;
+    // The delta a real-time frame passes on for `elapsed_ns` of real time since the last one.
+    static double frame_delta(qint64 elapsed_ns);
+
     quint64 frame_count() const { return m_frame_count; }
     // Clients taking part in the frames now.
     size_t client_count() const;

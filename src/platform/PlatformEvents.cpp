@@ -70,6 +70,9 @@ void PlatformEvents::watch_window(QWindow* window) {
 }
 
 bool PlatformEvents::eventFilter(QObject* watched, QEvent* event) {
+    // Closing the window is a quit request like a signal: it saves before the app ends.
+    if (watched == m_window && event->type() == QEvent::Close)
+        emit quit_requested();
     if (watched == m_window && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Back) {

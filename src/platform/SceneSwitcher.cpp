@@ -34,12 +34,9 @@ QString SceneSwitcher::scene_path(const QString& name) {
     return QString::fromLatin1(DEFAULT_BASE_URL) + name + QStringLiteral(".qml");
 }
 
-QString SceneSwitcher::go_back_target(const QString& from) {
-    if (from == QLatin1String("Play") || from == QLatin1String("AppSettings"))
-        return QStringLiteral("Monitor");
-    if (from == QLatin1String("SensorSettings"))
-        return QStringLiteral("AppSettings");
-    return {};
+QString SceneSwitcher::go_back_target(const QString& from) const {
+    const auto route = m_routes.constFind(from);
+    return route == m_routes.constEnd() ? QString() : route->to;
 }
 
 QQuickItem* SceneSwitcher::current_screen() const {
@@ -119,15 +116,11 @@ bool SceneSwitcher::change_scene(const QString& name) {
 }
 
 void SceneSwitcher::go_back() {
-    const QString target = go_back_target(m_current_name);
-    if (target.isEmpty())
+    const auto route = m_routes.constFind(m_current_name);
+    if (route == m_routes.constEnd())
         return;
-    if (!change_scene(target)) {
-        if (target == QLatin1String("Monitor"))
-            Log::error("Could not change back to the monitor scene");
-        else
-            Log::error("Could not change back to the AppSettings scene");
-    }
+    if (!change_scene(route->to))
+        Log::error(route->failure_line);
 }
 
 void SceneSwitcher::retire(QQuickItem* screen) {

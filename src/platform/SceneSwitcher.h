@@ -6,6 +6,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <QHash>
+
+#include <string>
 #include <vector>
 
 class FrameLoop;
@@ -26,6 +29,13 @@ public:
     static constexpr const char* DEFAULT_BASE_URL = "qrc:/qt/qml/Zelvo/scenes/";
     static constexpr const char* MODULE_IMPORT_PATH = "qrc:/qt/qml";
 
+    // Where the go-back request leads from a screen, and the error line when that fails.
+    struct GoBackRoute {
+        QString to;
+        std::string failure_line;
+    };
+    using GoBackRoutes = QHash<QString, GoBackRoute>;
+
     // `loop` is the frame loop the screens' components run on; their clients leave it the
     // moment their screen is replaced.
     explicit SceneSwitcher(QQmlEngine& engine, QQuickItem* container = nullptr,
@@ -38,11 +48,16 @@ public:
     QUrl scene_url(const QString& name) const;
     // The definition's path as the logs name it.
     static QString scene_path(const QString& name);
+    // The app's screens hand their routes over; a screen without one has no way back.
+    void set_go_back_routes(GoBackRoutes routes) { m_routes = std::move(routes); }
     // The screen the go-back request leads to from `from`; empty for none.
-    static QString go_back_target(const QString& from);
+    QString go_back_target(const QString& from) const;
 
     Q_INVOKABLE bool change_scene(const QString& name);
-    Q_INVOKABLE void go_back();
+    // Only through the platform's go-back request, which saves first: never from QML.
+    void go_back();
+    // True while a screen is being created: a switch asked for then is refused.
+    bool is_switching() const { return m_switching; }
 
     QString current_scene() const { return m_current_name; }
     QQuickItem* current_screen() const;
@@ -64,5 +79,6 @@ private:
     QPointer<QQuickItem> m_screen;
     std::vector<QPointer<QQuickItem>> m_retired;
     QString m_current_name;
+    GoBackRoutes m_routes;
     bool m_switching = false;
 };

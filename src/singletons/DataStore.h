@@ -93,11 +93,6 @@ public:
     // The same map for reading only; an empty map when the record has none (nothing is added).
     const json& sensors_view() const;
 
-    const Clock& clock() const { return m_clock; }
-    FrameLoop& frame_loop() const { return m_frame_loop; }
-    const Paths& paths() const { return m_paths; }
-    Random& random() const { return m_random; }
-
 signals:
     // A type's current value was recomputed.
     void current_value_changed(const QString& type);

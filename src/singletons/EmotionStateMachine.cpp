@@ -17,38 +17,12 @@ double clamped_level(double value, double low, double divisor) {
 
 } // namespace
 
-EmotionStateMachine::EmotionStateMachine(QObject* parent) : QObject(parent) {}
+EmotionStateMachine::EmotionStateMachine(QObject* parent)
+    : StoreComponent("EmotionStateMachine", Frames::Each, parent) {}
 
-EmotionStateMachine::~EmotionStateMachine() {
-    _detach_from_loop();
-}
+EmotionStateMachine::~EmotionStateMachine() = default;
 
-void EmotionStateMachine::set_data_store(DataStore* store) {
-    if (store == m_store)
-        return;
-    m_store = store;
-    emit services_changed();
-}
-
-void EmotionStateMachine::set_frame_loop(FrameLoop* loop) {
-    if (loop == m_loop)
-        return;
-    m_loop = loop;
-    if (m_started) {
-        // Keep counting and evaluating on the loop that now drives the screen.
-        _detach_from_loop();
-        _attach_to_loop();
-    }
-    emit services_changed();
-}
-
-void EmotionStateMachine::start() {
-    if (m_started)
-        return;
-    if (!m_store) {
-        Log::error("EmotionStateMachine started without a data store");
-        return;
-    }
+void EmotionStateMachine::on_start() {
     const DataStore& store = *m_store;
     m_th.cold_th = store.get_threshold_value("cold_th");
     m_th.hot_th = store.get_threshold_value("hot_th");
@@ -61,30 +35,22 @@ void EmotionStateMachine::start() {
     m_th.water_very_high_th = store.get_threshold_value("water_very_high_th");
     m_th.activity_close_th = store.get_threshold_value("activity_close_th");
     m_th.activity_recent_th = store.get_threshold_value("activity_recent_th");
-    m_started = true;
-    _attach_to_loop();
+    make_timer();
 }
 
-void EmotionStateMachine::_attach_to_loop() {
-    FrameLoop* loop = m_loop ? m_loop : (m_store ? &m_store->frame_loop() : nullptr);
-    if (!loop)
-        return;
-    loop->add(this);
-    m_registered_loop = loop;
-    if (update_interval > 0.0) {
-        m_timer = std::make_unique<FrameTimer>(*loop, update_interval, true);
-        connect(m_timer.get(), &FrameTimer::timeout, this,
-                &EmotionStateMachine::_on_update_timer_timeout);
-        m_timer->start();
-    }
+void EmotionStateMachine::on_frame_loop_changed() {
+    // Keep evaluating on the loop that now drives the screen.
+    make_timer();
 }
 
-void EmotionStateMachine::_detach_from_loop() {
+void EmotionStateMachine::make_timer() {
     m_timer.reset();
-    if (m_registered_loop) {
-        m_registered_loop->remove(this);
-        m_registered_loop = nullptr;
-    }
+    if (!frame_loop() || !(update_interval > 0.0))
+        return;
+    m_timer = std::make_unique<FrameTimer>(*frame_loop(), update_interval, true, this);
+    connect(m_timer.get(), &FrameTimer::timeout, this,
+            &EmotionStateMachine::_on_update_timer_timeout);
+    m_timer->start();
 }
 
 void EmotionStateMachine::_on_update_timer_timeout() {
@@ -101,14 +67,14 @@ bool EmotionStateMachine::is_not_fine() const {
 }
 
 double EmotionStateMachine::get_water_usage_level() const {
-    if (!m_started || !m_store)
+    if (!is_started() || !m_store)
         return 0.0;
     return clamped_level(m_store->get_current("water"), m_th.water_high_th,
                          m_th.water_very_high_th * 1.2 - m_th.water_high_th);
 }
 
 double EmotionStateMachine::get_trash_level() const {
-    if (!m_started || !m_store)
+    if (!is_started() || !m_store)
         return 0.0;
     return clamped_level(m_store->get_current("trash"), m_th.trash_high_th,
                          m_th.trash_very_high_th * 1.5 - m_th.trash_high_th);
@@ -121,7 +87,7 @@ void EmotionStateMachine::_set_state(const std::string& new_state) {
 
 void EmotionStateMachine::_update_state(const MeasurementSource& source) {
     // Without thresholds there is nothing to judge by.
-    if (!m_started)
+    if (!is_started())
         return;
     if (_duration <= min_duration)
         return;

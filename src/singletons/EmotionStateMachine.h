@@ -1,11 +1,11 @@
 #pragma once
 
-#include "singletons/DataStore.h"
-#include "platform/FrameLoop.h"
 #include "platform/FrameTimer.h"
+#include "singletons/DataStore.h"
+#include "singletons/MoodSource.h"
+#include "singletons/StoreComponent.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,12 +22,10 @@ public:
 
 // The mascot's mood, worked out from the household's current values. Hosted by the monitor
 // screen (as `StateMachine`); every opening of the screen starts afresh in "fine".
-class EmotionStateMachine : public QObject, public FrameClient, public QQmlParserStatus {
+class EmotionStateMachine : public StoreComponent, public MoodSource {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
+    Q_INTERFACES(MoodSource)
     QML_ELEMENT
-    Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed)
-    Q_PROPERTY(FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed)
     Q_PROPERTY(QString state READ state_name NOTIFY state_changed)
     Q_PROPERTY(double update_interval MEMBER update_interval)
     Q_PROPERTY(double min_duration MEMBER min_duration)
@@ -47,31 +45,18 @@ public:
     double state_cycle_interval = 2.5;
     double min_sleeping_duration = 5.0;
 
-    // Reads the thresholds and starts the evaluation timer; called by QML at component
-    // completion, by C++ owners after setting the services.
-    void start();
-
     // One evaluation over any source offering get_current(type) and get_silence(type).
     template <typename Source> void update_state(const Source& from_datastore);
 
     std::string state = "fine";
     QString state_name() const { return QString::fromStdString(state); }
-    Q_INVOKABLE bool is_not_fine() const;
+    Q_INVOKABLE bool is_not_fine() const override;
     Q_INVOKABLE double get_water_usage_level() const;
     Q_INVOKABLE double get_trash_level() const;
 
     void process(double delta) override;
 
-    DataStore* data_store() const { return m_store; }
-    void set_data_store(DataStore* store);
-    FrameLoop* frame_loop() const { return m_loop; }
-    void set_frame_loop(FrameLoop* loop);
-
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-
     // Running state, read-only, for whoever wants to look (tests, diagnostics).
-    bool is_started() const { return m_started; }
     double duration() const { return _duration; }
     int active_alert_state() const { return _active_alert_state; }
     bool previous_interaction_ended() const { return _previous_interaction_ended; }
@@ -79,7 +64,6 @@ public:
 
 signals:
     void state_changed();
-    void services_changed();
 
 private:
     template <typename Source> class SourceAdapter final : public MeasurementSource {
@@ -120,14 +104,12 @@ private:
     void _set_state(const std::string& new_state);
     bool _is_interaction_state() const { return state == "happy" || state == "sad"; }
     void _on_update_timer_timeout();
-    void _attach_to_loop();
-    void _detach_from_loop();
+    // Reads the thresholds, as they are now, and starts the evaluation timer.
+    void on_start() override;
+    void on_frame_loop_changed() override;
+    void make_timer();
 
-    DataStore* m_store = nullptr;
-    FrameLoop* m_loop = nullptr;
-    FrameLoop* m_registered_loop = nullptr;
     std::unique_ptr<FrameTimer> m_timer;
-    bool m_started = false;
     Thresholds m_th;
 
     double _duration = 0.0;

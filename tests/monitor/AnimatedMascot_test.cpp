@@ -26,6 +26,8 @@ protected:
         mascot->set_state_machine(machine.get());
         mascot->set_data_store(s.store.get());
         mascot->set_frame_loop(&s.loop);
+        mascot->set_clock(&s.clock);
+        mascot->set_random(&s.random);
         mascot->set_play_button(button);
         mascot->frame_height = 400;
         mascot->vertical_scale = 1.0;

@@ -1,8 +1,10 @@
+#include "navigation/GoBackRoutes.h"
 #include "navigation/SwitchScene.h"
 #include "platform/SceneSwitcher.h"
 
 #include "platform/Text.h"
 #include "qml/QmlServices.h"
+#include "support/ScriptedMood.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -38,6 +40,7 @@ void close_screens(SceneSwitcher& switcher, QQuickWindow& window) {
 class SceneSwitcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        register_scripted_mood();
         s.start();
         publish_services({.store = s.store.get(),
                           .frame_loop = &s.loop,
@@ -45,6 +48,7 @@ protected:
                           .clock = &s.clock,
                           .random = &s.random});
         switcher.set_base_url(TEST_SCENES);
+        switcher.set_go_back_routes(app_go_back_routes());
         window.resize(800, 480);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -227,8 +231,12 @@ TEST(SceneSwitcherGoBack, LeadsToTheScreenAbove) {
         {"Charts", ""},
         {"", ""},
     };
+    QQmlEngine engine;
+    SceneSwitcher switcher(engine);
+    EXPECT_EQ(switcher.go_back_target(QStringLiteral("Play")), QString()); // no routes, no way back
+    switcher.set_go_back_routes(app_go_back_routes());
     for (const auto& [from, to] : table)
-        EXPECT_EQ(SceneSwitcher::go_back_target(QString::fromLatin1(from)), QString::fromLatin1(to))
+        EXPECT_EQ(switcher.go_back_target(QString::fromLatin1(from)), QString::fromLatin1(to))
             << from;
 }
 
@@ -268,6 +276,7 @@ TEST_F(SceneSwitcherTest, GoBackThatCannotLoadStaysAndSaysSo) {
 }
 
 TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
+    register_scripted_mood();
     TestServices s;
     s.start();
     QQmlEngine engine;
@@ -301,6 +310,43 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     close_screens(switcher, *window);
     root.reset();
     publish_services({});
+}
+
+} // namespace
+
+namespace {
+
+// A screen that asks for another while it is being created is opened, and its request is
+// refused: two screens shown at once would each run their logic.
+TEST_F(SceneSwitcherTest, ASwitchAskedForWhileAScreenOpensIsRefused) {
+    LogCapture log;
+    ASSERT_TRUE(switcher.change_scene(QStringLiteral("SwitchesWhileOpening")));
+    EXPECT_EQ(switcher.current_scene(), QStringLiteral("SwitchesWhileOpening"));
+    EXPECT_FALSE(switcher.current_screen()->property("answer").toBool());
+    EXPECT_TRUE(
+        log.has(Log::Level::Warning, "Scene Play asked for while another scene was opening"))
+        << log.dump();
+    run_deferred_deletes();
+    EXPECT_EQ(window.contentItem()->childItems().size(), 1);
+}
+
+// QML timers and animations of a replaced screen stop at once, not at its deferred delete.
+TEST_F(SceneSwitcherTest, AReplacedScreensQmlTimersAndAnimationsStopAtOnce) {
+    ASSERT_TRUE(switcher.change_scene(QStringLiteral("Ticking")));
+    QPointer<QQuickItem> ticking = switcher.current_screen();
+    ASSERT_TRUE(ticking);
+    QObject* timer = ticking->findChild<QObject*>("tickTimer");
+    QObject* slide = ticking->findChild<QObject*>("slide");
+    ASSERT_TRUE(timer && slide);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticking->property("ticks").toInt() > 0; }, 2000));
+    EXPECT_TRUE(slide->property("running").toBool());
+
+    ASSERT_TRUE(switcher.change_scene(QStringLiteral("AppSettings")));
+    ASSERT_TRUE(ticking);
+    EXPECT_FALSE(timer->property("running").toBool());
+    EXPECT_FALSE(slide->property("running").toBool());
+    run_deferred_deletes();
+    EXPECT_FALSE(ticking);
 }
 
 } // namespace

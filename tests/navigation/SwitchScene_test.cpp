@@ -1,5 +1,7 @@
 #include "navigation/SwitchScene.h"
+#include "singletons/EmotionStateMachine.h"
 
+#include "support/ScriptedMood.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -7,14 +9,6 @@
 #include <cmath>
 
 namespace {
-
-// The mood the lock asks for, scripted by the test.
-class ScriptedMood : public QObject {
-    Q_OBJECT
-public:
-    bool not_fine = false;
-    Q_INVOKABLE bool is_not_fine() const { return not_fine; }
-};
 
 class SwitchSceneTest : public ::testing::Test {
 protected:
@@ -303,4 +297,28 @@ TEST(SwitchSceneLockPie, StartsAtTheCentreAndTurnsClockwiseFromTheRight) {
 
 } // namespace
 
-#include "SwitchScene_test.moc"
+namespace {
+
+// The lock follows the real state machine: "fine" and "happy" fill it (a touch makes the mascot
+// happy, and must not drain the lock), every other mood empties it.
+TEST_F(SwitchSceneTest, FineAndHappyFillTheLockEveryOtherMoodEmptiesIt) {
+    EmotionStateMachine machine;
+    machine.update_interval = 0.0; // the test sets the mood itself
+    machine.set_data_store(s.store.get());
+    machine.set_frame_loop(&s.loop);
+    ASSERT_TRUE(machine.start());
+    button.set_state_machine(&machine);
+    const std::pair<const char*, double> moods[] = {
+        {"fine", +1.0},   {"happy", +1.0},    {"sad", -1.0},         {"exhausted", -1.0},
+        {"sleepy", -1.0}, {"sleeping", -1.0}, {"wondering", -1.0},   {"angry", -1.0},
+        {"cold", -1.0},   {"hot", -1.0},      {"suffocating", -1.0},
+    };
+    for (const auto& [mood_name, direction] : moods) {
+        button.set_block_time(3600, 100, 1.0);
+        machine.state = mood_name;
+        ticks(2);
+        EXPECT_DOUBLE_EQ(button.elapsed_blocked_time(), 100.0 + 2.0 * direction) << mood_name;
+    }
+}
+
+} // namespace

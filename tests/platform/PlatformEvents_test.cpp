@@ -1,5 +1,6 @@
 #include "platform/PlatformEvents.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -19,7 +20,9 @@ TEST(PlatformEvents, EscapeAndBackInTheWatchedWindowAreGoBackRequests) {
         int key;
         bool go_back;
     };
-    const Case cases[] = {{Qt::Key_Escape, true}, {Qt::Key_Back, true}, {Qt::Key_Space, false},
+    const Case cases[] = {{Qt::Key_Escape, true},
+                          {Qt::Key_Back, true},
+                          {Qt::Key_Space, false},
                           {Qt::Key_Return, false}};
     int expected = 0;
     for (const Case& c : cases) {
@@ -69,4 +72,19 @@ TEST(PlatformEvents, FocusOutIsTheStepFromActive) {
     emit app->applicationStateChanged(Qt::ApplicationActive);
     emit app->applicationStateChanged(Qt::ApplicationHidden);
     EXPECT_EQ(lost.count(), 2);
+}
+
+// Closing the watched window is a quit request too, so it saves like a signal does.
+TEST(PlatformEvents, ClosingTheWatchedWindowIsAQuitRequest) {
+    PlatformEvents events;
+    QWindow window;
+    QWindow other;
+    events.watch_window(&window);
+    QSignalSpy quit(&events, &PlatformEvents::quit_requested);
+    QCloseEvent close_other;
+    QCoreApplication::sendEvent(&other, &close_other);
+    EXPECT_EQ(quit.count(), 0);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&window, &close);
+    EXPECT_EQ(quit.count(), 1);
 }

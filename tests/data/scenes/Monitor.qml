@@ -1,5 +1,6 @@
 import QtQuick
 import Zelvo
+import ZelvoTest
 
 // A stand-in monitor screen: a lockable play button over a scripted mood, and a plain button.
 Item {
@@ -7,11 +8,10 @@ Item {
     objectName: "monitorScreen"
     property var fills: []
 
-    QtObject {
+    ScriptedMood {
         id: mood
         objectName: "mood"
-        property bool not_fine: false
-        function is_not_fine() { return not_fine }
+        not_fine: false
     }
 
     SceneButton {

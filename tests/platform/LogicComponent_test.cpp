@@ -1,3 +1,4 @@
+#include "monitor/AnimatedMascot.h"
 #include "monitor/Bulbs.h"
 #include "monitor/DataBar.h"
 #include "monitor/SensorStateWarning.h"
@@ -5,37 +6,45 @@
 
 #include <memory>
 
-// Every screen component starts once its services are set, says which one is missing
-// otherwise, and leaves the frame loop when it ends with its screen.
-class ScreenComponentTest : public ::testing::Test {
+// Every logic component starts once its services are set, names what is missing otherwise,
+// and takes part in the frame loop from its start until it ends.
+class LogicComponentTest : public ::testing::Test {
 protected:
     void SetUp() override { s.start(); }
     TestServices s;
 };
 
-TEST_F(ScreenComponentTest, StartWithoutServicesNamesWhatIsMissingAndStaysOff) {
+TEST_F(LogicComponentTest, StartWithoutServicesNamesWhatIsMissingAndStaysOff) {
     LogCapture log(&s.clock);
     Bulbs bulbs;
-    bulbs.set_frame_loop(&s.loop);
     EXPECT_FALSE(bulbs.start());
     EXPECT_FALSE(bulbs.is_started());
-    EXPECT_TRUE(log.has(Log::Level::Error, "Bulbs started without its frame loop or data store"))
+    EXPECT_TRUE(log.has(Log::Level::Error, "Bulbs started without its frame loop and data store"))
         << log.dump();
 
     SensorStateWarning warning;
-    warning.set_data_store(s.store.get()); // not what it needs
+    warning.set_frame_loop(&s.loop);
     EXPECT_FALSE(warning.start());
-    EXPECT_TRUE(log.has(Log::Level::Error,
-                        "SensorStateWarning started without its frame loop or sensor manager"))
+    EXPECT_TRUE(log.has(Log::Level::Error, "SensorStateWarning started without its sensor manager"))
         << log.dump();
 
+    AnimatedMascot mascot;
+    mascot.set_frame_loop(&s.loop);
+    mascot.set_data_store(s.store.get());
+    EXPECT_FALSE(mascot.start());
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, "AnimatedMascot started without its clock and random source"))
+        << log.dump();
+    EXPECT_EQ(s.loop.client_count(), 0u);
+
     // Completing the services later lets it start.
+    bulbs.set_frame_loop(&s.loop);
     bulbs.set_data_store(s.store.get());
     EXPECT_TRUE(bulbs.start());
     EXPECT_TRUE(bulbs.is_started());
 }
 
-TEST_F(ScreenComponentTest, StartsOnceAndLeavesTheLoopWhenItEnds) {
+TEST_F(LogicComponentTest, TakesPartInTheLoopItWasGivenUntilItEnds) {
     const size_t clients_before = s.loop.client_count();
     auto bar = std::make_unique<DataBar>();
     bar->datastore_type = QStringLiteral("temperature");
@@ -44,6 +53,8 @@ TEST_F(ScreenComponentTest, StartsOnceAndLeavesTheLoopWhenItEnds) {
     bar->set_maximum(100.0);
     bar->set_data_store(s.store.get());
     bar->set_frame_loop(&s.loop);
+    // Before completion it is no client: a half-set-up component never runs.
+    EXPECT_EQ(s.loop.client_count(), clients_before);
     // Set up as a screen definition does it: completion starts it.
     bar->classBegin();
     bar->componentComplete();
@@ -51,6 +62,14 @@ TEST_F(ScreenComponentTest, StartsOnceAndLeavesTheLoopWhenItEnds) {
     EXPECT_EQ(s.loop.client_count(), clients_before + 1);
     s.run(0.1);
     EXPECT_EQ(bar->label_text(), QStringLiteral("21 °C"));
+
+    // Handed to another loop, it leaves the first one and runs on the second.
+    FrameLoop other;
+    bar->set_frame_loop(&other);
+    EXPECT_EQ(s.loop.client_count(), clients_before);
+    EXPECT_EQ(other.client_count(), 1u);
+    bar->set_frame_loop(&s.loop);
+    EXPECT_EQ(other.client_count(), 0u);
 
     // A frame after the component ended must not reach it.
     bar.reset();

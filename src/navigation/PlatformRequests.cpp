@@ -1,0 +1,30 @@
+#include "navigation/PlatformRequests.h"
+
+#include "platform/PlatformEvents.h"
+#include "platform/SceneSwitcher.h"
+#include "singletons/DataStore.h"
+
+#include <QObject>
+
+#include <memory>
+
+void connect_platform_requests(PlatformEvents& platform, DataStore& store, SceneSwitcher& switcher,
+                               std::function<void()> quit) {
+    // Quitting closes the window, which asks to quit once more: one final save is enough.
+    auto quitting = std::make_shared<bool>(false);
+    QObject::connect(&platform, &PlatformEvents::quit_requested, &store,
+                     [&store, quitting, quit = std::move(quit)] {
+                         if (*quitting)
+                             return;
+                         *quitting = true;
+                         store.save_state_to_files();
+                         if (quit)
+                             quit();
+                     });
+    QObject::connect(&platform, &PlatformEvents::go_back_requested, &store, [&store, &switcher] {
+        store.save_state_to_files();
+        switcher.go_back();
+    });
+    QObject::connect(&platform, &PlatformEvents::focus_lost, &store,
+                     [&store] { store.save_state_to_files(); });
+}

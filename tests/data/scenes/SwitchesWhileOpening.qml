@@ -1,0 +1,9 @@
+import QtQuick
+import Zelvo
+
+// Asks for another screen while it is itself being created.
+Item {
+    objectName: "switchesWhileOpening"
+    property bool answer: true
+    Component.onCompleted: answer = SceneSwitcher.change_scene("Play")
+}

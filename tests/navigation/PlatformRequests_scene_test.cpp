@@ -1,0 +1,122 @@
+#include "navigation/GoBackRoutes.h"
+#include "navigation/PlatformRequests.h"
+#include "platform/PlatformEvents.h"
+#include "platform/SceneSwitcher.h"
+#include "qml/QmlServices.h"
+#include "support/ScriptedMood.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
+
+namespace {
+
+const QUrl TEST_SCENES = QUrl::fromLocalFile(QStringLiteral(ZELVO_TEST_DATA_DIR "/scenes/"));
+
+// Quit, go-back and focus-out are wired once, the way main wires them, and each of them writes
+// both state files with what changed since the start.
+class PlatformRequestsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        register_scripted_mood();
+        s.start();
+        switcher.set_base_url(TEST_SCENES);
+        switcher.set_go_back_routes(app_go_back_routes());
+        publish_services({.store = s.store.get(),
+                          .frame_loop = &s.loop,
+                          .switcher = &switcher,
+                          .clock = &s.clock,
+                          .random = &s.random,
+                          .platform = &platform});
+        connect_platform_requests(platform, *s.store, switcher, [this] { ++quits; });
+    }
+    void TearDown() override {
+        delete switcher.current_screen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        publish_services({});
+    }
+
+    // A change only a save can carry to the files: the household size and one reading.
+    void change_the_records(double household_size) {
+        s.store->settings["config"]["household_size"] = household_size;
+        s.store->store_measurement("temperature", "kitchen", 1, 20.0 + household_size,
+                                   s.clock.unix_time(), false);
+        QFile::remove(s.paths.settings_file());
+        QFile::remove(s.paths.sensordata_file());
+    }
+    // Both files are there and hold the change.
+    void expect_saved(double household_size, const char* request) {
+        const json settings =
+            json::parse(read_file(s.paths.settings_file()).toStdString(), nullptr, false);
+        ASSERT_TRUE(settings.is_object()) << request;
+        EXPECT_EQ(settings["config"]["household_size"].get<double>(), household_size) << request;
+        const QByteArray data = read_file(s.paths.sensordata_file());
+        EXPECT_TRUE(data.contains("kitchen_1")) << request;
+    }
+
+    TestServices s;
+    QQmlEngine engine;
+    SceneSwitcher switcher{engine, nullptr, &s.loop};
+    PlatformEvents platform;
+    int quits = 0;
+};
+
+TEST_F(PlatformRequestsTest, EachRequestSavesBothFiles) {
+    const struct {
+        const char* name;
+        std::function<void(PlatformEvents&)> request;
+    } requests[] = {
+        {"focus-out", [](PlatformEvents& p) { emit p.focus_lost(); }},
+        {"go-back key", [](PlatformEvents& p) { emit p.go_back_requested(); }},
+        {"on-screen back", [](PlatformEvents& p) { p.request_go_back(); }},
+        {"quit", [](PlatformEvents& p) { emit p.quit_requested(); }},
+    };
+    double size = 2.0;
+    for (const auto& r : requests) {
+        change_the_records(++size);
+        r.request(platform);
+        expect_saved(size, r.name);
+    }
+    EXPECT_EQ(quits, 1);
+
+    // The window closing on the way out asks again: the final save is not repeated.
+    QFile::remove(s.paths.settings_file());
+    emit platform.quit_requested();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(QFile::exists(s.paths.settings_file()));
+}
+
+TEST_F(PlatformRequestsTest, GoBackSavesBeforeTheScreenIsLeft) {
+    ASSERT_TRUE(switcher.change_scene(QStringLiteral("Play")));
+    change_the_records(5.0);
+    bool saved_when_switched = false;
+    QObject::connect(&switcher, &SceneSwitcher::scene_changed, &switcher,
+                     [&] { saved_when_switched = QFile::exists(s.paths.settings_file()); });
+    platform.request_go_back();
+    EXPECT_EQ(switcher.current_scene(), QStringLiteral("Monitor"));
+    EXPECT_TRUE(saved_when_switched);
+    expect_saved(5.0, "go-back");
+    EXPECT_EQ(quits, 0);
+}
+
+// An on-screen back control in QML reaches the same path through the published service.
+TEST_F(PlatformRequestsTest, QmlBackControlGoesThroughTheSavingRequest) {
+    ASSERT_TRUE(switcher.change_scene(QStringLiteral("SensorSettings")));
+    change_the_records(6.0);
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Zelvo\n"
+                      "QtObject { Component.onCompleted: PlatformEvents.request_go_back() }\n",
+                      QUrl(QStringLiteral("qrc:/BackControlTest.qml")));
+    std::unique_ptr<QObject> control(component.create());
+    ASSERT_TRUE(control) << component.errorString().toStdString();
+    EXPECT_EQ(switcher.current_scene(), QStringLiteral("AppSettings"));
+    expect_saved(6.0, "QML back control");
+}
+
+} // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 void forward_to_log(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const std::string line = qt_message_line(type, context, text);
+    const std::string line = qt_message_line(context, text);
     switch (type) {
     case QtDebugMsg:
     case QtInfoMsg:
@@ -27,7 +27,7 @@ void forward_to_log(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-std::string qt_message_line(QtMsgType, const QMessageLogContext& context, const QString& text) {
+std::string qt_message_line(const QMessageLogContext& context, const QString& text) {
     QStringList parts = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& part : parts)
         part = part.trimmed();
@@ -39,4 +39,6 @@ std::string qt_message_line(QtMsgType, const QMessageLogContext& context, const 
     return to_std(line);
 }
 
-QtMessageHandler install_qt_message_log() { return qInstallMessageHandler(forward_to_log); }
+QtMessageHandler install_qt_message_log() {
+    return qInstallMessageHandler(forward_to_log);
+}

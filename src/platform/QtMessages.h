@@ -10,4 +10,4 @@
 QtMessageHandler install_qt_message_log();
 
 // The line a Qt message becomes: its category (when not the default one) and text, on one line.
-std::string qt_message_line(QtMsgType type, const QMessageLogContext& context, const QString& text);
+std::string qt_message_line(const QMessageLogContext& context, const QString& text);

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/PlatformEvents.h"
 #include "platform/ProjectSettings.h"
+#include "platform/QtMessages.h"
 #include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
 #include "platform/Text.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
         problems.append(QStringLiteral("Cannot open the log file: ") + log_error);
     Log::configure(&clock, project.file_logging, project.debug);
     Log::set_sink([&log_file](std::string_view line) { log_file.print(line); });
+    install_qt_message_log();
     for (const QString& problem : problems)
         Log::warning(to_std(problem));
 

@@ -45,7 +45,8 @@ Item {
         width: button.icon_size
         height: button.icon_size
         source: button.icon
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: width
+        sourceSize.height: height
         fillMode: Image.PreserveAspectFit
         smooth: true
         scale: touch.pressed && !switchScene.is_blocked ? 0.92 : 1.0

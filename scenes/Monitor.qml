@@ -61,7 +61,8 @@ Item {
             id: mascot
             objectName: "mascot"
             readonly property string animation: mascotLogic.animation
-            readonly property var info: mascotLogic.animations[animation] || mascotLogic.animations["fine"]
+            readonly property var animations: mascotLogic.animations
+            readonly property var info: animations[animation] || animations.fine
             readonly property url source: animation ? monitor.assets + "static/mascot/" + animation + ".png" : ""
             readonly property int frameCount: info.frames
             readonly property bool running: frameAnimation.running
@@ -120,22 +121,15 @@ Item {
         height: Math.max(0, monitor.height - y)
         clip: true
 
-        Item {
+        // One tile more than fits, so the row still covers the width while it scrolls a tile.
+        Image {
             id: waveRow
-            width: waves.tileWidth * tiles.count
+            width: waves.tileWidth * (Math.ceil(waves.width / waves.tileWidth) + 1)
             height: 400 * waves.s
-            Repeater {
-                id: tiles
-                model: Math.ceil(waves.width / waves.tileWidth) + 1
-                Image {
-                    x: index * waves.tileWidth
-                    width: waves.tileWidth
-                    height: 400 * waves.s
-                    source: monitor.assets + "static/waves.png"
-                    sourceSize.width: width
-                    sourceSize.height: height
-                }
-            }
+            source: monitor.assets + "static/waves.png"
+            sourceSize.width: waves.tileWidth
+            sourceSize.height: height
+            fillMode: Image.TileHorizontally
         }
         // Below the strip the water goes on to the bottom edge: its last rows, stretched.
         Image {
@@ -209,6 +203,8 @@ Item {
     // ---- Bars, left.
     component MonitorBar: Item {
         id: bar
+        // An inline component cannot see the screen's ids: its scale comes in.
+        required property real u
         property alias type: logic.datastore_type
         property alias minimum: logic.minimum
         property alias maximum: logic.maximum
@@ -219,7 +215,7 @@ Item {
         readonly property alias logic: logic
 
         width: parent.width
-        height: 50 * monitor.u
+        height: 50 * bar.u
 
         DataBar {
             id: logic
@@ -232,7 +228,7 @@ Item {
             anchors.left: parent.left
             anchors.top: parent.top
             text: bar.caption
-            font.pixelSize: 16 * monitor.u
+            font.pixelSize: 16 * bar.u
             color: "#6b5440"
         }
         Text {
@@ -240,7 +236,7 @@ Item {
             anchors.right: parent.right
             anchors.baseline: captionText.baseline
             text: logic.label_text
-            font.pixelSize: 20 * monitor.u
+            font.pixelSize: 20 * bar.u
             font.bold: true
             color: "#4a3626"
         }
@@ -250,12 +246,12 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: captionText.bottom
-            anchors.topMargin: 5 * monitor.u
-            height: 18 * monitor.u
+            anchors.topMargin: 5 * bar.u
+            height: 18 * bar.u
             radius: height / 2
             color: "#f3e6d4"
             border.color: "#e3cdb0"
-            border.width: Math.max(1, monitor.u)
+            border.width: Math.max(1, bar.u)
 
             Rectangle {
                 objectName: "Fill_" + logic.datastore_type
@@ -301,6 +297,7 @@ Item {
             spacing: 14 * monitor.u
 
             MonitorBar {
+                u: monitor.u
                 caption: qsTr("Temperature")
                 type: "temperature"
                 minimum: 10; maximum: 30; step: 0.1
@@ -308,6 +305,7 @@ Item {
                 unitText: qsTr("0 °C")
             }
             MonitorBar {
+                u: monitor.u
                 caption: qsTr("Electricity")
                 type: "energy"
                 minimum: 0; maximum: 1000; step: 1
@@ -315,6 +313,7 @@ Item {
                 unitText: qsTr("0 W")
             }
             MonitorBar {
+                u: monitor.u
                 caption: qsTr("Water")
                 type: "water"
                 minimum: 0; maximum: 12; step: 0.1
@@ -322,6 +321,7 @@ Item {
                 unitText: qsTr("0 l/h")
             }
             MonitorBar {
+                u: monitor.u
                 caption: qsTr("Trash")
                 type: "trash"
                 minimum: 0; maximum: 4; step: 0.1
@@ -329,6 +329,7 @@ Item {
                 unitText: qsTr("0 kg/d")
             }
             MonitorBar {
+                u: monitor.u
                 caption: qsTr("Light")
                 type: "brightness"
                 minimum: 0; maximum: 500; step: 1
@@ -341,12 +342,13 @@ Item {
     // ---- Doors to the other screens and the status icons, right.
     // A round light plate behind a scene button's icon.
     component Plate: Rectangle {
+        required property real u
         z: -1
         anchors.fill: parent
         radius: width / 2
         color: "#e6ffffff"
         border.color: "#e8d3b6"
-        border.width: Math.max(1, 1.5 * monitor.u)
+        border.width: Math.max(1, 1.5 * u)
     }
 
     Row {
@@ -363,7 +365,7 @@ Item {
             icon_size: 46 * monitor.u
             target: "Questionnaire"
             icon: monitor.assets + "icons/questionnaire.png"
-            Plate {}
+            Plate { u: monitor.u }
         }
         SceneButton {
             objectName: "AppSettingsButton"
@@ -372,7 +374,7 @@ Item {
             icon_size: 46 * monitor.u
             target: "AppSettings"
             icon: monitor.assets + "icons/settings.png"
-            Plate {}
+            Plate { u: monitor.u }
         }
     }
 
@@ -401,7 +403,7 @@ Item {
             width: 64 * monitor.u
             height: width
             source: bulbsLogic.icon
-            visible: source.toString() !== ""
+            visible: String(source) !== ""
             sourceSize.width: width
             sourceSize.height: height
             smooth: true
@@ -413,7 +415,7 @@ Item {
             width: 64 * monitor.u
             height: width
             source: warningLogic.icon
-            visible: source.toString() !== "" && warningLogic.shown
+            visible: String(source) !== "" && warningLogic.shown
             sourceSize.width: width
             sourceSize.height: height
             smooth: true
@@ -435,6 +437,6 @@ Item {
         blockable: true
         icon: monitor.assets + "icons/play.png"
         state_machine: stateMachine
-        Plate {}
+        Plate { u: monitor.u }
     }
 }

@@ -1,0 +1,44 @@
+#include "platform/QtMessages.h"
+
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+void forward_to_log(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::string line = qt_message_line(context, text);
+    switch (type) {
+    case QtDebugMsg:
+    case QtInfoMsg:
+        Log::debug(line);
+        break;
+    case QtWarningMsg:
+        Log::warning(line);
+        break;
+    case QtCriticalMsg:
+    case QtFatalMsg: // Qt aborts once the handler returns
+        Log::error(line);
+        break;
+    }
+}
+
+} // namespace
+
+std::string qt_message_line(const QMessageLogContext& context, const QString& text) {
+    QStringList parts = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& part : parts)
+        part = part.trimmed();
+    parts.removeAll(QString());
+    QString line = parts.join(QLatin1Char(' '));
+    const char* category = context.category;
+    if (category && qstrcmp(category, "default") != 0)
+        line = QString::fromUtf8(category) + QStringLiteral(": ") + line;
+    return to_std(line);
+}
+
+QtMessageHandler install_qt_message_log() {
+    return qInstallMessageHandler(forward_to_log);
+}

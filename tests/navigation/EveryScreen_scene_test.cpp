@@ -1,0 +1,89 @@
+#include "platform/PlatformEvents.h"
+#include "platform/SceneSwitcher.h"
+#include "qml/QmlServices.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
+
+// The software scene graph (Qt 6.4) keeps the textures it makes for images past the end of the
+// process; full stacks let the suppression name that place alone.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:QSGRenderContext::textureForFactory\n";
+}
+
+namespace {
+
+// Every screen definition in the source tree: a screen added later joins this table by itself.
+std::vector<std::string> screen_names() {
+    std::vector<std::string> names;
+    const QDir scenes(QStringLiteral(ZELVO_SOURCE_DIR "/scenes"));
+    for (const QString& file : scenes.entryList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name))
+        names.push_back(file.chopped(4).toStdString());
+    return names;
+}
+
+class EveryScreen : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { s.start(); }
+    void TearDown() override { publish_services({}); }
+
+    TestServices s;
+};
+
+// Opens through the real switcher with every service published, then lives a while: each
+// warning its QML prints on the way (a binding that throws, an unknown property, an image that
+// does not load) fails the test through the test main's message handler.
+TEST_P(EveryScreen, OpensAndRunsWithoutAWarning) {
+    const QString name = QString::fromStdString(GetParam());
+    LogCapture log(&s.clock);
+    QQuickWindow window;
+    window.resize(800, 480);
+    window.contentItem()->setSize(QSizeF(800, 480));
+    QQmlEngine engine;
+    PlatformEvents platform;
+    {
+        SceneSwitcher switcher(engine, window.contentItem(), &s.loop);
+        publish_services({.store = s.store.get(),
+                          .sensors = s.sensors.get(),
+                          .frame_loop = &s.loop,
+                          .switcher = &switcher,
+                          .clock = &s.clock,
+                          .random = &s.random,
+                          .platform = &platform});
+        ASSERT_TRUE(switcher.change_scene(name)) << log.dump();
+        ASSERT_NE(switcher.current_screen(), nullptr);
+        EXPECT_EQ(switcher.current_scene(), name);
+        EXPECT_TRUE(switcher.current_screen()->isVisible());
+        EXPECT_EQ(switcher.current_screen()->size(), QSizeF(800, 480));
+        window.show();
+        for (int i = 0; i < 10; ++i) {
+            s.run(0.5);
+            QCoreApplication::processEvents();
+            window.grabWindow(); // renders, so images load and draw
+        }
+        EXPECT_TRUE(log.matching(" - warning - ").empty()) << log.dump();
+        EXPECT_TRUE(log.matching(" - error - ").empty()) << log.dump();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.grabWindow();
+    window.releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScreen, ::testing::ValuesIn(screen_names()),
+                         [](const auto& info) { return info.param; });
+
+TEST(EveryScreenTable, FindsTheScreens) {
+    const std::vector<std::string> names = screen_names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Monitor"), names.end());
+}
+
+} // namespace

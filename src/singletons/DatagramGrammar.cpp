@@ -12,7 +12,9 @@ namespace DatagramGrammar {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Joined rather than printf-formatted, so a field holding a NUL byte is logged whole.
 void warn(std::string_view before, std::string_view field, std::string_view after) {
@@ -147,9 +149,8 @@ std::optional<Reading> parse_reading(std::string_view text, qint64 default_times
     size_t count = 0;
     for (size_t begin = 0;;) {
         const size_t comma = text.find(',', begin);
-        const std::string_view field =
-            text.substr(begin, comma == std::string_view::npos ? std::string_view::npos
-                                                               : comma - begin);
+        const std::string_view field = text.substr(
+            begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin);
         if (count < 5)
             fields[count] = field;
         ++count;

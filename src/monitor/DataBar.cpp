@@ -101,11 +101,12 @@ void DataBar::process(double) {
 }
 
 void DataBar::update_label_text() {
-    const QStringList words = m_label_text.split(QLatin1Char(' '));
-    // A label without a unit word cannot be rewritten; the layout always gives one.
-    if (words.size() < 2)
+    // The unit is everything after the number, so a translated unit of several words
+    // ("kg / vrk") stays whole. A label without a unit cannot be rewritten; the layout gives one.
+    const qsizetype space = m_label_text.indexOf(QLatin1Char(' '));
+    if (space < 0)
         return;
-    const std::string number =
-        m_step < 1.0 ? sformat("%.1f", m_value) : sformat("%d", int(std::trunc(m_value)));
-    set_label_text(to_q(number) + QLatin1Char(' ') + words.at(1));
+    const std::string number = m_step < 1.0 ? sformat("%.1f", m_value)
+                                            : sformat("%d", int(std::trunc(m_value)));
+    set_label_text(to_q(number) + m_label_text.mid(space));
 }

@@ -2,103 +2,18 @@
 
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "singletons/DatagramGrammar.h"
 
 #include <QVariant>
 
-#include <charconv>
 #include <algorithm>
 #include <arpa/inet.h>
-#include <cmath>
 
 namespace {
 
-constexpr qint64 MIN_TIMESTAMP = 1588933916;
-constexpr qint64 TIMESTAMP_LIMIT = 4294967295; // first value out of range
 constexpr char ACK[] = "ACK\n";
 // A burst of a thousand small datagrams overflows the kernel's default receive buffer.
 constexpr int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// A whole number: optional sign, then decimal digits only. Digit strings no 64-bit integer can
-// hold are not whole numbers here.
-std::optional<qint64> parse_whole(std::string_view text) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i == text.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        if (!is_digit(text[i]))
-            return std::nullopt;
-        const int digit = text[i] - '0';
-        if (__builtin_mul_overflow(value, 10, &value) ||
-            __builtin_sub_overflow(value, digit, &value)) // negative side holds one more
-            return std::nullopt;
-    }
-    if (!negative) {
-        if (value == std::numeric_limits<qint64>::min())
-            return std::nullopt;
-        value = -value;
-    }
-    return value;
-}
-
-// A decimal number: optional sign, digits with at most one decimal point among or after them
-// (".5" and "5." are numbers, "." is not), then optionally "e", an optional sign and digits.
-// The exponent marker is the lower-case "e" the sensors write; "E", blanks around the number,
-// "nan", "inf", hexadecimal and values beyond the range of a real (1e999) are refused. A value
-// too small for a real reads as the nearest one it can hold (1e-400 is 0).
-std::optional<double> parse_real(std::string_view text) {
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (is_digit(text[i]))
-            ++digits;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            break;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    if (i < text.size()) {
-        if (text[i] != 'e')
-            return std::nullopt;
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        const size_t exponent_begin = i;
-        while (i < text.size() && is_digit(text[i]))
-            ++i;
-        if (i == exponent_begin || i != text.size())
-            return std::nullopt;
-    }
-    // from_chars takes no '+' and never reads the locale's decimal separator.
-    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
-    const char* end = text.data() + text.size();
-    double value = 0.0;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec == std::errc::result_out_of_range) {
-        // Either overflow or underflow; a wider real tells them apart.
-        long double wide = 0.0L;
-        auto [wide_ptr, wide_ec] = std::from_chars(begin, end, wide);
-        if (wide_ec != std::errc() || wide_ptr != end ||
-            !(std::fabs(wide) <= std::numeric_limits<double>::max()))
-            return std::nullopt;
-        value = double(wide);
-    } else if (ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 std::string address_text(const QHostAddress& address) {
     // A dual-stack socket sees IPv4 senders as ::ffff:a.b.c.d; they are known by the plain form.
@@ -164,6 +79,10 @@ bool SensorUDPServer::start() {
     return true;
 }
 
+void SensorUDPServer::set_max_datagrams_per_frame(int cap) {
+    m_max_datagrams_per_frame = std::max(1, cap);
+}
+
 quint16 SensorUDPServer::port() const { return m_listening ? m_socket.localPort() : 0; }
 
 bool SensorUDPServer::has_waiting_datagrams() const {
@@ -174,8 +93,8 @@ void SensorUDPServer::process(double) {
     if (!m_listening)
         return;
     const int fd = int(m_socket.socketDescriptor());
-    for (int taken = 0; taken < MAX_DATAGRAMS_PER_FRAME;) {
-        const int want = std::min(READ_BATCH, MAX_DATAGRAMS_PER_FRAME - taken);
+    for (int taken = 0; taken < m_max_datagrams_per_frame;) {
+        const int want = std::min(READ_BATCH, m_max_datagrams_per_frame - taken);
         for (int i = 0; i < want; ++i) {
             msghdr& header = m_batch_headers[size_t(i)].msg_hdr;
             header = msghdr{};
@@ -255,7 +174,7 @@ void SensorUDPServer::handle_text(std::string_view text, const std::string& ip, 
     }
     if (text == "ACK")
         return;
-    if (auto reading = parse_reading(text, m_clock.unix_time()))
+    if (auto reading = DatagramGrammar::parse_reading(text, m_clock.unix_time()))
         m_sensors.record_measurement_value(ip, reading->type, reading->uuid, reading->code,
                                            reading->value, reading->timestamp);
     send_ack(peer);
@@ -285,62 +204,4 @@ void SensorUDPServer::send_queued_acks() {
         sent += done > 0 ? size_t(done) : 1;
     }
     m_ack_queue.clear();
-}
-
-std::optional<SensorUDPServer::Reading> SensorUDPServer::parse_reading(std::string_view text,
-                                                                       qint64 default_timestamp) {
-    std::string_view fields[5];
-    size_t count = 0;
-    for (size_t begin = 0;;) {
-        const size_t comma = text.find(',', begin);
-        const std::string_view field =
-            text.substr(begin, comma == std::string_view::npos ? std::string_view::npos
-                                                               : comma - begin);
-        if (count < 5)
-            fields[count] = field;
-        ++count;
-        if (comma == std::string_view::npos)
-            break;
-        begin = comma + 1;
-    }
-    if (count != 4 && count != 5) {
-        Log::warning(sformat("Recieved invalid sensor data with %zu fields", count));
-        return std::nullopt;
-    }
-    if (!measurement_type_for(fields[0])) {
-        Log::warning(sformat("Recieved invalid sensor data with unknown sensor type '%s'",
-                             std::string(fields[0]).c_str()));
-        return std::nullopt;
-    }
-    const auto code = parse_whole(fields[1]);
-    if (!code || !SensorCodeFlags::is_valid(*code)) {
-        Log::warning(sformat("Recieved invalid sensor data with unknown sensor code '%s'",
-                             std::string(fields[1]).c_str()));
-        return std::nullopt;
-    }
-    const auto value = parse_real(fields[3]);
-    if (!value) {
-        Log::warning(
-            sformat("Recieved invalid sensor data with invalid reading '%s' (needs to be float)",
-                    std::string(fields[3]).c_str()));
-        return std::nullopt;
-    }
-    qint64 timestamp = default_timestamp;
-    if (count == 5) {
-        const auto stamp = parse_whole(fields[4]);
-        if (!stamp) {
-            Log::warning(sformat("Recieved invalid sensor data with unknown timestamp format '%s' "
-                                 "(needs to be UNIX timestamp)",
-                                 std::string(fields[4]).c_str()));
-            return std::nullopt;
-        }
-        if (*stamp < MIN_TIMESTAMP || *stamp >= TIMESTAMP_LIMIT) {
-            Log::warning(
-                sformat("Recieved invalid sensor data with a timestamp (%s) out of valid range",
-                        std::string(fields[4]).c_str()));
-            return std::nullopt;
-        }
-        timestamp = *stamp;
-    }
-    return Reading{std::string(fields[0]), *code, std::string(fields[2]), *value, timestamp};
 }

@@ -13,7 +13,6 @@
 
 #include <limits>
 #include <list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,16 +44,8 @@ public:
     static constexpr size_t MAX_PENDING_SENDERS = 1024;
     // A flood must not hold one frame forever; the rest waits for the next frame.
     static constexpr int MAX_DATAGRAMS_PER_FRAME = 4096;
-
-    struct Reading {
-        std::string type;
-        qint64 code = 0;
-        std::string uuid;
-        double value = 0.0;
-        qint64 timestamp = 0;
-    };
-    // The reading in a message text, or nothing (with its warning line).
-    static std::optional<Reading> parse_reading(std::string_view text, qint64 default_timestamp);
+    // Lowers the cap, so a test sees a burst span frames without a kernel buffer of thousands.
+    void set_max_datagrams_per_frame(int cap);
 
 private:
     // A sender as the socket layer names it, for answering without converting back and forth.
@@ -96,5 +87,6 @@ private:
     // Pending texts by sender key, in the order their entries were created.
     PendingList received_data;
     std::unordered_map<std::string, PendingList::iterator> m_pending_by_key;
+    int m_max_datagrams_per_frame = MAX_DATAGRAMS_PER_FRAME;
     qint64 last_packet_recieved_at_msecs = std::numeric_limits<qint64>::max();
 };

@@ -1,7 +1,16 @@
 #include "monitor/DataBar.h"
+#include "platform/SceneSwitcher.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTranslator>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
 
 namespace {
 
@@ -108,6 +117,8 @@ TEST_F(DataBarTest, LabelShowsTheHeldValueInTheFormatOfTheStep) {
         {0.1, 21.46, "0 °C", "21.5 °C"}, {0.5, 21.46, "0 °C", "21.5 °C"},
         {1.0, 21.46, "0 °C", "21 °C"},   {1.0, 21.6, "0 °C", "22 °C"},
         {5.0, 23.0, "0 lx", "25 lx"},    {0.1, 0.0, "12.3 °C", "0.0 °C"},
+        // A unit of several words stays whole.
+        {1.0, 3.0, "0 kg / vrk", "3 kg / vrk"}, {0.1, 3.0, "0 m\xc2\xb3 / h", "3.0 m\xc2\xb3 / h"},
     };
     for (const Case& c : cases) {
         set_current("temperature", c.current);
@@ -117,6 +128,45 @@ TEST_F(DataBarTest, LabelShowsTheHeldValueInTheFormatOfTheStep) {
         s.loop.frame(1.0 / 60.0);
         EXPECT_EQ(bar->label_text().toStdString(), c.expected) << "after a frame, step " << c.step;
     }
+}
+
+// A catalogue with one entry, as a translator may write it: the unit in several words.
+class UnitTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "BarLabel") == 0 && qstrcmp(source, "0 kg/d") == 0)
+            return QStringLiteral("0 kg / vrk");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(DataBarTest, TranslatedLabelKeepsTheNumberAndTheWholeUnit) {
+    UnitTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    s.store->settings["config"]["household_size"] = 1;
+    set_current("trash", 3.0);
+
+    QQmlEngine engine;
+    engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
+    QQmlComponent component(&engine);
+    component.setData("import Zelvo\n"
+                      "DataBar { datastore_type: \"trash\"; minimum: 0; maximum: 10; step: 1\n"
+                      "          label_text: qsTr(\"0 kg/d\") }\n",
+                      QUrl(QStringLiteral("qrc:/test/BarLabel.qml")));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{"data_store", QVariant::fromValue(s.store.get())},
+         {"frame_loop", QVariant::fromValue(&s.loop)}}));
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto* bar = qobject_cast<DataBar*>(object.get());
+    ASSERT_NE(bar, nullptr);
+
+    EXPECT_EQ(bar->label_text().toStdString(), "3 kg / vrk");
+    set_current("trash", 5.0);
+    s.run(1.0);
+    EXPECT_DOUBLE_EQ(bar->value(), 5.0);
+    EXPECT_EQ(bar->label_text().toStdString(), "5 kg / vrk");
 }
 
 TEST_F(DataBarTest, LabelWithoutUnitWordIsLeftAlone) {

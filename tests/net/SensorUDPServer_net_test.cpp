@@ -216,44 +216,19 @@ TEST_F(ReceiverTest, InvalidReadingsAreRejectedWithTheirWarningAndAnswered) {
         const char* text;
         const char* warning;
     };
+    // The field rules are the grammar's own table; these show what the socket path adds
+    // (joining, trimming only at both ends) and that each kind of rejection is answered.
     const Case cases[] = {
         {"t,1,a,1\nt,1,a,2\n", "Recieved invalid sensor data with 7 fields"},
         {"t,1,kitchen\n", "Recieved invalid sensor data with 3 fields"},
-        {"t,1,k,1,1600000000,x\n", "Recieved invalid sensor data with 6 fields"},
         {"x,1,k,1\n", "Recieved invalid sensor data with unknown sensor type 'x'"},
-        {"T,1,k,1\n", "Recieved invalid sensor data with unknown sensor type 'T'"},
-        {",1,k,1\n", "Recieved invalid sensor data with unknown sensor type ''"},
         {" t,1,k,1, 1\n", "Recieved invalid sensor data with unknown timestamp format ' 1' (needs to be UNIX timestamp)"},
         {"t,3,k,1\n", "Recieved invalid sensor data with unknown sensor code '3'"},
-        {"t,0,k,1\n", "Recieved invalid sensor data with unknown sensor code '0'"},
-        {"t,4096,k,1\n", "Recieved invalid sensor data with unknown sensor code '4096'"},
-        {"t,-1,k,1\n", "Recieved invalid sensor data with unknown sensor code '-1'"},
-        {"t,1.0,k,1\n", "Recieved invalid sensor data with unknown sensor code '1.0'"},
-        {"t,,k,1\n", "Recieved invalid sensor data with unknown sensor code ''"},
-        {"t, 1,k,1\n", "Recieved invalid sensor data with unknown sensor code ' 1'"},
-        {"t,+-1,k,1\n", "Recieved invalid sensor data with unknown sensor code '+-1'"},
-        {"t,18446744073709551617,k,1\n",
-         "Recieved invalid sensor data with unknown sensor code '18446744073709551617'"},
         {"t,1,k,abc\n", "Recieved invalid sensor data with invalid reading 'abc' (needs to be float)"},
-        {"t,1,k,\n", "Recieved invalid sensor data with invalid reading '' (needs to be float)"},
-        {"t,1,k,nan\n", "Recieved invalid sensor data with invalid reading 'nan' (needs to be float)"},
-        {"t,1,k,-inf\n", "Recieved invalid sensor data with invalid reading '-inf' (needs to be float)"},
-        {"t,1,k,1e999\n", "Recieved invalid sensor data with invalid reading '1e999' (needs to be float)"},
-        {"t,1,k,1E5\n", "Recieved invalid sensor data with invalid reading '1E5' (needs to be float)"},
-        {"t,1,k,5e\n", "Recieved invalid sensor data with invalid reading '5e' (needs to be float)"},
-        {"t,1,k,.\n", "Recieved invalid sensor data with invalid reading '.' (needs to be float)"},
-        {"t,1,k,1.2.3\n", "Recieved invalid sensor data with invalid reading '1.2.3' (needs to be float)"},
-        {"t,1,k,0x10\n", "Recieved invalid sensor data with invalid reading '0x10' (needs to be float)"},
-        {"t,1,k, 21\n", "Recieved invalid sensor data with invalid reading ' 21' (needs to be float)"},
         {"t,1,k,21 ,1600000000\n", "Recieved invalid sensor data with invalid reading '21 ' (needs to be float)"},
-        {"t,1,k,--1\n", "Recieved invalid sensor data with invalid reading '--1' (needs to be float)"},
         {"t,1,kitchen,21,5\n", "Recieved invalid sensor data with a timestamp (5) out of valid range"},
         {"t,1,kitchen,21.5,\n", "Recieved invalid sensor data with unknown timestamp format '' (needs to be UNIX timestamp)"},
-        {"t,1,k,1,1600000000.5\n", "Recieved invalid sensor data with unknown timestamp format '1600000000.5' (needs to be UNIX timestamp)"},
-        {"t,1,k,1,99999999999999999999\n", "Recieved invalid sensor data with unknown timestamp format '99999999999999999999' (needs to be UNIX timestamp)"},
-        {"t,1,k,1,1588933915\n", "Recieved invalid sensor data with a timestamp (1588933915) out of valid range"},
-        {"t,1,k,1,4294967295\n", "Recieved invalid sensor data with a timestamp (4294967295) out of valid range"},
-        {"t,1,k,1,-1600000000\n", "Recieved invalid sensor data with a timestamp (-1600000000) out of valid range"},
+        {"t,1,k,1,4294967295\r\n", "Recieved invalid sensor data with a timestamp (4294967295) out of valid range"},
     };
     const json data_before = s.store->data;
     Peer peer;
@@ -359,6 +334,44 @@ TEST_F(ReceiverTest, FullSenderTableFlushesTheOldestFirst) {
         EXPECT_TRUE(wait_answers(*peer, 1));
     EXPECT_EQ(answers(*peers[0]), 1u);
     EXPECT_EQ(answers(*peers[limit]), 1u);
+}
+
+TEST_F(ReceiverTest, BurstOverTheFrameCapIsTakenInTheFollowingFrames) {
+    // A cap that is no multiple of the read batch, and a burst that even a default-sized kernel
+    // receive buffer holds whole.
+    constexpr size_t cap = 50;
+    constexpr size_t burst = 2 * cap + 17;
+    server->set_max_datagrams_per_frame(int(cap));
+    Peer peer;
+    for (size_t i = 0; i < burst; ++i) {
+        const QByteArray text = "t,1,b" + QByteArray::number(qulonglong(i)) + ",20\n";
+        ASSERT_EQ(peer.socket.writeDatagram(text, QHostAddress::LocalHost, server->port()),
+                  text.size());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->has_waiting_datagrams(); }, 5000));
+    const auto taken = [&] {
+        return log.count(Log::Level::Info, "Got data from client " + peer.key());
+    };
+    // Handled in order of arrival: exactly the first n senders have their reading.
+    const auto recorded_first = [&](size_t n) {
+        const json& sensors = s.store->sensors();
+        return sensors.size() == n && sensors.contains("b" + std::to_string(n - 1)) &&
+               !sensors.contains("b" + std::to_string(n));
+    };
+
+    frame();
+    EXPECT_EQ(taken(), cap);
+    EXPECT_TRUE(recorded_first(cap)) << s.store->sensors().size();
+    EXPECT_TRUE(wait_answers(peer, cap)); // answered in its frame, not held for the rest
+    frame();
+    EXPECT_EQ(taken(), 2 * cap);
+    EXPECT_TRUE(recorded_first(2 * cap)) << s.store->sensors().size();
+    frame();
+    EXPECT_EQ(taken(), burst);
+    EXPECT_TRUE(recorded_first(burst)) << s.store->sensors().size();
+    EXPECT_EQ(values("temperature", "b" + std::to_string(burst - 1) + "_1"), json::array({20}));
+    EXPECT_FALSE(server->has_waiting_datagrams());
+    EXPECT_EQ(answers(peer), burst);
 }
 
 TEST(ReceiverLifecycle, BindLinesAndFailure) {

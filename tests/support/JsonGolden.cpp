@@ -22,7 +22,11 @@ QString fail_path(const QString& relative) {
     const QString golden = golden_path(relative);
     const QString fail = fail_path(relative);
     const bool present = QFileInfo::exists(golden);
-    if (present && read_file(golden) == actual) {
+    const QByteArray expected = read_file(golden);
+    // Numbers compare by value (a count may be stored as 2 or 2.0); the text shows any other
+    // difference.
+    if (present && (expected == actual ||
+                    nlohmann::json::parse(expected.toStdString(), nullptr, false) == value)) {
         QFile::remove(fail);
         return ::testing::AssertionSuccess();
     }

@@ -1,6 +1,7 @@
 #include "support/JsonGolden.h"
 
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ QString fail_path(const QString& relative) {
                        << fail.toStdString() << " (review it, then copy it there)";
     QProcess diff;
     diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), golden, fail});
-    const bool ran = diff.waitForFinished(30000);
+    const bool ran = diff.waitForFinished(kProcessWait);
     failure << "differs from " << golden.toStdString() << "; the value is in "
             << fail.toStdString() << " (copy it over the golden file to accept it)\n";
     if (ran)

@@ -260,7 +260,8 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     EXPECT_EQ(switcher.current_screen()->parentItem(), stage);
     EXPECT_EQ(switcher.current_screen()->size(), QSizeF(800, 480));
     window->resize(1280, 800);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stage->scale() == 1.6; }, kRenderWait)) << stage->scale();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stage->scale() == 1.6; }, kRenderWait))
+        << stage->scale();
     EXPECT_EQ(switcher.current_screen()->size(), QSizeF(800, 480)); // laid out once, scaled
     // The window frees a deleted item's textures at its next render; the test ends with one.
     delete switcher.current_screen();

@@ -17,8 +17,8 @@ QString fail_path(const QString& relative) {
 } // namespace
 
 ::testing::AssertionResult matches_golden(const nlohmann::json& value, const QString& relative) {
-    const QByteArray actual = QByteArray::fromStdString(
-                                  value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) +
+    const QByteArray actual = QByteArray::fromStdString(value.dump(
+                                  2, ' ', false, nlohmann::json::error_handler_t::replace)) +
                               '\n';
     const QString golden = golden_path(relative);
     const QString fail = fail_path(relative);
@@ -42,8 +42,8 @@ QString fail_path(const QString& relative) {
     QProcess diff;
     diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), golden, fail});
     const bool ran = diff.waitForFinished(kProcessWait);
-    failure << "differs from " << golden.toStdString() << "; the value is in "
-            << fail.toStdString() << " (copy it over the golden file to accept it)\n";
+    failure << "differs from " << golden.toStdString() << "; the value is in " << fail.toStdString()
+            << " (copy it over the golden file to accept it)\n";
     if (ran)
         failure << diff.readAllStandardOutput().toStdString();
     else

@@ -3,9 +3,8 @@
 #include "platform/SceneSwitcher.h"
 
 #include "platform/Text.h"
-#include "qml/QmlServices.h"
+#include "support/ScreenHarness.h"
 #include "support/ScriptedMood.h"
-#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QPointer>
@@ -16,66 +15,36 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
 
 namespace {
 
-const QUrl TEST_SCENES = QUrl::fromLocalFile(QStringLiteral(ZELVO_TEST_DATA_DIR "/scenes/"));
+const QString TEST_SCENES = QStringLiteral(ZELVO_TEST_DATA_DIR "/scenes/");
 
 void run_deferred_deletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The window frees a deleted item's textures at its next render; a test ends with one.
-void close_screens(SceneSwitcher& switcher, QQuickWindow& window) {
-    delete switcher.current_screen();
-    run_deferred_deletes();
-    window.grabWindow();
-    window.releaseResources();
-    window.grabWindow();
-}
+// The harness needs the services running before it publishes them.
+struct StartedServices : TestServices {
+    StartedServices() { start(); }
+};
 
 class SceneSwitcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         register_scripted_mood();
-        s.start();
-        publish_services({.store = s.store.get(),
-                          .frame_loop = &s.loop,
-                          .switcher = &switcher,
-                          .clock = &s.clock,
-                          .random = &s.random});
-        switcher.set_base_url(TEST_SCENES);
-        switcher.set_go_back_routes(app_go_back_routes());
-        window.resize(800, 480);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    void TearDown() override {
-        close_screens(switcher, window);
-        publish_services({});
+        harness.set_scenes_folder(TEST_SCENES);
     }
 
-    QQuickItem* find(const char* name) const {
-        return switcher.current_screen() ? switcher.current_screen()->findChild<QQuickItem*>(name)
-                                         : nullptr;
-    }
     SwitchScene* lock_of(const char* button) const {
-        QQuickItem* item = find(button);
+        auto* item = harness.find<QQuickItem>(button);
         return item ? item->property("lock").value<SwitchScene*>() : nullptr;
     }
-    void click(QQuickItem* item) {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-    }
 
-    TestServices s;
-    QQmlEngine engine;
-    QQuickWindow window;
-    SceneSwitcher switcher{engine, window.contentItem(), &s.loop};
+    StartedServices s;
+    ScreenHarness harness{s};
+    SceneSwitcher& switcher = harness.switcher();
+    QQuickWindow& window = harness.window();
 };
 
 TEST_F(SceneSwitcherTest, ASwitchReplacesTheWholeScreen) {
@@ -153,7 +122,7 @@ TEST_F(SceneSwitcherTest, ASwitchInsideAFrameStopsTheRestOfThatFrame) {
 TEST_F(SceneSwitcherTest, AScreenMaySwitchFromItsOwnHandlers) {
     ASSERT_TRUE(switcher.change_scene(QStringLiteral("Monitor")));
     LogCapture log;
-    click(find("settingsButton"));
+    ASSERT_TRUE(harness.click("settingsButton"));
     EXPECT_EQ(switcher.current_scene(), QStringLiteral("AppSettings"));
     EXPECT_TRUE(log.has(Log::Level::Info,
                         "User changed to scene: qrc:/qt/qml/Zelvo/scenes/AppSettings.qml"))
@@ -163,7 +132,7 @@ TEST_F(SceneSwitcherTest, AScreenMaySwitchFromItsOwnHandlers) {
     ASSERT_TRUE(switcher.change_scene(QStringLiteral("Play")));
     QPointer<QQuickItem> play = switcher.current_screen();
     QSignalSpy changed(&switcher, &SceneSwitcher::scene_changed);
-    click(find("selfSwitch"));
+    ASSERT_TRUE(harness.click("selfSwitch"));
     // The handler ran on after its screen was replaced, and switched again.
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(switcher.current_scene(), QStringLiteral("AppSettings"));
@@ -176,7 +145,7 @@ TEST_F(SceneSwitcherTest, AScreenMaySwitchFromItsOwnHandlers) {
 TEST_F(SceneSwitcherTest, PlayButtonOpensOnlyOnceItsLockIsOpenAndSendsTheEmptyFillFirst) {
     ASSERT_TRUE(switcher.change_scene(QStringLiteral("Monitor")));
     QPointer<QQuickItem> monitor = switcher.current_screen();
-    QQuickItem* button = find("playButton");
+    QQuickItem* button = harness.find<QQuickItem>("playButton");
     QPointer<SwitchScene> lock = lock_of("playButton");
     ASSERT_TRUE(lock);
     QQuickItem* pie = button->findChild<QQuickItem*>("lockPie");
@@ -187,7 +156,7 @@ TEST_F(SceneSwitcherTest, PlayButtonOpensOnlyOnceItsLockIsOpenAndSendsTheEmptyFi
 
     {
         LogCapture log;
-        click(button);
+        ASSERT_TRUE(harness.click("playButton"));
         EXPECT_TRUE(log.lines().empty()) << log.dump();
         EXPECT_EQ(switcher.current_screen(), monitor);
     }
@@ -208,7 +177,7 @@ TEST_F(SceneSwitcherTest, PlayButtonOpensOnlyOnceItsLockIsOpenAndSendsTheEmptyFi
     EXPECT_FALSE(pie->isVisible());
 
     LogCapture log;
-    click(button);
+    ASSERT_TRUE(harness.click("playButton"));
     EXPECT_EQ(switcher.current_scene(), QStringLiteral("Play"));
     EXPECT_EQ(order, (std::vector<std::string>{"fill 0.0 is_blocked false",
                                                "switch, the old screen saw 1"}));
@@ -261,7 +230,7 @@ TEST_F(SceneSwitcherTest, GoBackThatCannotLoadStaysAndSaysSo) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("import QtQuick\nItem {}\n");
     }
-    switcher.set_base_url(QUrl::fromLocalFile(dir.path() + QStringLiteral("/")));
+    harness.set_scenes_folder(dir.path() + QStringLiteral("/"));
     const std::pair<const char*, const char*> table[] = {
         {"Play", "Could not change back to the monitor scene"},
         {"SensorSettings", "Could not change back to the AppSettings scene"},
@@ -281,12 +250,8 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     s.start();
     QQmlEngine engine;
     SceneSwitcher switcher(engine, nullptr, &s.loop);
-    switcher.set_base_url(TEST_SCENES);
-    publish_services({.store = s.store.get(),
-                      .frame_loop = &s.loop,
-                      .switcher = &switcher,
-                      .clock = &s.clock,
-                      .random = &s.random});
+    switcher.set_base_url(QUrl::fromLocalFile(TEST_SCENES));
+    ScopedPublication published(qml_services(s, &switcher));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
@@ -305,11 +270,16 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     EXPECT_EQ(switcher.current_screen()->parentItem(), stage);
     EXPECT_EQ(switcher.current_screen()->size(), QSizeF(800, 480));
     window->resize(1280, 800);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stage->scale() == 1.6; }, 5000)) << stage->scale();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stage->scale() == 1.6; }, kRenderWait))
+        << stage->scale();
     EXPECT_EQ(switcher.current_screen()->size(), QSizeF(800, 480)); // laid out once, scaled
-    close_screens(switcher, *window);
+    // The window frees a deleted item's textures at its next render; the test ends with one.
+    delete switcher.current_screen();
+    run_deferred_deletes();
+    window->grabWindow();
+    window->releaseResources();
+    window->grabWindow();
     root.reset();
-    publish_services({});
 }
 
 } // namespace

@@ -146,16 +146,21 @@ void SensorUDPServer::take_datagram(const char* bytes, size_t size, const Peer& 
     // Bytes are joined as they come and decoded once the text is handled, so a character split
     // over two datagrams survives.
     entry->data.append(raw);
+    m_pending_bytes += raw.size();
 
     if (!entry->data.empty() && entry->data.back() == '\n')
         flush(entry, true);
     else if (entry->data.size() > MAX_PENDING_TEXT_BYTES)
         flush(entry, false);
+    // Over the total, the oldest texts go first, as they would at the sender cap.
+    while (m_pending_bytes > m_max_total_pending && !received_data.empty())
+        flush(received_data.begin(), false);
 }
 
 void SensorUDPServer::flush(PendingList::iterator entry, bool trimmed) {
     // Unlinked before handling, so nothing done while handling can see a half-dropped entry.
     Pending pending = std::move(*entry);
+    m_pending_bytes -= pending.data.size();
     m_pending_by_key.erase(pending.key);
     received_data.erase(entry);
     // Invalid UTF-8 becomes replacement characters before anything reaches a record or a log.

@@ -42,10 +42,15 @@ public:
     // Limits against a flooding peer; a text over a limit is handled as it stands.
     static constexpr size_t MAX_PENDING_TEXT_BYTES = 64 * 1024;
     static constexpr size_t MAX_PENDING_SENDERS = 1024;
+    // All senders together: without it the two caps above still let a flood hold 64 MiB.
+    static constexpr size_t MAX_TOTAL_PENDING_TEXT_BYTES = 16 * 1024 * 1024;
     // A flood must not hold one frame forever; the rest waits for the next frame.
     static constexpr int MAX_DATAGRAMS_PER_FRAME = 4096;
     // Lowers the cap, so a test sees a burst span frames without a kernel buffer of thousands.
     void set_max_datagrams_per_frame(int cap);
+    // Lowers the total cap, so a test fills it with a few datagrams.
+    void set_max_total_pending_text_bytes(size_t cap) { m_max_total_pending = cap; }
+    size_t pending_text_bytes() const { return m_pending_bytes; }
 
 private:
     // A sender as the socket layer names it, for answering without converting back and forth.
@@ -88,5 +93,7 @@ private:
     PendingList received_data;
     std::unordered_map<std::string, PendingList::iterator> m_pending_by_key;
     int m_max_datagrams_per_frame = MAX_DATAGRAMS_PER_FRAME;
+    size_t m_max_total_pending = MAX_TOTAL_PENDING_TEXT_BYTES;
+    size_t m_pending_bytes = 0;
     qint64 last_packet_recieved_at_msecs = std::numeric_limits<qint64>::max();
 };

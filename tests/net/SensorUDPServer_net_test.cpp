@@ -336,6 +336,28 @@ TEST_F(ReceiverTest, FullSenderTableFlushesTheOldestFirst) {
     EXPECT_EQ(answers(*peers[limit]), 1u);
 }
 
+// Many senders each below their own cap must not hold more than the total: the oldest texts are
+// handled as they stand until the total holds again, the newest keeps waiting.
+TEST_F(ReceiverTest, PendingTextOverTheTotalFlushesTheOldestFirst) {
+    server->set_max_total_pending_text_bytes(100);
+    Peer first, second, third;
+    deliver(first, "t,1,first,2");   // 11 bytes pending
+    deliver(second, "t,1,second,2"); // 23
+    EXPECT_EQ(server->pending_text_bytes(), 23u);
+    // 114 in all: the first goes (103 left, still over), then the second (91).
+    deliver(third, QByteArray("t,1,third,2") + QByteArray(80, '0'));
+    EXPECT_EQ(server->pending_text_bytes(), 91u);
+    ASSERT_TRUE(wait_answers(first, 1));
+    ASSERT_TRUE(wait_answers(second, 1));
+    EXPECT_EQ(values("temperature", "first_1"), json::array({2}));
+    EXPECT_EQ(values("temperature", "second_1"), json::array({2}));
+    third.collect();
+    EXPECT_TRUE(third.answers.empty());
+    frame(251); // the silence hands over the rest
+    EXPECT_EQ(server->pending_text_bytes(), 0u);
+    EXPECT_TRUE(wait_answers(third, 1));
+}
+
 TEST_F(ReceiverTest, BurstOverTheFrameCapIsTakenInTheFollowingFrames) {
     // A cap that is no multiple of the read batch, and a burst that even a default-sized kernel
     // receive buffer holds whole.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstring>
 
 namespace {
 
@@ -122,6 +123,18 @@ void SensorUDPServer::process(double) {
             flush(received_data.begin(), false);
     }
     send_queued_acks();
+}
+
+void SensorUDPServer::take_datagram(std::string_view bytes, const QHostAddress& from,
+                                    quint16 port) {
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_port = htons(port);
+    in.sin_addr.s_addr = htonl(from.toIPv4Address());
+    Peer peer;
+    std::memcpy(&peer.address, &in, sizeof in);
+    peer.length = sizeof in;
+    take_datagram(bytes.data(), bytes.size(), peer);
 }
 
 void SensorUDPServer::take_datagram(const char* bytes, size_t size, const Peer& peer) {

@@ -36,6 +36,9 @@ public:
 
     void process(double delta) override;
 
+    // A datagram as the socket hands it over, from an IPv4 sender; the fuzzer feeds it here.
+    void take_datagram(std::string_view bytes, const QHostAddress& from, quint16 port);
+
     // Whether a datagram is waiting on the socket (tests wait for real arrival with it).
     bool has_waiting_datagrams() const;
 

@@ -1,5 +1,5 @@
 // The receiver's joining of datagrams per sender, on the fake clock: any order of pieces, pauses
-// and senders must neither crash nor leave pending text above the caps, and every record the
+// and senders must neither crash nor leave pending text above the caps, and the records the
 // readings reach must still print.
 //
 // Input: records of [sender 0..7][pause in ms 0..255][length][bytes...].
@@ -45,16 +45,23 @@ struct Household {
     }
 };
 
+// The household lives across inputs (starting one costs far more than an input), but is made
+// anew now and then, so the records stay small and each input stays fast.
 Household& household() {
     static int argc = 1;
     static char name[] = "receiver_joining_fuzz";
     static char* argv[] = {name, nullptr};
     static auto* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
-    static Household* h = [] {
+    static std::unique_ptr<Household> h;
+    static int inputs = 0;
+    if (!h || ++inputs % 256 == 0) {
+        if (h)
+            (void)h->store->data.dump(-1, ' ', false, json::error_handler_t::replace);
         Log::configure(nullptr, false, false);
-        return new Household;
-    }();
+        h.reset();
+        h = std::make_unique<Household>();
+    }
     return *h;
 }
 
@@ -82,6 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.loop.frame(0.3);
     if (h.server->pending_text_bytes() != 0)
         std::abort();
-    (void)h.store->data.dump(-1, ' ', false, json::error_handler_t::replace);
     return 0;
 }

@@ -205,6 +205,7 @@ TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxe
 TEST_P(ChartsSceneTest, TheChartButtonOpensTemperatureEmptyUntilASpanIsChosen) {
     Screens screens(s, GetParam());
     ASSERT_TRUE(screens.switcher->change_scene(QStringLiteral("Monitor")));
+    save(screens, "monitor");
     screens.click(QStringLiteral("ChartsButton"));
     ASSERT_EQ(screens.switcher->current_scene(), QStringLiteral("Charts"));
     auto* logic = screens.find<DataCharts>(QStringLiteral("DataCharts"));

@@ -31,6 +31,34 @@ Item {
     readonly property var kind: kinds.find(k => k.type === logic.datatype) || kinds[0]
     readonly property var span: spans.find(s => s.hours === logic.dataspan_hours) || null
 
+    // The type's thresholds as the chart's dashed levels.
+    function levelsOf(thresholds: var): var {
+        let levels = []
+        for (let i = 0; i < thresholds.length; ++i) {
+            const cold = thresholds[i].name === "cold_th"
+            levels.push({ value: thresholds[i].value, color: cold ? "#4fa3e0" : "#e0604f",
+                          text: cold ? qsTr("cold") : qsTr("hot") })
+        }
+        return levels
+    }
+    // Each entry of a chart's list, turned by `place(entry, index)`.
+    function placed(list: var, place: var): var {
+        let out = []
+        for (let i = 0; i < list.length; ++i)
+            out.push(place(list[i], i))
+        return out
+    }
+    function longestLine(ticks: var): string {
+        let longest = ""
+        for (let i = 0; i < ticks.length; ++i) {
+            const lines = String(ticks[i].text).split("\n")
+            for (let j = 0; j < lines.length; ++j)
+                if (lines[j].length > longest.length)
+                    longest = lines[j]
+        }
+        return longest
+    }
+
     DataCharts {
         id: logic
         objectName: "DataCharts"
@@ -115,18 +143,50 @@ Item {
 
         Item { width: 1; height: 4 * charts.u }
 
-        Repeater {
-            model: charts.kinds
-            delegate: Choice {
-                required property var modelData
-                objectName: "Type_" + modelData.type
-                width: side.width
-                u: charts.u
-                label: modelData.text
-                tint: modelData.color
-                chosen: logic.datatype === modelData.type
-                onChosenByUser: logic.datatype = modelData.type
-            }
+        Choice {
+            objectName: "Type_temperature"
+            width: side.width
+            u: charts.u
+            label: charts.kinds[0].text
+            tint: charts.kinds[0].color
+            chosen: logic.datatype === "temperature"
+            onChosenByUser: logic.datatype = "temperature"
+        }
+        Choice {
+            objectName: "Type_energy"
+            width: side.width
+            u: charts.u
+            label: charts.kinds[1].text
+            tint: charts.kinds[1].color
+            chosen: logic.datatype === "energy"
+            onChosenByUser: logic.datatype = "energy"
+        }
+        Choice {
+            objectName: "Type_water"
+            width: side.width
+            u: charts.u
+            label: charts.kinds[2].text
+            tint: charts.kinds[2].color
+            chosen: logic.datatype === "water"
+            onChosenByUser: logic.datatype = "water"
+        }
+        Choice {
+            objectName: "Type_trash"
+            width: side.width
+            u: charts.u
+            label: charts.kinds[3].text
+            tint: charts.kinds[3].color
+            chosen: logic.datatype === "trash"
+            onChosenByUser: logic.datatype = "trash"
+        }
+        Choice {
+            objectName: "Type_brightness"
+            width: side.width
+            u: charts.u
+            label: charts.kinds[4].text
+            tint: charts.kinds[4].color
+            chosen: logic.datatype === "brightness"
+            onChosenByUser: logic.datatype = "brightness"
         }
     }
 
@@ -142,18 +202,50 @@ Item {
         spacing: 8 * charts.u
         readonly property real chipWidth: (width - 4 * spacing) / 5
 
-        Repeater {
-            model: charts.spans
-            delegate: Choice {
-                required property var modelData
-                objectName: "Span_" + modelData.hours
-                width: spanRow.chipWidth
-                u: charts.u
-                label: modelData.text
-                tint: "#6b5440"
-                chosen: logic.dataspan_hours === modelData.hours
-                onChosenByUser: logic._on_SpanOptions_item_selected(modelData.hours)
-            }
+        Choice {
+            objectName: "Span_6"
+            width: spanRow.chipWidth
+            u: charts.u
+            label: charts.spans[0].text
+            tint: "#6b5440"
+            chosen: logic.dataspan_hours === 6
+            onChosenByUser: logic._on_SpanOptions_item_selected(6)
+        }
+        Choice {
+            objectName: "Span_24"
+            width: spanRow.chipWidth
+            u: charts.u
+            label: charts.spans[1].text
+            tint: "#6b5440"
+            chosen: logic.dataspan_hours === 24
+            onChosenByUser: logic._on_SpanOptions_item_selected(24)
+        }
+        Choice {
+            objectName: "Span_72"
+            width: spanRow.chipWidth
+            u: charts.u
+            label: charts.spans[2].text
+            tint: "#6b5440"
+            chosen: logic.dataspan_hours === 72
+            onChosenByUser: logic._on_SpanOptions_item_selected(72)
+        }
+        Choice {
+            objectName: "Span_168"
+            width: spanRow.chipWidth
+            u: charts.u
+            label: charts.spans[3].text
+            tint: "#6b5440"
+            chosen: logic.dataspan_hours === 168
+            onChosenByUser: logic._on_SpanOptions_item_selected(168)
+        }
+        Choice {
+            objectName: "Span_720"
+            width: spanRow.chipWidth
+            u: charts.u
+            label: charts.spans[4].text
+            tint: "#6b5440"
+            chosen: logic.dataspan_hours === 720
+            onChosenByUser: logic._on_SpanOptions_item_selected(720)
         }
     }
 
@@ -203,44 +295,51 @@ Item {
             axis_color: "#8a7260"
             grid_color: "#efe4d4"
             unit: charts.kind.unit
-            levels: logic.thresholds.map(t => ({
-                value: t.value,
-                color: t.name === "cold_th" ? "#4fa3e0" : "#e0604f",
-                text: t.name === "cold_th" ? qsTr("cold") : qsTr("hot")
-            }))
+            levels: charts.levelsOf(logic.thresholds)
             Accessible.role: Accessible.Chart
             Accessible.name: title.text
         }
 
+        // The texts around the chart, placed here: a delegate sees only its model entry.
+        readonly property real tickSize: 16 * charts.u
+        readonly property real labelSize: 15 * charts.u
+
         Repeater {
-            model: historyChart.value_ticks
+            model: charts.placed(historyChart.value_ticks, function (tick) {
+                return { x: historyChart.x - 8 * charts.u, y: historyChart.y + tick.y,
+                         text: tick.text, size: card.tickSize, shown: true }
+            })
             delegate: Text {
                 required property var modelData
-                x: historyChart.x - width - 8 * charts.u
-                y: historyChart.y + modelData.y - height / 2
+                x: modelData.x - width
+                y: modelData.y - height / 2
                 text: modelData.text
-                font.pixelSize: 16 * charts.u
+                font.pixelSize: modelData.size
                 color: "#6b5440"
             }
         }
 
         Repeater {
-            model: historyChart.level_marks
+            model: charts.placed(historyChart.level_marks, function (mark) {
+                return { x: historyChart.x + historyChart.axis_padding + 6 * charts.u,
+                         y: historyChart.y + mark.y - 3 * charts.u, text: mark.text,
+                         color: mark.color, size: card.labelSize, shown: true }
+            })
             delegate: Rectangle {
                 id: levelLabel
                 required property var modelData
                 objectName: "LevelLabel_" + modelData.text
-                x: historyChart.x + historyChart.axis_padding + 6 * charts.u
-                y: historyChart.y + modelData.y - height - 3 * charts.u
-                width: levelText.implicitWidth + 10 * charts.u
-                height: levelText.implicitHeight + 2 * charts.u
+                x: modelData.x
+                y: modelData.y - height
+                width: levelText.implicitWidth + modelData.size * 0.7
+                height: levelText.implicitHeight + 2
                 radius: height / 2
                 color: "#ddffffff"
                 Text {
                     id: levelText
                     anchors.centerIn: parent
                     text: levelLabel.modelData.text
-                    font.pixelSize: 15 * charts.u
+                    font.pixelSize: levelLabel.modelData.size
                     font.bold: true
                     color: levelLabel.modelData.color
                 }
@@ -250,36 +349,34 @@ Item {
         // As many step labels as fit side by side: every `stride`th, from the first.
         TextMetrics {
             id: widest
-            font.pixelSize: 15 * charts.u
-            text: {
-                let longest = "";
-                for (const tick of historyChart.time_ticks)
-                    for (const line of tick.text.split("\n"))
-                        if (line.length > longest.length)
-                            longest = line;
-                return longest;
-            }
+            font.pixelSize: card.labelSize
+            text: charts.longestLine(historyChart.time_ticks)
         }
         Item {
             id: timeAxis
-            readonly property real gap: historyChart.time_ticks.length > 1
-                ? (historyChart.width - 2 * historyChart.axis_padding) / (historyChart.time_ticks.length - 1) : historyChart.width
+            readonly property int count: historyChart.time_ticks.length
+            readonly property real gap: count > 1
+                ? (historyChart.width - 2 * historyChart.axis_padding) / (count - 1) : historyChart.width
             readonly property int stride: Math.max(1, Math.ceil((widest.advanceWidth + 14 * charts.u) / gap))
-            Repeater {
-                model: historyChart.time_ticks
-                delegate: Text {
-                    required property var modelData
-                    required property int index
-                    objectName: "TimeLabel_" + index
-                    visible: index % timeAxis.stride === 0
-                    x: historyChart.x + modelData.x - width / 2
-                    y: historyChart.y + historyChart.height + 6 * charts.u
-                    horizontalAlignment: Text.AlignHCenter
-                    text: modelData.text
-                    font.pixelSize: 15 * charts.u
-                    lineHeight: 0.9
-                    color: "#6b5440"
-                }
+        }
+        Repeater {
+            model: charts.placed(historyChart.time_ticks, function (tick, index) {
+                return { x: historyChart.x + tick.x,
+                         y: historyChart.y + historyChart.height + 6 * charts.u, text: tick.text,
+                         size: card.labelSize, shown: index % timeAxis.stride === 0 }
+            })
+            delegate: Text {
+                required property var modelData
+                required property int index
+                objectName: "TimeLabel_" + index
+                visible: modelData.shown
+                x: modelData.x - width / 2
+                y: modelData.y
+                horizontalAlignment: Text.AlignHCenter
+                text: modelData.text
+                font.pixelSize: modelData.size
+                lineHeight: 0.9
+                color: "#6b5440"
             }
         }
 

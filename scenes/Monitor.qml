@@ -274,6 +274,15 @@ Item {
                 }
             }
         }
+
+        // A press on the bar opens its history over a day.
+        MouseArea {
+            objectName: "ChartsPress_" + logic.datastore_type
+            anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("History of %1").arg(bar.caption)
+            onPressed: ChartsRequest.open(logic.datastore_type, 24, SceneSwitcher)
+        }
     }
 
     Rectangle {
@@ -358,6 +367,30 @@ Item {
         y: monitor.margin
         spacing: 12 * monitor.u
 
+        // The history opens for temperature and waits for a span.
+        Item {
+            objectName: "ChartsButton"
+            width: 72 * monitor.u
+            height: width
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("History")
+            Image {
+                anchors.centerIn: parent
+                width: 46 * monitor.u
+                height: width
+                source: monitor.assets + "icons/charts.png"
+                sourceSize.width: width
+                sourceSize.height: height
+                smooth: true
+                scale: chartsTouch.pressed ? 0.92 : 1.0
+            }
+            MouseArea {
+                id: chartsTouch
+                anchors.fill: parent
+                onClicked: ChartsRequest.open("temperature", 0, SceneSwitcher)
+            }
+            Plate { u: monitor.u }
+        }
         SceneButton {
             objectName: "QuestionnaireButton"
             width: 72 * monitor.u

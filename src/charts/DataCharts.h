@@ -1,0 +1,75 @@
+#pragma once
+
+#include "charts/Chart.h"
+#include "charts/SeriesReader.h"
+#include "navigation/ChartsRequest.h"
+#include "singletons/StoreComponent.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <string>
+#include <vector>
+
+// The history screen's logic: averages the series of the chart's type into sixteen steps over
+// the chosen span and hands the points to the chart. The chart stays empty until a span is
+// chosen, unless the screen was opened with one (ChartsRequest).
+class DataCharts : public StoreComponent {
+    Q_OBJECT
+    QML_ELEMENT
+    // The chart binding: the screen's one chart and the type it shows.
+    Q_PROPERTY(Chart* chart READ chart WRITE set_chart NOTIFY chart_changed)
+    Q_PROPERTY(QString datatype READ datatype WRITE set_datatype NOTIFY datatype_changed)
+    // The chosen span; 0 before the first choice.
+    Q_PROPERTY(int dataspan_hours READ dataspan_hours NOTIFY dataspan_changed)
+    // The mood thresholds of the type, as the mascot judges them: [{name, value}].
+    Q_PROPERTY(QVariantList thresholds READ thresholds NOTIFY datatype_changed)
+    Q_PROPERTY(ChartsRequest* request MEMBER m_request NOTIFY services_changed)
+public:
+    static constexpr int STEPS = 16;
+
+    // Points as the chart takes them: step ends, step means (not a number: no value) and labels.
+    struct Steps {
+        std::vector<double> x;
+        std::vector<double> y;
+        QStringList labels;
+    };
+
+    explicit DataCharts(QObject* parent = nullptr);
+
+    Q_INVOKABLE void show_data(Chart* chart, double dataspan_hours, const QString& datatype);
+    Q_INVOKABLE void _on_SpanOptions_item_selected(int id);
+
+    static Steps average_steps(const std::vector<SeriesView>& series, qint64 now,
+                               double dataspan_hours);
+    // The step end's UTC date and time in the span's form, numbers without leading zeros.
+    static QString step_label(qint64 unix_time, double dataspan_hours);
+    // The thresholds drawn with a type. Only temperature's are in the unit its series hold:
+    // consumption series hold amounts per reading, their thresholds are rates.
+    static std::vector<const char*> threshold_names(const std::string& type);
+
+    Chart* chart() const { return m_chart; }
+    void set_chart(Chart* chart);
+    QString datatype() const { return m_datatype; }
+    void set_datatype(const QString& type);
+    int dataspan_hours() const { return m_dataspan_hours; }
+    QVariantList thresholds() const;
+
+signals:
+    void chart_changed();
+    void datatype_changed();
+    void dataspan_changed();
+
+private:
+    void on_start() override;
+    void list_missing(std::vector<const char*>& missing) const override;
+    void show_binding();
+
+    QPointer<Chart> m_chart;
+    QString m_datatype = QString::fromLatin1(ChartsRequest::DEFAULT_TYPE);
+    int m_dataspan_hours = 0;
+    QPointer<ChartsRequest> m_request;
+};

@@ -1,114 +1,24 @@
 #include "charts/Chart.h"
 #include "charts/DataCharts.h"
-#include "platform/SceneSwitcher.h"
-#include "qml/QmlServices.h"
-#include "support/TestSupport.h"
+#include "support/ScreenHarness.h"
 
-#include <QCoreApplication>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-
-#include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
 #include <numbers>
-
-Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
-
-// Qt Quick's software scene graph (6.4) keeps the textures it makes for images past the end of
-// the process. Full stacks let the suppression name the place instead of all of QImage.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QSGRenderContext::textureForFactory\n";
-}
 
 namespace {
 
 constexpr qint64 DAY = 86400;
 
-// The app's screens through the real switcher, offscreen, over fresh services.
-class Screens {
-public:
-    explicit Screens(TestServices& s, QSize size) {
-        window->resize(size);
-        window->contentItem()->setSize(QSizeF(size));
-        switcher = std::make_unique<SceneSwitcher>(engine, window->contentItem(), &s.loop);
-        publish_services({.store = s.store.get(),
-                          .sensors = s.sensors.get(),
-                          .frame_loop = &s.loop,
-                          .switcher = switcher.get(),
-                          .clock = &s.clock,
-                          .random = &s.random});
-        window->show();
+// The texts of the time labels a person sees, left to right.
+QStringList time_labels(const ScreenHarness& screens) {
+    QStringList texts;
+    for (int i = 0; i < DataCharts::STEPS; ++i) {
+        auto* label = screens.find<QQuickItem>(QStringLiteral("TimeLabel_%1").arg(i));
+        if (label && label->isVisible())
+            texts.append(label->property("text").toString());
     }
-    ~Screens() {
-        switcher.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        publish_services({});
-    }
-    // One window for the process: the scene graph keeps its texture cache per window.
-    static QQuickWindow* shared_window() {
-        static QQuickWindow* w = new QQuickWindow;
-        return w;
-    }
-
-    QQuickItem* root() const { return switcher->current_screen(); }
-    // By objectName, among the screen's objects and the items a Repeater made.
-    template <typename T = QQuickItem> T* find(const QString& name) const {
-        return root() ? qobject_cast<T*>(find_in(root(), name)) : nullptr;
-    }
-    static QObject* find_in(QQuickItem* item, const QString& name) {
-        if (QObject* found = item->findChild<QObject*>(name))
-            return found;
-        for (QQuickItem* child : item->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QObject* found = find_in(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QPoint centre(const QString& name) const {
-        QQuickItem* item = find(name);
-        if (!item) {
-            ADD_FAILURE() << "no item " << name.toStdString();
-            return {};
-        }
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-    void press(const QString& name) {
-        const QPoint at = centre(name);
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-        settle();
-    }
-    void click(const QString& name) {
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre(name));
-        settle();
-    }
-    void settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The texts of the time labels a person sees, left to right.
-    QStringList time_labels() const {
-        QStringList texts;
-        for (int i = 0; i < DataCharts::STEPS; ++i) {
-            auto* label = find(QStringLiteral("TimeLabel_%1").arg(i));
-            if (label && label->isVisible())
-                texts.append(label->property("text").toString());
-        }
-        return texts;
-    }
-    QImage grab() { return window->grabWindow(); }
-
-    QQuickWindow* window = shared_window();
-    QQmlEngine engine;
-    std::unique_ptr<SceneSwitcher> switcher;
-};
+    return texts;
+}
 
 class ChartsSceneTest : public ::testing::TestWithParam<QSize> {
 protected:
@@ -143,7 +53,7 @@ protected:
         put("temperature", "bedroom_1", bedroom, bedroom_t);
         put("energy", "meter_64", energy, energy_t);
     }
-    void save(Screens& screens, const char* what) {
+    void save(ScreenHarness& screens, const char* what) {
         const QSize size = GetParam();
         const QString path = QStringLiteral(ZELVO_BINARY_DIR "/charts_%1_%2x%3.png")
                                  .arg(QLatin1String(what))
@@ -155,10 +65,10 @@ protected:
 };
 
 TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxes) {
-    Screens screens(s, GetParam());
-    ASSERT_TRUE(screens.switcher->change_scene(QStringLiteral("Monitor")));
-    screens.press(QStringLiteral("Bar_energy"));
-    ASSERT_EQ(screens.switcher->current_scene(), QStringLiteral("Charts"));
+    ScreenHarness screens(s, GetParam());
+    ASSERT_TRUE(screens.open(QStringLiteral("Monitor")));
+    screens.click(QStringLiteral("Bar_energy"));
+    ASSERT_EQ(screens.switcher().current_scene(), QStringLiteral("Charts"));
 
     auto* logic = screens.find<DataCharts>(QStringLiteral("DataCharts"));
     auto* chart = screens.find<Chart>(QStringLiteral("Chart"));
@@ -169,13 +79,13 @@ TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxe
     ASSERT_EQ(chart->lines().size(), 1u);
     EXPECT_EQ(chart->lines().front().size(), 16u);
     EXPECT_FALSE(chart->empty());
-    EXPECT_FALSE(screens.find(QStringLiteral("EmptyText"))->isVisible());
-    EXPECT_TRUE(screens.find(QStringLiteral("Span_24"))->property("chosen").toBool());
-    EXPECT_TRUE(screens.find(QStringLiteral("Type_energy"))->property("chosen").toBool());
+    EXPECT_FALSE(screens.find<QQuickItem>(QStringLiteral("EmptyText"))->isVisible());
+    EXPECT_TRUE(screens.find<QQuickItem>(QStringLiteral("Span_24"))->property("chosen").toBool());
+    EXPECT_TRUE(screens.find<QQuickItem>(QStringLiteral("Type_energy"))->property("chosen").toBool());
     EXPECT_FALSE(chart->value_ticks().isEmpty());
     EXPECT_TRUE(chart->value_ticks().front().toMap()["text"].toString().endsWith(" Wh"));
     // hour:minute labels from a day ago, as many as fit, the first one always.
-    const QStringList day = screens.time_labels();
+    const QStringList day = time_labels(screens);
     EXPECT_GE(day.size(), 4);
     EXPECT_LE(day.size(), 16);
     EXPECT_EQ(day.front(), "22:13");
@@ -188,26 +98,26 @@ TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxe
     ASSERT_EQ(chart->lines().size(), 1u);
     for (const QPointF& p : chart->lines().front())
         EXPECT_TRUE(std::isfinite(p.y())) << "every step of the week holds readings";
-    const QStringList week = screens.time_labels();
+    const QStringList week = time_labels(screens);
     ASSERT_FALSE(week.isEmpty());
     EXPECT_EQ(week.front(), "11.7.\n22:13");
     // The week's step means lie between 18.9 and 21.6 °C: cold (19) is marked, hot (22) is not.
     ASSERT_EQ(chart->level_marks().size(), 1);
-    EXPECT_TRUE(screens.find(QStringLiteral("LevelLabel_cold"))->isVisible());
-    EXPECT_EQ(screens.find(QStringLiteral("ChartTitle"))->property("text").toString(),
+    EXPECT_TRUE(screens.find<QQuickItem>(QStringLiteral("LevelLabel_cold"))->isVisible());
+    EXPECT_EQ(screens.find<QQuickItem>(QStringLiteral("ChartTitle"))->property("text").toString(),
               "Temperature over the last week");
     save(screens, "week");
 
     screens.click(QStringLiteral("BackButton"));
-    EXPECT_EQ(screens.switcher->current_scene(), QStringLiteral("Monitor"));
+    EXPECT_EQ(screens.switcher().current_scene(), QStringLiteral("Monitor"));
 }
 
 TEST_P(ChartsSceneTest, TheChartButtonOpensTemperatureEmptyUntilASpanIsChosen) {
-    Screens screens(s, GetParam());
-    ASSERT_TRUE(screens.switcher->change_scene(QStringLiteral("Monitor")));
+    ScreenHarness screens(s, GetParam());
+    ASSERT_TRUE(screens.open(QStringLiteral("Monitor")));
     save(screens, "monitor");
     screens.click(QStringLiteral("ChartsButton"));
-    ASSERT_EQ(screens.switcher->current_scene(), QStringLiteral("Charts"));
+    ASSERT_EQ(screens.switcher().current_scene(), QStringLiteral("Charts"));
     auto* logic = screens.find<DataCharts>(QStringLiteral("DataCharts"));
     auto* chart = screens.find<Chart>(QStringLiteral("Chart"));
     ASSERT_NE(logic, nullptr);
@@ -215,24 +125,23 @@ TEST_P(ChartsSceneTest, TheChartButtonOpensTemperatureEmptyUntilASpanIsChosen) {
     EXPECT_EQ(logic->datatype(), "temperature");
     EXPECT_EQ(logic->dataspan_hours(), 0);
     EXPECT_TRUE(chart->lines().empty());
-    EXPECT_TRUE(screens.find(QStringLiteral("EmptyText"))->isVisible());
-    EXPECT_TRUE(screens.time_labels().isEmpty());
+    EXPECT_TRUE(screens.find<QQuickItem>(QStringLiteral("EmptyText"))->isVisible());
+    EXPECT_TRUE(time_labels(screens).isEmpty());
     save(screens, "empty");
 
     screens.click(QStringLiteral("Span_720"));
     ASSERT_EQ(chart->lines().size(), 1u);
-    EXPECT_FALSE(screens.find(QStringLiteral("EmptyText"))->isVisible());
-    EXPECT_EQ(screens.time_labels().front(), "10.15.");
+    EXPECT_FALSE(screens.find<QQuickItem>(QStringLiteral("EmptyText"))->isVisible());
+    EXPECT_EQ(time_labels(screens).front(), "10.15.");
     save(screens, "month");
 }
 
 TEST_P(ChartsSceneTest, OpenedByNameAfterABarItStartsPlain) {
-    Screens screens(s, GetParam());
-    ASSERT_TRUE(screens.switcher->change_scene(QStringLiteral("Monitor")));
-    screens.press(QStringLiteral("Bar_water"));
-    ASSERT_EQ(screens.switcher->current_scene(), QStringLiteral("Charts"));
-    ASSERT_TRUE(screens.switcher->change_scene(QStringLiteral("Charts")));
-    screens.settle();
+    ScreenHarness screens(s, GetParam());
+    ASSERT_TRUE(screens.open(QStringLiteral("Monitor")));
+    screens.click(QStringLiteral("Bar_water"));
+    ASSERT_EQ(screens.switcher().current_scene(), QStringLiteral("Charts"));
+    ASSERT_TRUE(screens.open(QStringLiteral("Charts")));
     auto* logic = screens.find<DataCharts>(QStringLiteral("DataCharts"));
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(logic->datatype(), "temperature");

@@ -155,3 +155,15 @@ void ScreenHarness::move_to(QPoint point) {
 QImage ScreenHarness::grab() {
     return m_window->grabWindow();
 }
+
+QObject* ScreenHarness::find_in(QQuickItem* item, const QString& object_name) {
+    if (QObject* found = item->findChild<QObject*>(object_name))
+        return found;
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == object_name)
+            return child;
+        if (QObject* found = find_in(child, object_name))
+            return found;
+    }
+    return nullptr;
+}

@@ -43,10 +43,13 @@ public:
     // The open screen's root item (null before open()).
     QQuickItem* root() const { return m_switcher->current_screen(); }
 
+    // Among the screen's objects and the items a Repeater or a view made, which are no QObject
+    // children of the screen.
     template <typename T = QObject> T* find(const QString& object_name) const {
         QQuickItem* screen = root();
-        return screen ? screen->findChild<T*>(object_name) : nullptr;
+        return screen ? qobject_cast<T*>(find_in(screen, object_name)) : nullptr;
     }
+    static QObject* find_in(QQuickItem* item, const QString& object_name);
     // A property of a named object; invalid when there is no such object.
     QVariant property(const QString& object_name, const char* name) const;
     QString text(const QString& object_name) const {

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
+#include "platform/HttpsClient.h"
 #include "platform/PlatformEvents.h"
 #include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
@@ -76,6 +77,14 @@ struct PlatformEventsForeign : PublishedService<PlatformEvents> {
     QML_NAMED_ELEMENT(PlatformEvents)
 };
 
+// The app's one way to the project's servers.
+struct HttpsClientForeign : PublishedService<HttpsClient> {
+    Q_GADGET
+    QML_FOREIGN(HttpsClient)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(Https)
+};
+
 // What QML may reach, by name; a member left null is not published.
 struct QmlServices {
     DataStore* store = nullptr;
@@ -85,6 +94,7 @@ struct QmlServices {
     Clock* clock = nullptr;
     Random* random = nullptr;
     PlatformEvents* platform = nullptr;
+    HttpsClient* https = nullptr;
 };
 
 // Publishes the services to every QML engine created from now on; returns what was published
@@ -94,7 +104,7 @@ inline QmlServices publish_services(const QmlServices& services) {
         PublishedService<DataStore>::instance,     PublishedService<SensorManager>::instance,
         PublishedService<FrameLoop>::instance,     PublishedService<SceneSwitcher>::instance,
         PublishedService<Clock>::instance,         PublishedService<Random>::instance,
-        PublishedService<PlatformEvents>::instance};
+        PublishedService<PlatformEvents>::instance, PublishedService<HttpsClient>::instance};
     PublishedService<DataStore>::instance = services.store;
     PublishedService<SensorManager>::instance = services.sensors;
     PublishedService<FrameLoop>::instance = services.frame_loop;
@@ -102,5 +112,6 @@ inline QmlServices publish_services(const QmlServices& services) {
     PublishedService<Clock>::instance = services.clock;
     PublishedService<Random>::instance = services.random;
     PublishedService<PlatformEvents>::instance = services.platform;
+    PublishedService<HttpsClient>::instance = services.https;
     return previous;
 }

@@ -92,6 +92,7 @@ public:
     json& sensors();
     // The same map for reading only; an empty map when the record has none (nothing is added).
     const json& sensors_view() const;
+    const Paths& paths() const { return m_paths; }
 
 signals:
     // A type's current value was recomputed.

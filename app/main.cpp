@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "qml/QmlServices.h"
 #include "singletons/DataStore.h"
+#include "singletons/ResearchUploader.h"
 #include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
 
@@ -72,6 +73,8 @@ int main(int argc, char* argv[]) {
 
     QNetworkAccessManager network;
     HttpsClient https(network, clock, frame_loop, project);
+    ResearchUploader uploader(store, https, clock, paths);
+    store.research_uploader = &uploader;
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -91,7 +94,8 @@ int main(int argc, char* argv[]) {
                       .clock = &clock,
                       .random = &random,
                       .platform = &platform,
-                      .https = &https});
+                      .https = &https,
+                      .uploader = &uploader});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     if (engine.rootObjects().isEmpty()) {
         Log::error("Could not open the app window");

@@ -13,7 +13,7 @@ Item {
     readonly property real margin: 16 * u
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
 
-    Questionnaire {
+    QuestionnaireLogic {
         id: quiz
         objectName: "QuestionnaireLogic"
         data_store: DataStore
@@ -23,19 +23,17 @@ Item {
         https: Https
         take_n_questions: 10
         // One line per count of right answers, from none up; the last serves every higher count.
-        result_lines: [
-            qsTr("A fresh start! Every question you try teaches the whole house something."),
-            qsTr("One right! Curious minds save energy."),
-            qsTr("Two right. The mascot thanks you for trying!"),
-            qsTr("Three right. You are warming up, just not the rooms."),
-            qsTr("Four right. Nice! Small habits add up."),
-            qsTr("Five right: half way to a home hero."),
-            qsTr("Six right! You know your watts and litres."),
-            qsTr("Seven right! The mascot is impressed."),
-            qsTr("Eight right! Your home is in good hands."),
-            qsTr("Nine right! Nearly perfect, a true saver."),
-            qsTr("All right! A champion of the household!")
-        ].join("\n")
+        result_lines: qsTr("A fresh start! Every question you try teaches the whole house something.") + "\n"
+            + qsTr("One right! Curious minds save energy.") + "\n"
+            + qsTr("Two right. The mascot thanks you for trying!") + "\n"
+            + qsTr("Three right. You are warming up, just not the rooms.") + "\n"
+            + qsTr("Four right. Nice! Small habits add up.") + "\n"
+            + qsTr("Five right: half way to a home hero.") + "\n"
+            + qsTr("Six right! You know your watts and litres.") + "\n"
+            + qsTr("Seven right! The mascot is impressed.") + "\n"
+            + qsTr("Eight right! Your home is in good hands.") + "\n"
+            + qsTr("Nine right! Nearly perfect, a true saver.") + "\n"
+            + qsTr("All right! A champion of the household!")
     }
 
     Rectangle {

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
 #include "singletons/DataStore.h"
+#include "singletons/ResearchUploader.h"
 #include "singletons/SensorManager.h"
 
 #include <QJSEngine>
@@ -85,6 +86,14 @@ struct HttpsClientForeign : PublishedService<HttpsClient> {
     QML_NAMED_ELEMENT(Https)
 };
 
+// The research upload the settings screen starts and waits for (on_HTTP_upload_completed).
+struct ResearchUploaderForeign : PublishedService<ResearchUploader> {
+    Q_GADGET
+    QML_FOREIGN(ResearchUploader)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(ResearchUploader)
+};
+
 // What QML may reach, by name; a member left null is not published.
 struct QmlServices {
     DataStore* store = nullptr;
@@ -95,6 +104,7 @@ struct QmlServices {
     Random* random = nullptr;
     PlatformEvents* platform = nullptr;
     HttpsClient* https = nullptr;
+    ResearchUploader* uploader = nullptr;
 };
 
 // Publishes the services to every QML engine created from now on; returns what was published
@@ -104,7 +114,8 @@ inline QmlServices publish_services(const QmlServices& services) {
         PublishedService<DataStore>::instance,     PublishedService<SensorManager>::instance,
         PublishedService<FrameLoop>::instance,     PublishedService<SceneSwitcher>::instance,
         PublishedService<Clock>::instance,         PublishedService<Random>::instance,
-        PublishedService<PlatformEvents>::instance, PublishedService<HttpsClient>::instance};
+        PublishedService<PlatformEvents>::instance, PublishedService<HttpsClient>::instance,
+        PublishedService<ResearchUploader>::instance};
     PublishedService<DataStore>::instance = services.store;
     PublishedService<SensorManager>::instance = services.sensors;
     PublishedService<FrameLoop>::instance = services.frame_loop;
@@ -113,5 +124,6 @@ inline QmlServices publish_services(const QmlServices& services) {
     PublishedService<Random>::instance = services.random;
     PublishedService<PlatformEvents>::instance = services.platform;
     PublishedService<HttpsClient>::instance = services.https;
+    PublishedService<ResearchUploader>::instance = services.uploader;
     return previous;
 }

@@ -17,7 +17,8 @@
 // set for the next opening.
 class Questionnaire : public StoreComponent {
     Q_OBJECT
-    QML_ELEMENT
+    // The screen definition already takes the name Questionnaire in the module.
+    QML_NAMED_ELEMENT(QuestionnaireLogic)
     Q_PROPERTY(HttpsClient* https READ https WRITE set_https NOTIFY services_changed)
     Q_PROPERTY(QString synced_questionnaire_file MEMBER m_synced_file NOTIFY settings_changed)
     Q_PROPERTY(QUrl primary_questionnaire_json_url MEMBER m_primary_url NOTIFY settings_changed)

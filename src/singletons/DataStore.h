@@ -14,6 +14,8 @@
 
 using json = nlohmann::json;
 
+class ResearchUploader;
+
 // The household's state: the settings record, the data record of measurement series, the
 // current-value cache and the upload progress, all plain JSON records that other services read
 // and write by key. Only save_state_to_files() writes the state files.
@@ -83,6 +85,8 @@ public:
 
     // --- Research upload (the automatic check)
     void _on_upload_timer_timeout();
+    // Who sends the research data; main sets it once both exist.
+    ResearchUploader* research_uploader = nullptr;
 
     // A member of settings["config"] (or of its thresholds) as a number; a member missing from
     // an accepted file falls back to the default record's value.

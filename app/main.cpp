@@ -2,6 +2,7 @@
 #include "navigation/PlatformRequests.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
+#include "platform/HttpsClient.h"
 #include "platform/Log.h"
 #include "platform/LogFile.h"
 #include "platform/Paths.h"
@@ -13,11 +14,13 @@
 #include "platform/Text.h"
 #include "qml/QmlServices.h"
 #include "singletons/DataStore.h"
+#include "singletons/ResearchUploader.h"
 #include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
 
 #include <QGuiApplication>
 #include <QLocale>
+#include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTranslator>
@@ -68,6 +71,11 @@ int main(int argc, char* argv[]) {
     SensorUDPServer receiver(sensors, clock, frame_loop);
     receiver.start();
 
+    QNetworkAccessManager network;
+    HttpsClient https(network, clock, frame_loop, project);
+    ResearchUploader uploader(store, https, clock, paths);
+    store.research_uploader = &uploader;
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     SceneSwitcher switcher(engine, nullptr, &frame_loop);
@@ -85,7 +93,9 @@ int main(int argc, char* argv[]) {
                       .switcher = &switcher,
                       .clock = &clock,
                       .random = &random,
-                      .platform = &platform});
+                      .platform = &platform,
+                      .https = &https,
+                      .uploader = &uploader});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     if (engine.rootObjects().isEmpty()) {
         Log::error("Could not open the app window");

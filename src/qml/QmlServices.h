@@ -2,10 +2,12 @@
 
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
+#include "platform/HttpsClient.h"
 #include "platform/PlatformEvents.h"
 #include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
 #include "singletons/DataStore.h"
+#include "singletons/ResearchUploader.h"
 #include "singletons/SensorManager.h"
 
 #include <QJSEngine>
@@ -76,6 +78,22 @@ struct PlatformEventsForeign : PublishedService<PlatformEvents> {
     QML_NAMED_ELEMENT(PlatformEvents)
 };
 
+// The app's one way to the project's servers.
+struct HttpsClientForeign : PublishedService<HttpsClient> {
+    Q_GADGET
+    QML_FOREIGN(HttpsClient)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(Https)
+};
+
+// The research upload the settings screen starts and waits for (on_HTTP_upload_completed).
+struct ResearchUploaderForeign : PublishedService<ResearchUploader> {
+    Q_GADGET
+    QML_FOREIGN(ResearchUploader)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(ResearchUploader)
+};
+
 // What QML may reach, by name; a member left null is not published.
 struct QmlServices {
     DataStore* store = nullptr;
@@ -85,6 +103,8 @@ struct QmlServices {
     Clock* clock = nullptr;
     Random* random = nullptr;
     PlatformEvents* platform = nullptr;
+    HttpsClient* https = nullptr;
+    ResearchUploader* uploader = nullptr;
 };
 
 // Publishes the services to every QML engine created from now on; returns what was published
@@ -94,7 +114,8 @@ inline QmlServices publish_services(const QmlServices& services) {
         PublishedService<DataStore>::instance,     PublishedService<SensorManager>::instance,
         PublishedService<FrameLoop>::instance,     PublishedService<SceneSwitcher>::instance,
         PublishedService<Clock>::instance,         PublishedService<Random>::instance,
-        PublishedService<PlatformEvents>::instance};
+        PublishedService<PlatformEvents>::instance, PublishedService<HttpsClient>::instance,
+        PublishedService<ResearchUploader>::instance};
     PublishedService<DataStore>::instance = services.store;
     PublishedService<SensorManager>::instance = services.sensors;
     PublishedService<FrameLoop>::instance = services.frame_loop;
@@ -102,5 +123,7 @@ inline QmlServices publish_services(const QmlServices& services) {
     PublishedService<Clock>::instance = services.clock;
     PublishedService<Random>::instance = services.random;
     PublishedService<PlatformEvents>::instance = services.platform;
+    PublishedService<HttpsClient>::instance = services.https;
+    PublishedService<ResearchUploader>::instance = services.uploader;
     return previous;
 }

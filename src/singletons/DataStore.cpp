@@ -1,4 +1,5 @@
 #include "singletons/DataStore.h"
+#include "singletons/ResearchUploader.h"
 
 #include "platform/Log.h"
 #include "singletons/StateFiles.h"
@@ -657,5 +658,6 @@ double DataStore::get_threshold_value(const std::string& threshold_name) const {
 // Research upload
 
 void DataStore::_on_upload_timer_timeout() {
-    // The automatic daily upload is not part of this build yet.
+    if (research_uploader)
+        research_uploader->_on_upload_timer_timeout();
 }

@@ -14,6 +14,8 @@
 
 using json = nlohmann::json;
 
+class ResearchUploader;
+
 // The household's state: the settings record, the data record of measurement series, the
 // current-value cache and the upload progress, all plain JSON records that other services read
 // and write by key. Only save_state_to_files() writes the state files.
@@ -83,6 +85,8 @@ public:
 
     // --- Research upload (the automatic check)
     void _on_upload_timer_timeout();
+    // Who sends the research data; main sets it once both exist.
+    ResearchUploader* research_uploader = nullptr;
 
     // A member of settings["config"] (or of its thresholds) as a number; a member missing from
     // an accepted file falls back to the default record's value.
@@ -92,6 +96,7 @@ public:
     json& sensors();
     // The same map for reading only; an empty map when the record has none (nothing is added).
     const json& sensors_view() const;
+    const Paths& paths() const { return m_paths; }
 
 signals:
     // A type's current value was recomputed.

@@ -1,9 +1,12 @@
+#include "platform/HttpsClient.h"
 #include "platform/PlatformEvents.h"
+#include "platform/ProjectSettings.h"
 #include "platform/SceneSwitcher.h"
 #include "qml/QmlServices.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -50,6 +53,9 @@ TEST_P(EveryScreen, OpensAndRunsWithoutAWarning) {
     window.contentItem()->setSize(QSizeF(800, 480));
     QQmlEngine engine;
     PlatformEvents platform;
+    // No hosts: a screen that fetches something gets no answer, and nothing leaves the machine.
+    QNetworkAccessManager network;
+    HttpsClient https(network, s.clock, s.loop, ProjectSettings{});
     {
         SceneSwitcher switcher(engine, window.contentItem(), &s.loop);
         publish_services({.store = s.store.get(),
@@ -58,7 +64,8 @@ TEST_P(EveryScreen, OpensAndRunsWithoutAWarning) {
                           .switcher = &switcher,
                           .clock = &s.clock,
                           .random = &s.random,
-                          .platform = &platform});
+                          .platform = &platform,
+                          .https = &https});
         ASSERT_TRUE(switcher.change_scene(name)) << log.dump();
         ASSERT_NE(switcher.current_screen(), nullptr);
         EXPECT_EQ(switcher.current_scene(), name);

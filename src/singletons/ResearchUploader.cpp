@@ -1,0 +1,281 @@
+#include "singletons/ResearchUploader.h"
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "singletons/DataStore.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using nlohmann::json;
+
+// One upload of one record, advanced once per frame: connecting, requesting, the response, and
+// for a rejection the reading of its body.
+class ResearchUploader::Upload : public QObject, public FrameClient {
+public:
+    Upload(ResearchUploader& owner, std::string target, const std::string& json_text, Done done)
+        : m_owner(owner), m_target(std::move(target)), m_done(std::move(done)),
+          m_loop(&owner.m_https.frame_loop()) {
+        const Clock& clock = owner.m_clock;
+        m_start_ms = clock.tick_msecs();
+        m_body = multipart_body(owner.file_name(m_target), json_text);
+        m_exchange = owner.m_https.post(owner.m_https.research_url(QString::fromLatin1(UPLOAD_PATH)),
+                                        {{"Content-Type", content_type_header()}}, m_body);
+        m_loop->add(this);
+    }
+    ~Upload() override {
+        if (m_loop)
+            m_loop->remove(this);
+    }
+
+    void process(double) override {
+        if (m_phase != Phase::Ended)
+            step();
+    }
+
+private:
+    enum class Phase { Connecting, Requesting, Rejected, Ended };
+
+    qint64 now() const { return m_owner.m_clock.tick_msecs(); }
+
+    void step() {
+        using Stage = HttpsExchange::Stage;
+        const Stage stage = m_exchange->stage();
+        if (m_phase == Phase::Connecting) {
+            if (m_exchange->error_text() == QLatin1String("no request"))
+                return fail("Unable to send request, failed to upload %s JSON.");
+            if (stage == Stage::Failed || (stage == Stage::Connecting && now() - m_start_ms > TIMEOUT_MS))
+                return fail("Was not able to connect to the server, failed to upload %s JSON.");
+            if (stage == Stage::Connecting)
+                return;
+            write_progress();
+            m_phase = Phase::Requesting;
+        }
+        if (m_phase == Phase::Requesting) {
+            if (stage == Stage::Failed || (stage == Stage::Requesting && now() - m_start_ms > TIMEOUT_MS))
+                return fail("Unable to complete request, failed to upload %s JSON.");
+            if (stage == Stage::Requesting)
+                return;
+            if (m_exchange->status() / 100 == 2)
+                return succeed();
+            m_phase = Phase::Rejected;
+            m_read_start_ms = now();
+        }
+        // Rejected: the body, with a time limit of its own.
+        m_rejection += m_exchange->take_body();
+        if (m_exchange->done())
+            return reject(false);
+        if (now() - m_read_start_ms > TIMEOUT_MS)
+            return reject(true);
+    }
+
+    void write_progress() {
+        m_owner.ensure_progress();
+        json& progress = m_owner.m_store.upload_progress;
+        progress["target"] = m_target;
+        progress["bytes_total"] = qint64(m_body.size());
+        progress["started_at_ms"] = m_start_ms;
+    }
+
+    void succeed() {
+        const double seconds = std::max<double>(double(now() - m_start_ms) / 1000.0, 0.001);
+        m_owner.ensure_progress();
+        m_owner.m_store.upload_progress["observed_speed"] = double(m_body.size()) / 1024.0 / seconds;
+        Log::info(sformat("Succesfully uploaded %s JSON.", m_target.c_str()));
+        end(true);
+    }
+
+    void reject(bool cut) {
+        const int status = m_exchange->status();
+        m_exchange->abort();
+        std::string text = valid_utf8(std::string_view(m_rejection.data(), size_t(m_rejection.size())));
+        if (cut)
+            text += " ... TIMEOUT";
+        Log::error(sformat("Server rejected %s JSON: %s (%d)", m_target.c_str(), text.c_str(), status));
+        end(false);
+    }
+
+    void fail(const char* format) {
+        m_exchange->abort();
+        Log::error(sformat(format, m_target.c_str()));
+        end(false);
+    }
+
+    void end(bool success) {
+        m_phase = Phase::Ended;
+        m_owner.finished(this, success, m_done);
+    }
+
+    ResearchUploader& m_owner;
+    std::string m_target;
+    Done m_done;
+    QPointer<FrameLoop> m_loop;
+    QByteArray m_body;
+    std::unique_ptr<HttpsExchange> m_exchange;
+    Phase m_phase = Phase::Connecting;
+    qint64 m_start_ms = 0;
+    qint64 m_read_start_ms = 0;
+    QByteArray m_rejection;
+};
+
+ResearchUploader::ResearchUploader(DataStore& store, HttpsClient& https, const Clock& clock,
+                                   const Paths& paths, QObject* parent)
+    : QObject(parent), m_store(store), m_https(https), m_clock(clock), m_paths(paths) {
+    ensure_progress();
+}
+
+ResearchUploader::~ResearchUploader() = default;
+
+void ResearchUploader::ensure_progress() {
+    json& progress = m_store.upload_progress;
+    if (!progress.is_object())
+        progress = json::object();
+    const json defaults = {{"target", "none"},
+                           {"bytes_total", 0},
+                           {"started_at_ms", 0},
+                           {"observed_speed", INITIAL_OBSERVED_SPEED}};
+    for (const auto& [key, value] : defaults.items())
+        if (!progress.contains(key))
+            progress[key] = value;
+}
+
+std::string ResearchUploader::data_record_text() const {
+    // TODO(store): print the store's snapshot off the frame loop once the series store lands.
+    return m_store.data.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string ResearchUploader::file_name(const std::string& target) const {
+    const json& uuid = m_store.settings.is_object() ? m_store.settings.value("uuid", json("")) : json("");
+    return (uuid.is_string() ? uuid.get<std::string>() : std::string()) + "_" + target + "_" +
+           std::to_string(m_clock.unix_time()) + ".json";
+}
+
+QByteArray ResearchUploader::content_type_header() {
+    return QByteArray("multipart/form-data; boundary=\"") + BOUNDARY + "\"";
+}
+
+QByteArray ResearchUploader::multipart_body(const std::string& file_name,
+                                            const std::string& json_text) {
+    QByteArray body;
+    body.reserve(qsizetype(json_text.size() + file_name.size() + 256));
+    body += QByteArray("\r\n--") + BOUNDARY + "\r\n";
+    body += QByteArray("Content-Disposition: form-data; name=\"") + FORM_FIELD + "\"; ";
+    body += "filename=\"" + QByteArray::fromStdString(file_name) + "\"\r\n";
+    body += "Content-Type: application/json\r\n\r\n";
+    body.append(json_text.data(), qsizetype(json_text.size()));
+    body += QByteArray("\r\n--") + BOUNDARY + "--\r\n";
+    return body;
+}
+
+json ResearchUploader::log_entries(const QByteArray& log_text) {
+    json entries = json::array();
+    for (QByteArray line : log_text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        std::vector<std::string> parts;
+        const std::string text = valid_utf8(std::string_view(line.data(), size_t(line.size())));
+        size_t from = 0;
+        for (;;) {
+            const size_t at = text.find(" - ", from);
+            parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+            if (at == std::string::npos)
+                break;
+            from = at + 3;
+        }
+        if (parts.size() == 3)
+            entries.push_back({{"time", parts[0]}, {"level", parts[1]}, {"msg", parts[2]}});
+    }
+    return entries;
+}
+
+double ResearchUploader::progress_percent(const json& progress, qint64 now_ms) {
+    const auto number = [&](const char* key, double fallback) {
+        const auto it = progress.is_object() ? progress.find(key) : progress.end();
+        return progress.is_object() && it != progress.end() && it->is_number() ? it->get<double>()
+                                                                               : fallback;
+    };
+    const double started = number("started_at_ms", 0.0);
+    const double size_kb = number("bytes_total", 0.0) / 1024.0;
+    if (started == 0.0 || size_kb <= 0.0)
+        return 0.0;
+    const double elapsed = (double(now_ms) - started) / 1000.0;
+    const double speed = number("observed_speed", INITIAL_OBSERVED_SPEED);
+    return std::clamp(speed / size_kb * elapsed, 0.0, 1.0) * 100.0;
+}
+
+void ResearchUploader::finished(Upload* upload, bool success, const Done& done) {
+    const auto it = std::find_if(m_uploads.begin(), m_uploads.end(),
+                                 [upload](const auto& u) { return u.get() == upload; });
+    if (it != m_uploads.end()) {
+        // The upload is inside its own frame step: it goes once that returns.
+        it->release()->deleteLater();
+        m_uploads.erase(it);
+    }
+    const Done callback = done;
+    if (callback)
+        callback(success);
+}
+
+void ResearchUploader::_upload_JSON_to_HTTP_server(const std::string& target,
+                                                   const std::string& json_text, Done done) {
+    m_uploads.push_back(std::make_unique<Upload>(*this, target, json_text, std::move(done)));
+}
+
+void ResearchUploader::_upload_logs_to_HTTP_server(Done done) {
+    QFile file(m_paths.current_log_file());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        Log::warning("No log file to upload. Aborted.");
+        done(false);
+        return;
+    }
+    const json entries = log_entries(file.readAll());
+    if (entries.empty()) {
+        Log::warning("No log entries to upload. Aborted.");
+        done(false);
+        return;
+    }
+    _upload_JSON_to_HTTP_server("logs", entries.dump(-1, ' ', false, json::error_handler_t::replace),
+                                std::move(done));
+}
+
+void ResearchUploader::upload_to_HTTP_server() {
+    upload_to_HTTP_server([this](bool success) { emit on_HTTP_upload_completed(success); });
+}
+
+void ResearchUploader::upload_to_HTTP_server(Done done) {
+    const std::string settings =
+        m_store.settings.dump(-1, ' ', false, json::error_handler_t::replace);
+    _upload_JSON_to_HTTP_server("settings", settings, [this, done](bool ok) {
+        if (!ok)
+            return done(false);
+        _upload_JSON_to_HTTP_server("data", data_record_text(), [this, done](bool ok) {
+            if (!ok)
+                return done(false);
+            const json& config = m_store.settings.value("config", json::object());
+            const json upload_logs = config.is_object() ? config.value("upload_logs", json(false))
+                                                        : json(false);
+            if (upload_logs.is_boolean() && upload_logs.get<bool>())
+                _upload_logs_to_HTTP_server(done);
+            else
+                done(true);
+        });
+    });
+}
+
+void ResearchUploader::_on_upload_timer_timeout() {
+    // A check that finds its own earlier sequence still running waits for it.
+    if (m_daily_running)
+        return;
+    const double last_upload = m_store.config_number("last_upload");
+    if (double(m_clock.unix_time()) - last_upload <= double(AUTOMATIC_UPLOAD_INTERVAL))
+        return;
+    m_daily_running = true;
+    upload_to_HTTP_server([this](bool success) {
+        m_daily_running = false;
+        if (success && m_store.settings.is_object())
+            m_store.settings["config"]["last_upload"] = m_clock.unix_time();
+    });
+}

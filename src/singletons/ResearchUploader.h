@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/FrameLoop.h"
+#include "platform/HttpsClient.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Clock;
+class DataStore;
+class Paths;
+
+// Sends the household's research data (settings, data and, when allowed, the log lines) to the
+// research data server, one multipart upload after another, across frames. Every sequence runs
+// its own connections; the daily check and a request from the settings screen may overlap.
+class ResearchUploader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 AUTOMATIC_UPLOAD_INTERVAL = 60 * 60 * 24;
+    static constexpr qint64 TIMEOUT_MS = 10000;
+    static constexpr const char* UPLOAD_PATH = "/data/upload/upload.php";
+    static constexpr const char* FORM_FIELD = "fileToUpload";
+    static constexpr const char* BOUNDARY = "ZelvoFormBoundary8c7947f1c662";
+    static constexpr double INITIAL_OBSERVED_SPEED = 150.0;
+
+    ResearchUploader(DataStore& store, HttpsClient& https, const Clock& clock, const Paths& paths,
+                     QObject* parent = nullptr);
+    ~ResearchUploader() override;
+
+    using Done = std::function<void(bool)>;
+
+    // The whole sequence; its result arrives through on_HTTP_upload_completed.
+    Q_INVOKABLE void upload_to_HTTP_server();
+    void upload_to_HTTP_server(Done done);
+    void _upload_JSON_to_HTTP_server(const std::string& target, const std::string& json_text,
+                                     Done done);
+    void _upload_logs_to_HTTP_server(Done done);
+    // The daily check: uploads once last_upload lies more than a day back.
+    void _on_upload_timer_timeout();
+
+    // "<uuid>_<target>_<unix seconds>.json"
+    std::string file_name(const std::string& target) const;
+    static QByteArray multipart_body(const std::string& file_name, const std::string& json_text);
+    static QByteArray content_type_header();
+    // Entries of lines "time - level - msg"; lines of any other number of pieces are skipped.
+    static nlohmann::json log_entries(const QByteArray& log_text);
+    // The overlay's bar, 0 to 100, from the progress record at `now_ms`.
+    static double progress_percent(const nlohmann::json& progress, qint64 now_ms);
+
+    // Uploads running now.
+    size_t running() const { return m_uploads.size(); }
+
+signals:
+    void on_HTTP_upload_completed(bool success);
+
+private:
+    class Upload;
+    friend class Upload;
+    // The data record's text. The one place that reads it, so a snapshot printed off the frame
+    // loop can take over here.
+    std::string data_record_text() const;
+    void ensure_progress();
+    void finished(Upload* upload, bool success, const Done& done);
+
+    DataStore& m_store;
+    HttpsClient& m_https;
+    const Clock& m_clock;
+    const Paths& m_paths;
+    std::vector<std::unique_ptr<Upload>> m_uploads;
+    bool m_daily_running = false;
+};

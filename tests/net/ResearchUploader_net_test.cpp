@@ -1,0 +1,267 @@
+#include "net/HttpsTestClient.h"
+#include "platform/Text.h"
+#include "singletons/ResearchUploader.h"
+#include "support/TestSupport.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+#include <optional>
+
+using nlohmann::json;
+
+namespace {
+
+class UploadTest : public ::testing::Test {
+protected:
+    UploadTest() {
+        s.start_store();
+        s.store->settings["uuid"] = "0123456789abcdef";
+        EXPECT_TRUE(server.listen());
+        use_host(HttpsTestClient::host_of(server));
+    }
+
+    void use_host(const QString& host, bool trust_test_ca = true) {
+        uploader.reset();
+        https = std::make_unique<HttpsTestClient>(s.clock, s.loop, QString(), QString(), host,
+                                                  trust_test_ca);
+        uploader = std::make_unique<ResearchUploader>(*s.store, *https->client, s.clock, s.paths);
+    }
+
+    // Runs the sequence to its end, moving the clock by `step` each frame.
+    bool run_sequence(double step = kFrame) {
+        std::optional<bool> result;
+        uploader->upload_to_HTTP_server([&](bool ok) { result = ok; });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                s.clock.advance(step);
+                s.loop.frame(step);
+                return result.has_value();
+            },
+            kNetWait * 3));
+        return result.value_or(false);
+    }
+
+    QByteArray expected_body(const std::string& target, const std::string& json_text) const {
+        return "\r\n--ZelvoFormBoundary8c7947f1c662\r\n"
+               "Content-Disposition: form-data; name=\"fileToUpload\"; filename=\"0123456789abcdef_" +
+               QByteArray::fromStdString(target) + "_" + QByteArray::number(s.clock.unix_time()) +
+               ".json\"\r\nContent-Type: application/json\r\n\r\n" +
+               QByteArray::fromStdString(json_text) + "\r\n--ZelvoFormBoundary8c7947f1c662--\r\n";
+    }
+
+    TestServices s;
+    HttpsServer server;
+    std::unique_ptr<HttpsTestClient> https;
+    std::unique_ptr<ResearchUploader> uploader;
+};
+
+TEST_F(UploadTest, SendsSettingsThenDataAsExactMultipartBodies) {
+    server.handle_with([](const HttpRequest&) { return HttpReply::answer(201, "stored"); });
+    s.store->store_measurement("temperature", "kitchen", 1, 21.5, s.clock.unix_time(), false);
+    LogCapture log(&s.clock);
+    const std::string settings = s.store->settings.dump();
+    const std::string data = s.store->data.dump();
+
+    ASSERT_TRUE(run_sequence(0.0));
+    ASSERT_EQ(server.requests().size(), 2u);
+    const HttpRequest& first = server.requests()[0];
+    EXPECT_EQ(first.method, "POST");
+    EXPECT_EQ(first.path, "/data/upload/upload.php");
+    EXPECT_EQ(first.header("Content-Type"),
+              "multipart/form-data; boundary=\"ZelvoFormBoundary8c7947f1c662\"");
+    EXPECT_EQ(first.header("Content-Length"), QByteArray::number(first.body.size()));
+    EXPECT_EQ(first.body, expected_body("settings", settings));
+    EXPECT_EQ(server.requests()[1].body, expected_body("data", data));
+    EXPECT_TRUE(log.has(Log::Level::Info, "Succesfully uploaded settings JSON."));
+    EXPECT_TRUE(log.has(Log::Level::Info, "Succesfully uploaded data JSON."));
+
+    const json& progress = s.store->upload_progress;
+    EXPECT_EQ(progress["target"], "data");
+    EXPECT_EQ(progress["bytes_total"].get<qint64>(), server.requests()[1].body.size());
+    EXPECT_GT(progress["started_at_ms"].get<qint64>(), 0);
+    EXPECT_GT(progress["observed_speed"].get<double>(), 0.0);
+}
+
+struct Rejection {
+    const char* name;
+    int status;
+};
+
+class UploadRejected : public UploadTest, public ::testing::WithParamInterface<Rejection> {};
+
+TEST_P(UploadRejected, LogsBodyAndCodeAndStopsTheSequence) {
+    const int status = GetParam().status;
+    server.handle_with([status](const HttpRequest&) {
+        HttpReply reply = HttpReply::answer(status, "not here");
+        if (status == 302)
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Location", "/elsewhere"));
+        return reply;
+    });
+    LogCapture log(&s.clock);
+    EXPECT_FALSE(run_sequence());
+    EXPECT_TRUE(log.has(Log::Level::Error,
+                        sformat("Server rejected settings JSON: not here (%d)", status)))
+        << log.dump();
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, UploadRejected,
+                         ::testing::Values(Rejection{"Found", 302}, Rejection{"NotFound", 404},
+                                           Rejection{"ServerError", 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UploadTest, ATrickledRejectionIsCutTenSecondsAfterReadingBegan) {
+    server.handle_with([](const HttpRequest&) {
+        return HttpReply::trickle(404, QByteArray(4000, 'x'), 8, 20);
+    });
+    LogCapture log(&s.clock);
+    EXPECT_FALSE(run_sequence(0.5));
+    const auto lines = log.matching("Server rejected settings JSON: x");
+    ASSERT_EQ(lines.size(), 1u) << log.dump();
+    EXPECT_NE(lines[0].find(" ... TIMEOUT (404)"), std::string::npos) << lines[0];
+}
+
+TEST_F(UploadTest, AServerThatNeverHandsShakesFailsAtTheConnectionAfterTenSeconds) {
+    QTcpServer mute; // takes the connection, says nothing: no TLS handshake ever comes
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    use_host(QStringLiteral("localhost:%1").arg(mute.serverPort()));
+    LogCapture log(&s.clock);
+    const qint64 start = s.clock.tick_msecs();
+    EXPECT_FALSE(run_sequence(0.25));
+    const qint64 waited = s.clock.tick_msecs() - start;
+    EXPECT_GT(waited, ResearchUploader::TIMEOUT_MS);
+    EXPECT_LE(waited, ResearchUploader::TIMEOUT_MS + 500);
+    EXPECT_TRUE(log.has(Log::Level::Error,
+                        "Was not able to connect to the server, failed to upload settings JSON."))
+        << log.dump();
+}
+
+TEST_F(UploadTest, AnAnswerlessServerFailsTheRequest) {
+    server.handle_with([](const HttpRequest&) { return HttpReply::silent(); });
+    LogCapture log(&s.clock);
+    EXPECT_FALSE(run_sequence(0.25));
+    EXPECT_TRUE(log.has(Log::Level::Error, "Unable to complete request, failed to upload settings JSON."))
+        << log.dump();
+}
+
+struct Untrusted {
+    const char* name;
+    HttpsServer::Certificate certificate;
+    bool trust_test_ca;
+    bool refused;
+};
+
+class UploadUntrusted : public UploadTest, public ::testing::WithParamInterface<Untrusted> {};
+
+TEST_P(UploadUntrusted, FailsAtTheConnection) {
+    HttpsServer other(GetParam().certificate);
+    ASSERT_TRUE(other.listen());
+    other.set_refusing(GetParam().refused);
+    use_host(HttpsTestClient::host_of(other), GetParam().trust_test_ca);
+    LogCapture log(&s.clock);
+    EXPECT_FALSE(run_sequence());
+    EXPECT_TRUE(log.has(Log::Level::Error,
+                        "Was not able to connect to the server, failed to upload settings JSON."))
+        << log.dump();
+    EXPECT_TRUE(other.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tls, UploadUntrusted,
+    ::testing::Values(Untrusted{"UnknownCa", HttpsServer::Certificate::Localhost, false, false},
+                      Untrusted{"WrongHost", HttpsServer::Certificate::OtherHost, true, false},
+                      Untrusted{"Expired", HttpsServer::Certificate::Expired, true, false},
+                      Untrusted{"Refused", HttpsServer::Certificate::Localhost, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UploadTest, WantedLogsWithoutALogFileFailAfterSettingsAndData) {
+    s.store->settings["config"]["upload_logs"] = true;
+    LogCapture log(&s.clock);
+    EXPECT_FALSE(run_sequence());
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_TRUE(log.has(Log::Level::Warning, "No log file to upload. Aborted."));
+}
+
+TEST_F(UploadTest, LogLinesOfThreePiecesAreUploadedAsEntries) {
+    s.store->settings["config"]["upload_logs"] = true;
+    write_file(s.paths.current_log_file(),
+               "12:00:01 - info - Opened the start scene\n"
+               "Qt platform line\n"
+               "\n"
+               "12:00:02 - warning - a - b\n"
+               "12:00:03 - error - Could not open link.\r\n");
+    EXPECT_TRUE(run_sequence());
+    ASSERT_EQ(server.requests().size(), 3u);
+    const json entries = {{{"time", "12:00:01"}, {"level", "info"}, {"msg", "Opened the start scene"}},
+                          {{"time", "12:00:03"}, {"level", "error"}, {"msg", "Could not open link."}}};
+    EXPECT_EQ(server.requests()[2].body, expected_body("logs", entries.dump()));
+}
+
+TEST_F(UploadTest, ALogFileWithoutEntriesFails) {
+    s.store->settings["config"]["upload_logs"] = true;
+    write_file(s.paths.current_log_file(), "only the platform speaks here\n");
+    LogCapture log(&s.clock);
+    EXPECT_FALSE(run_sequence());
+    EXPECT_TRUE(log.has(Log::Level::Warning, "No log entries to upload. Aborted."));
+}
+
+TEST_F(UploadTest, TheDailyCheckUploadsOnlyAfterMoreThanADay) {
+    s.store->research_uploader = uploader.get();
+    const qint64 now = s.clock.unix_time();
+    s.store->settings["config"]["last_upload"] = now - 86400;
+    s.store->_on_upload_timer_timeout();
+    EXPECT_EQ(uploader->running(), 0u);
+
+    s.store->settings["config"]["last_upload"] = now - 86401;
+    s.store->_on_upload_timer_timeout();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            s.loop.frame(0.0);
+            return uploader->running() == 0;
+        },
+        kNetWait));
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(s.store->settings["config"]["last_upload"].get<qint64>(), now);
+    s.store->research_uploader = nullptr;
+}
+
+TEST_F(UploadTest, AFailedDailyUploadKeepsLastUploadAndIsTriedAtTheNextCheck) {
+    s.store->research_uploader = uploader.get();
+    int answers = 0;
+    server.handle_with([&answers](const HttpRequest&) {
+        return HttpReply::answer(++answers == 1 ? 503 : 200);
+    });
+    const double before = double(s.clock.unix_time() - 90000);
+    s.store->settings["config"]["last_upload"] = before;
+    auto settle = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                s.loop.frame(0.0);
+                return uploader->running() == 0;
+            },
+            kNetWait);
+    };
+    // The store's own 300 s timer runs the checks.
+    s.run(300.0, 1.0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(s.store->settings["config"]["last_upload"].get<double>(), before);
+    s.run(300.0, 1.0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(s.store->settings["config"]["last_upload"].get<qint64>(), s.clock.unix_time());
+    s.store->research_uploader = nullptr;
+}
+
+TEST(UploadProgress, StaysAtZeroUntilARequestWasSentThenFollowsTheEstimate) {
+    json progress = {{"target", "none"}, {"bytes_total", 0}, {"started_at_ms", 0},
+                     {"observed_speed", 150.0}};
+    EXPECT_EQ(ResearchUploader::progress_percent(progress, 5000), 0.0);
+    progress = {{"target", "data"}, {"bytes_total", 300 * 1024}, {"started_at_ms", 1000},
+                {"observed_speed", 150.0}};
+    EXPECT_DOUBLE_EQ(ResearchUploader::progress_percent(progress, 2000), 50.0);
+    EXPECT_DOUBLE_EQ(ResearchUploader::progress_percent(progress, 1000), 0.0);
+    EXPECT_DOUBLE_EQ(ResearchUploader::progress_percent(progress, 9000), 100.0);
+}
+
+} // namespace

@@ -284,8 +284,8 @@ Rectangle {
                     value: setting.logic.values[objectName] ?? from
                     onEdited: (v) => setting.logic.edit_control(objectName, v)
                     Component.onCompleted: setting.logic.set_control_range(objectName, from, to)
-                    onFromChanged: setting.logic.set_control_range(objectName, from, to)
-                    onToChanged: setting.logic.set_control_range(objectName, from, to)
+                    onFromChanged: if (setting.logic) setting.logic.set_control_range(objectName, from, to)
+                    onToChanged: if (setting.logic) setting.logic.set_control_range(objectName, from, to)
                 }
 
                 Text {

@@ -301,16 +301,16 @@ Rectangle {
 
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "ColdSpinBox"; caption: qsTr("Cold below"); unit: qsTr("°C"); from: 0; to: 30; stepSize: 0.5; decimals: 1 }
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "HotSpinBox"; caption: qsTr("Hot above"); unit: qsTr("°C"); from: 10; to: 40; stepSize: 0.5; decimals: 1 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "HighEnergySpinBox"; caption: qsTr("High electricity use"); unit: qsTr("W"); from: 0; to: 5000; stepSize: 10 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "VHighEnergySpinBox"; caption: qsTr("Very high electricity use"); unit: qsTr("W"); from: 0; to: 10000; stepSize: 10 }
+                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "HighEnergySpinBox"; caption: qsTr("High power use"); unit: qsTr("W"); from: 0; to: 5000; stepSize: 10 }
+                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "VHighEnergySpinBox"; caption: qsTr("Very high power"); unit: qsTr("W"); from: 0; to: 10000; stepSize: 10 }
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "SomeWaterSpinBox"; caption: qsTr("High water use"); unit: qsTr("l/h"); from: 0; to: 100; stepSize: 0.5; decimals: 1 }
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "PlentyWaterSpinBox"; caption: qsTr("Very high water use"); unit: qsTr("l/h"); from: 0; to: 100; stepSize: 0.5; decimals: 1 }
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "SomeTrashSpinBox"; caption: qsTr("Much trash"); unit: qsTr("per day"); from: 0; to: 20; stepSize: 0.5; decimals: 1 }
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "PlentyTrashSpinBox"; caption: qsTr("Very much trash"); unit: qsTr("per day"); from: 0; to: 20; stepSize: 0.5; decimals: 1 }
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "LightsOnSpinBox"; caption: qsTr("Lights on above"); unit: qsTr("lx"); from: 0; to: 2000; stepSize: 5 }
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "FullLightsSpinBox"; caption: qsTr("All lights on above"); unit: qsTr("lx"); from: 0; to: 5000; stepSize: 10 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "LightsOnPowerSpinBox"; caption: qsTr("Power of a lamp on"); unit: qsTr("W"); from: 0; to: 1000; stepSize: 5 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "FullLightsPowerSpinBox"; caption: qsTr("Power of lamps fully on"); unit: qsTr("W"); from: 0; to: 2000; stepSize: 5 }
+                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "LightsOnPowerSpinBox"; caption: qsTr("Power of a lamp"); unit: qsTr("W"); from: 0; to: 1000; stepSize: 5 }
+                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "FullLightsPowerSpinBox"; caption: qsTr("Power, all lamps"); unit: qsTr("W"); from: 0; to: 2000; stepSize: 5 }
                 }
             }
         }

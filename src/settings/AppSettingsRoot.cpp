@@ -1,0 +1,202 @@
+#include "settings/AppSettingsRoot.h"
+
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "settings/SettingsRecord.h"
+
+#include <QDesktopServices>
+
+AppSettingsRoot::AppSettingsRoot(QObject* parent)
+    : StoreComponent("AppSettingsRoot", Frames::None, parent),
+      open_url([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+
+const std::map<std::string, std::string>& AppSettingsRoot::control_to_config_key() {
+    static const std::map<std::string, std::string> table = {
+        {"HouseholdSpinBox", "household_size"},
+        {"LightsOnPowerSpinBox", "lights_on_power"},
+        {"FullLightsPowerSpinBox", "lights_full_power"},
+    };
+    return table;
+}
+
+const std::map<std::string, std::string>& AppSettingsRoot::control_to_threshold_key() {
+    static const std::map<std::string, std::string> table = {
+        {"ColdSpinBox", "cold_th"},
+        {"HotSpinBox", "hot_th"},
+        {"HighEnergySpinBox", "energyc_high_th"},
+        {"VHighEnergySpinBox", "energyc_very_high_th"},
+        {"LightsOnSpinBox", "lights_on_th"},
+        {"FullLightsSpinBox", "lights_full_th"},
+        {"SomeTrashSpinBox", "trash_high_th"},
+        {"PlentyTrashSpinBox", "trash_very_high_th"},
+        {"SomeWaterSpinBox", "water_high_th"},
+        {"PlentyWaterSpinBox", "water_very_high_th"},
+    };
+    return table;
+}
+
+void AppSettingsRoot::on_start() {
+    load_values();
+    for (const QString& name : threshold_panel_controls) {
+        const std::string control = to_std(name);
+        if (!control_to_config_key().count(control) && !control_to_threshold_key().count(control))
+            Log::warning(sformat("%s was not connected to a config variable", control.c_str()));
+    }
+    connect(this, &AppSettingsRoot::on_HTTP_upload_completed, this,
+            &AppSettingsRoot::_on_upload_finished);
+    if (m_switcher) {
+        // Opened by the switcher, its next scene change announces this very screen.
+        m_own_opening_pending = m_switcher->is_switching();
+        connect(m_switcher, &SceneSwitcher::scene_changed, this, &AppSettingsRoot::on_scene_changed);
+    }
+    refresh_files_to_send();
+}
+
+void AppSettingsRoot::load_values() {
+    m_values.clear();
+    for (const auto& [control, key] : control_to_config_key())
+        m_values.insert(to_q(control), SettingsRecord::config_value(*m_store, key));
+    for (const auto& [control, key] : control_to_threshold_key())
+        m_values.insert(to_q(control), SettingsRecord::threshold_value(*m_store, key));
+    emit values_changed();
+}
+
+void AppSettingsRoot::on_scene_changed() {
+    if (m_own_opening_pending) {
+        m_own_opening_pending = false;
+        return;
+    }
+    // Any switch away from this screen (a screen button or go-back) saves what was changed here.
+    disconnect(m_switcher, &SceneSwitcher::scene_changed, this, &AppSettingsRoot::on_scene_changed);
+    if (m_store)
+        m_store->save_state_to_files();
+}
+
+void AppSettingsRoot::_on_config_value_changed(double value, const QString& emitter) {
+    const std::string control = to_std(emitter);
+    if (!is_started())
+        return;
+    const auto threshold = control_to_threshold_key().find(control);
+    if (threshold != control_to_threshold_key().end()) {
+        SettingsRecord::set_threshold_value(*m_store, threshold->second, value);
+    } else if (const auto config = control_to_config_key().find(control);
+               config != control_to_config_key().end()) {
+        SettingsRecord::set_config_value(*m_store, config->second, value);
+    } else {
+        Log::error(
+            sformat("The control %s was not set to change any config setting", control.c_str()));
+        return;
+    }
+    m_values.insert(emitter, value);
+    emit values_changed();
+}
+
+bool AppSettingsRoot::upload_daily() const {
+    return m_store && SettingsRecord::config_flag(*m_store, "upload_daily");
+}
+
+bool AppSettingsRoot::upload_logs() const {
+    return m_store && SettingsRecord::config_flag(*m_store, "upload_logs");
+}
+
+void AppSettingsRoot::_on_UploadEveryDayCheckBox_toggled(bool pressed) {
+    if (!is_started())
+        return;
+    SettingsRecord::set_config_flag(*m_store, "upload_daily", pressed);
+    emit values_changed();
+}
+
+void AppSettingsRoot::_on_UploadLogsCheckBox_toggled(bool pressed) {
+    if (!is_started())
+        return;
+    SettingsRecord::set_config_flag(*m_store, "upload_logs", pressed);
+    emit values_changed();
+    refresh_files_to_send();
+}
+
+void AppSettingsRoot::_on_UploadDataButton_pressed() {
+    if (!is_started() || m_uploading)
+        return;
+    m_uploading = true;
+    QPointer<AppSettingsRoot> self(this);
+    UploadRun::start(m_uploader, m_window, this, [self](bool success) {
+        if (self)
+            emit self->on_HTTP_upload_completed(success);
+    });
+    emit uploading_changed();
+}
+
+void AppSettingsRoot::_on_upload_finished(bool success) {
+    m_uploading = false;
+    emit uploading_changed();
+    if (!success && !m_failure_shown) {
+        m_failure_shown = true;
+        emit failure_shown_changed();
+    }
+}
+
+void AppSettingsRoot::_on_failure_dialog_closed() {
+    if (!m_failure_shown)
+        return;
+    m_failure_shown = false;
+    emit failure_shown_changed();
+}
+
+void AppSettingsRoot::_on_About_link_activated(const QString& link) {
+    if (!open_url || !open_url(QUrl(link)))
+        Log::error("Could not open link.");
+}
+
+void AppSettingsRoot::set_uploader(QObject* uploader) {
+    if (uploader == m_uploader)
+        return;
+    m_uploader = uploader;
+    emit services_changed();
+    if (is_started())
+        refresh_files_to_send();
+}
+
+void AppSettingsRoot::set_window(QWindow* window) {
+    if (window == m_window)
+        return;
+    m_window = window;
+    emit services_changed();
+}
+
+void AppSettingsRoot::set_scene_switcher(SceneSwitcher* switcher) {
+    if (switcher == m_switcher)
+        return;
+    m_switcher = switcher;
+    emit services_changed();
+}
+
+QString AppSettingsRoot::first_lines(const QByteArray& text, int lines, int width) {
+    // Compact JSON is one long line: it is wrapped at `width` to show its beginning.
+    const QString head = QString::fromUtf8(text.left(qsizetype(lines) * width * 4));
+    QStringList shown;
+    for (const QString& line : head.split(QLatin1Char('\n'))) {
+        for (qsizetype at = 0; at < line.size() || (at == 0 && line.isEmpty()); at += width) {
+            if (shown.size() == lines)
+                return shown.join(QLatin1Char('\n'));
+            shown.append(line.mid(at, width));
+            if (line.isEmpty())
+                break;
+        }
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+void AppSettingsRoot::refresh_files_to_send() {
+    m_files.clear();
+    if (auto* service = dynamic_cast<UploadService*>(m_uploader.data())) {
+        for (const UploadFilePreview& file : service->files_to_send()) {
+            QVariantMap entry;
+            entry.insert(QStringLiteral("target"), file.target);
+            entry.insert(QStringLiteral("file_name"), file.file_name);
+            entry.insert(QStringLiteral("size"), double(file.json.size()));
+            entry.insert(QStringLiteral("first_lines"), first_lines(file.json));
+            m_files.append(entry);
+        }
+    }
+    emit files_to_send_changed();
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/SceneSwitcher.h"
+#include "settings/UploadRun.h"
+#include "singletons/StoreComponent.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+// The app settings screen: household size, lamp powers and thresholds straight into the
+// settings record, the two upload options, the upload on request with its overlay and failure
+// dialog, and a save of both state files whenever the screen is left.
+//
+// Spin boxes are named; `values` holds, by name, what each bound spin box shows from the record,
+// and a spin box hands a change of its own to _on_config_value_changed(value, name). It reads
+// `values` once the record is loaded and reports only what the user changes, so loading writes
+// nothing back.
+class AppSettingsRoot : public StoreComponent {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap values READ values NOTIFY values_changed)
+    Q_PROPERTY(bool upload_daily READ upload_daily NOTIFY values_changed)
+    Q_PROPERTY(bool upload_logs READ upload_logs NOTIFY values_changed)
+    // The names of the spin boxes directly inside ThresholdSettingsPanel, set by the screen.
+    Q_PROPERTY(QStringList threshold_panel_controls MEMBER threshold_panel_controls)
+    // An object implementing UploadService (the research uploader).
+    Q_PROPERTY(QObject* uploader READ uploader WRITE set_uploader NOTIFY services_changed)
+    // The window whose input an upload switches off.
+    Q_PROPERTY(QWindow* window READ window WRITE set_window NOTIFY services_changed)
+    // Saves on leaving: the switcher tells when the screen is replaced.
+    Q_PROPERTY(SceneSwitcher* scene_switcher READ scene_switcher WRITE set_scene_switcher NOTIFY
+                   services_changed)
+    Q_PROPERTY(bool uploading READ uploading NOTIFY uploading_changed)
+    Q_PROPERTY(bool input_enabled READ input_enabled NOTIFY uploading_changed)
+    Q_PROPERTY(bool failure_shown READ failure_shown NOTIFY failure_shown_changed)
+    // What an upload would send now: {target, file_name, size, first_lines} per file.
+    Q_PROPERTY(QVariantList files_to_send READ files_to_send NOTIFY files_to_send_changed)
+public:
+    explicit AppSettingsRoot(QObject* parent = nullptr);
+
+    // Control name -> key of config, and -> key of config's thresholds.
+    static const std::map<std::string, std::string>& control_to_config_key();
+    static const std::map<std::string, std::string>& control_to_threshold_key();
+
+    QStringList threshold_panel_controls;
+
+    Q_INVOKABLE void _on_config_value_changed(double value, const QString& emitter);
+    Q_INVOKABLE void _on_UploadEveryDayCheckBox_toggled(bool pressed);
+    Q_INVOKABLE void _on_UploadLogsCheckBox_toggled(bool pressed);
+    Q_INVOKABLE void _on_UploadDataButton_pressed();
+    Q_INVOKABLE void _on_upload_finished(bool success);
+    Q_INVOKABLE void _on_About_link_activated(const QString& link);
+    Q_INVOKABLE void _on_failure_dialog_closed();
+    Q_INVOKABLE void refresh_files_to_send();
+
+    // How links open; the system browser unless a test puts something else here.
+    std::function<bool(const QUrl&)> open_url;
+
+    QVariantMap values() const { return m_values; }
+    bool upload_daily() const;
+    bool upload_logs() const;
+    QObject* uploader() const { return m_uploader; }
+    void set_uploader(QObject* uploader);
+    QWindow* window() const { return m_window; }
+    void set_window(QWindow* window);
+    SceneSwitcher* scene_switcher() const { return m_switcher; }
+    void set_scene_switcher(SceneSwitcher* switcher);
+    bool uploading() const { return m_uploading; }
+    bool input_enabled() const { return !UploadRun::input_blocked(m_window); }
+    bool failure_shown() const { return m_failure_shown; }
+    QVariantList files_to_send() const { return m_files; }
+
+    // The first lines of a file's text, at most `lines` of at most `width` characters.
+    static QString first_lines(const QByteArray& text, int lines = 3, int width = 72);
+
+signals:
+    void values_changed();
+    void uploading_changed();
+    void failure_shown_changed();
+    void files_to_send_changed();
+    // The upload's overall result.
+    void on_HTTP_upload_completed(bool success);
+
+private:
+    void on_start() override;
+    void load_values();
+    void on_scene_changed();
+
+    QVariantMap m_values;
+    QPointer<QObject> m_uploader;
+    QPointer<QWindow> m_window;
+    QPointer<SceneSwitcher> m_switcher;
+    bool m_uploading = false;
+    bool m_failure_shown = false;
+    // The switcher's next scene change is this screen's own opening.
+    bool m_own_opening_pending = false;
+    QVariantList m_files;
+};

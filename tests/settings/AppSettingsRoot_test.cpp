@@ -1,0 +1,243 @@
+#include "settings/AppSettingsRoot.h"
+
+#include "settings/StandInUploader.h"
+#include "support/TestSupport.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+class AppSettingsRootTest : public ::testing::Test {
+protected:
+    void SetUp() override { s.start(); }
+
+    // A root as the screen makes it: services in, then started.
+    std::unique_ptr<AppSettingsRoot> make_root(QStringList panel = {}) {
+        auto root = std::make_unique<AppSettingsRoot>();
+        root->set_data_store(s.store.get());
+        root->set_frame_loop(&s.loop);
+        root->set_uploader(&uploader);
+        root->set_window(&window);
+        root->threshold_panel_controls = std::move(panel);
+        EXPECT_TRUE(root->start());
+        return root;
+    }
+    json& config() { return s.store->settings["config"]; }
+    // Whether a mouse press gets past every later filter to the window.
+    bool window_takes_a_press() {
+        const int before = presses.count;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&window, &press);
+        return presses.count > before;
+    }
+
+    // Installed first, so it sees what the filters installed after it let through.
+    struct PressCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress)
+                ++count;
+            return false;
+        }
+    };
+
+    TestServices s;
+    StandInUploader uploader;
+    QWindow window;
+    PressCounter presses;
+    bool counting = [this] {
+        window.installEventFilter(&presses);
+        return true;
+    }();
+};
+
+struct Binding {
+    const char* control;
+    const char* key;
+    bool threshold;
+};
+
+const Binding BINDINGS[] = {
+    {"HouseholdSpinBox", "household_size", false},
+    {"LightsOnPowerSpinBox", "lights_on_power", false},
+    {"FullLightsPowerSpinBox", "lights_full_power", false},
+    {"ColdSpinBox", "cold_th", true},
+    {"HotSpinBox", "hot_th", true},
+    {"HighEnergySpinBox", "energyc_high_th", true},
+    {"VHighEnergySpinBox", "energyc_very_high_th", true},
+    {"LightsOnSpinBox", "lights_on_th", true},
+    {"FullLightsSpinBox", "lights_full_th", true},
+    {"SomeTrashSpinBox", "trash_high_th", true},
+    {"PlentyTrashSpinBox", "trash_very_high_th", true},
+    {"SomeWaterSpinBox", "water_high_th", true},
+    {"PlentyWaterSpinBox", "water_very_high_th", true},
+};
+
+TEST_F(AppSettingsRootTest, EachSpinBoxWritesItsOwnKeyAsAReal) {
+    auto root = make_root();
+    EXPECT_EQ(AppSettingsRoot::control_to_config_key().size() +
+                  AppSettingsRoot::control_to_threshold_key().size(),
+              std::size(BINDINGS));
+    double value = 3.0;
+    for (const Binding& binding : BINDINGS) {
+        const json before = s.store->settings;
+        root->_on_config_value_changed(value, QString::fromLatin1(binding.control));
+        const json& map = binding.threshold ? config()["thresholds"] : config();
+        ASSERT_TRUE(map.contains(binding.key)) << binding.control;
+        EXPECT_TRUE(map[binding.key].is_number_float()) << binding.control << " stores a real";
+        EXPECT_EQ(map[binding.key].get<double>(), value) << binding.control;
+        EXPECT_EQ(root->values().value(QString::fromLatin1(binding.control)).toDouble(), value);
+        // Nothing else in the record moved.
+        json expected = before;
+        (binding.threshold ? expected["config"]["thresholds"] : expected["config"])[binding.key] =
+            value;
+        EXPECT_EQ(s.store->settings, expected) << binding.control;
+        value += 1.5;
+    }
+    EXPECT_EQ(config()["household_size"].dump(), "3.0");
+}
+
+TEST_F(AppSettingsRootTest, LoadingShowsTheRecordAndWritesNothingBack) {
+    config()["thresholds"]["cold_th"] = 40; // beyond what the screen's spin box reaches
+    config()["household_size"] = 2;
+    const json before = s.store->settings;
+    LogCapture log(&s.clock);
+    auto root = make_root({"ColdSpinBox", "HotSpinBox"});
+    EXPECT_EQ(s.store->settings, before);
+    EXPECT_EQ(root->values().value("ColdSpinBox").toDouble(), 40.0)
+        << "the spin box is given the stored value; it shows it at the end of its range";
+    EXPECT_EQ(root->values().value("HouseholdSpinBox").toDouble(), 2.0);
+    EXPECT_EQ(root->values().value("HighEnergySpinBox").toDouble(), 250.0);
+    EXPECT_TRUE(log.matching(" - warning - ").empty()) << log.dump();
+    EXPECT_FALSE(root->upload_daily());
+    EXPECT_FALSE(root->upload_logs());
+}
+
+TEST_F(AppSettingsRootTest, UnboundControlsWarnAtOpeningAndChangeNothing) {
+    LogCapture log(&s.clock);
+    auto root = make_root({"ColdSpinBox", "HumiditySpinBox", "HouseholdSpinBox"});
+    EXPECT_TRUE(log.has(Log::Level::Warning, "HumiditySpinBox was not connected to a config variable"))
+        << log.dump();
+    EXPECT_EQ(log.matching("was not connected").size(), 1u) << "bound ones are quiet";
+
+    const json before = s.store->settings;
+    root->_on_config_value_changed(12.0, QStringLiteral("HumiditySpinBox"));
+    EXPECT_TRUE(log.has(Log::Level::Error,
+                        "The control HumiditySpinBox was not set to change any config setting"));
+    EXPECT_EQ(s.store->settings, before);
+}
+
+TEST_F(AppSettingsRootTest, CheckBoxesStoreTheirPressedState) {
+    auto root = make_root();
+    QSignalSpy changed(root.get(), &AppSettingsRoot::values_changed);
+    root->_on_UploadEveryDayCheckBox_toggled(true);
+    EXPECT_EQ(config()["upload_daily"], json(true));
+    EXPECT_EQ(config()["upload_logs"], json(false));
+    root->_on_UploadLogsCheckBox_toggled(true);
+    EXPECT_EQ(config()["upload_logs"], json(true));
+    EXPECT_TRUE(root->upload_daily());
+    EXPECT_TRUE(root->upload_logs());
+    root->_on_UploadEveryDayCheckBox_toggled(false);
+    EXPECT_EQ(config()["upload_daily"], json(false));
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(AppSettingsRootTest, AFailedUploadKeepsInputOffUntilItEndsThenShowsTheDialog) {
+    auto root = make_root();
+    QSignalSpy completed(root.get(), &AppSettingsRoot::on_HTTP_upload_completed);
+    root->_on_UploadDataButton_pressed();
+    EXPECT_EQ(uploader.started, 1);
+    EXPECT_TRUE(root->uploading());
+    EXPECT_FALSE(root->input_enabled());
+    EXPECT_FALSE(window_takes_a_press()) << "the window takes no input while the upload runs";
+    root->_on_UploadDataButton_pressed();
+    EXPECT_EQ(uploader.started, 1) << "one upload at a time from the screen";
+    s.run(5.0);
+    EXPECT_FALSE(root->input_enabled());
+    EXPECT_FALSE(root->failure_shown());
+
+    ASSERT_TRUE(uploader.finish(false));
+    ASSERT_EQ(completed.count(), 1);
+    EXPECT_FALSE(completed.at(0).at(0).toBool());
+    EXPECT_FALSE(root->uploading());
+    EXPECT_TRUE(root->input_enabled());
+    EXPECT_TRUE(window_takes_a_press());
+    EXPECT_TRUE(root->failure_shown());
+    root->_on_failure_dialog_closed();
+    EXPECT_FALSE(root->failure_shown());
+}
+
+TEST_F(AppSettingsRootTest, ASuccessfulUploadEndsSilently) {
+    auto root = make_root();
+    root->_on_UploadDataButton_pressed();
+    ASSERT_TRUE(uploader.finish(true));
+    EXPECT_FALSE(root->uploading());
+    EXPECT_TRUE(root->input_enabled());
+    EXPECT_FALSE(root->failure_shown());
+}
+
+TEST_F(AppSettingsRootTest, WithoutAnUploadServiceTheUploadFailsAfterTheOverlayShowed) {
+    LogCapture log(&s.clock);
+    auto root = make_root();
+    root->set_uploader(nullptr);
+    root->_on_UploadDataButton_pressed();
+    EXPECT_TRUE(root->uploading()) << "the failure comes after the call, as a real one would";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root->uploading());
+    EXPECT_TRUE(root->input_enabled());
+    EXPECT_TRUE(root->failure_shown());
+    EXPECT_TRUE(log.contains("No research upload service")) << log.dump();
+}
+
+TEST_F(AppSettingsRootTest, AScreenClosedDuringTheUploadStillGetsInputBackAndOnlyLogsAFailure) {
+    LogCapture log(&s.clock);
+    auto root = make_root();
+    root->_on_UploadDataButton_pressed();
+    root.reset(); // the go-back closed the screen
+    EXPECT_TRUE(UploadRun::input_blocked(&window));
+    EXPECT_FALSE(window_takes_a_press());
+    ASSERT_TRUE(uploader.finish(false));
+    EXPECT_FALSE(UploadRun::input_blocked(&window));
+    EXPECT_TRUE(window_takes_a_press());
+    EXPECT_TRUE(log.contains("upload failed after its screen had closed")) << log.dump();
+}
+
+TEST_F(AppSettingsRootTest, WhatIsSentShowsTheUploadersFilesWithTheirSizeAndFirstLines) {
+    uploader.files = {{"settings", "abc_settings_1.json", QByteArray("{\"a\":1}\n{\"b\":2}")},
+                      {"data", "abc_data_1.json", QByteArray(200, 'x')}};
+    auto root = make_root();
+    const QVariantList files = root->files_to_send();
+    ASSERT_EQ(files.size(), 2);
+    const QVariantMap first = files[0].toMap();
+    EXPECT_EQ(first["file_name"].toString(), "abc_settings_1.json");
+    EXPECT_EQ(first["size"].toDouble(), 15.0);
+    EXPECT_EQ(first["first_lines"].toString(), "{\"a\":1}\n{\"b\":2}");
+    EXPECT_EQ(files[1].toMap()["first_lines"].toString(),
+              QString(72, 'x') + "\n" + QString(72, 'x') + "\n" + QString(56, 'x'))
+        << "one long compact line is wrapped to show its beginning";
+    EXPECT_EQ(AppSettingsRoot::first_lines(QByteArray(1000, 'y'), 3, 10).size(), 32);
+}
+
+TEST_F(AppSettingsRootTest, ALinkThatCannotOpenIsLogged) {
+    LogCapture log(&s.clock);
+    auto root = make_root();
+    QUrl asked;
+    root->open_url = [&](const QUrl& url) {
+        asked = url;
+        return false;
+    };
+    root->_on_About_link_activated(QStringLiteral("https://example.org/research"));
+    EXPECT_EQ(asked, QUrl("https://example.org/research"));
+    EXPECT_TRUE(log.has(Log::Level::Error, "Could not open link."));
+    root->open_url = [](const QUrl&) { return true; };
+    log.clear();
+    root->_on_About_link_activated(QStringLiteral("https://example.org/"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+#include "navigation/GoBackRoutes.h"
+#include "navigation/PlatformRequests.h"
+#include "platform/PlatformEvents.h"
+#include "platform/SceneSwitcher.h"
+#include "qml/QmlServices.h"
+#include "settings/AppSettingsRoot.h"
+#include "settings/SensorSettingsRoot.h"
+#include "settings/StandInUploader.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
+
+// Qt Quick's software scene graph (6.4) keeps the textures it makes for images past the end of
+// the process; full stacks let the suppression name that place alone.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:QSGRenderContext::textureForFactory\n";
+}
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+// The app as main wires it, offscreen: the real switcher with the go-back routes and the
+// platform requests (each saves first), over the test's services.
+// (A local stand-in for the shared screen harness, which this branch does not have yet.)
+class App {
+public:
+    explicit App(TestServices& services, QSize size = {800, 480}) : s(services) {
+        window->resize(size);
+        window->contentItem()->setSize(QSizeF(size));
+        switcher = std::make_unique<SceneSwitcher>(engine, window->contentItem(), &s.loop);
+        switcher->set_go_back_routes(app_go_back_routes());
+        connect_platform_requests(platform, *s.store, *switcher, nullptr);
+        publish_services({.store = s.store.get(),
+                          .sensors = s.sensors.get(),
+                          .frame_loop = &s.loop,
+                          .switcher = switcher.get(),
+                          .clock = &s.clock,
+                          .random = &s.random,
+                          .platform = &platform});
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 3000));
+    }
+    ~App() {
+        switcher.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        publish_services({});
+    }
+
+    static QQuickWindow* shared_window() {
+        static QQuickWindow* window = new QQuickWindow;
+        return window;
+    }
+
+    // An item by its path of objectNames under the screen ("ColdSpinBox/plus"), through the
+    // object tree and the item tree (a list's delegates are only in the latter).
+    static QObject* find_below(QObject* at, const QString& name) {
+        if (!at)
+            return nullptr;
+        if (QObject* child = at->findChild<QObject*>(name))
+            return child;
+        if (auto* item = qobject_cast<QQuickItem*>(at))
+            for (QQuickItem* child : item->childItems()) {
+                if (child->objectName() == name)
+                    return child;
+                if (QObject* found = find_below(child, name))
+                    return found;
+            }
+        return nullptr;
+    }
+    QQuickItem* find(const QString& path) const {
+        QObject* at = switcher->current_screen();
+        for (const QString& name : path.split(QLatin1Char('/')))
+            at = find_below(at, name);
+        return qobject_cast<QQuickItem*>(at);
+    }
+    template <typename T> T* logic(const char* name) const {
+        QQuickItem* screen = switcher->current_screen();
+        return screen ? screen->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+    bool shown(const QString& path) const {
+        QQuickItem* item = find(path);
+        return item && item->isVisible();
+    }
+    // A real mouse click at the item's centre.
+    bool click(const QString& path) {
+        window->grabWindow(); // lays the screen out (positioners place their items on polish)
+        QQuickItem* item = find(path);
+        if (!item) {
+            ADD_FAILURE() << "no item " << path.toStdString();
+            return false;
+        }
+        scroll_into_view(*item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        run(FRAME);
+        return true;
+    }
+    // As a person flicks a page until the item is in sight.
+    void scroll_into_view(QQuickItem& item) {
+        for (QQuickItem* at = item.parentItem(); at; at = at->parentItem()) {
+            if (!at->inherits("QQuickFlickable"))
+                continue;
+            const QRectF box = item.mapRectToItem(at, QRectF(0, 0, item.width(), item.height()));
+            const double y = at->property("contentY").toDouble();
+            if (box.top() < 0 || box.bottom() > at->height()) {
+                at->setProperty("contentY", y + box.center().y() - at->height() / 2);
+                window->grabWindow();
+            }
+            return;
+        }
+    }
+    void run(double seconds) {
+        s.run(seconds);
+        QCoreApplication::processEvents();
+    }
+    bool open(const char* name) { return switcher->change_scene(QString::fromLatin1(name)); }
+    QString scene() const { return switcher->current_scene(); }
+    void screenshot(const QString& file) {
+        run(0.2);
+        const QImage image = window->grabWindow();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(file)) << file.toStdString();
+    }
+
+    TestServices& s;
+    QQuickWindow* window = shared_window();
+    QQmlEngine engine;
+    PlatformEvents platform;
+    std::unique_ptr<SceneSwitcher> switcher;
+};
+
+class SettingsScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.start();
+        s.clock.advance(10.0);
+        s.sensors->record_measurement_value("127.0.0.1", "t", "kitchen", 1, 21.0,
+                                            s.clock.unix_time());
+        s.sensors->record_measurement_value("127.0.0.1", "v", "hall", 1024, 3.2,
+                                            s.clock.unix_time());
+    }
+    json saved_settings() const {
+        const QByteArray text = read_file(s.paths.settings_file());
+        return text.isEmpty() ? json() : json::parse(text.toStdString());
+    }
+    bool both_files_saved() const {
+        return QFile::exists(s.paths.settings_file()) && QFile::exists(s.paths.sensordata_file());
+    }
+    void remove_files() {
+        QFile::remove(s.paths.settings_file());
+        QFile::remove(s.paths.sensordata_file());
+    }
+    TestServices s;
+};
+
+TEST_F(SettingsScreensTest, AThresholdRaisedWithThePlusButtonIsInTheFileAfterGoingBack) {
+    App app(s);
+    ASSERT_TRUE(app.open("Monitor"));
+    ASSERT_TRUE(app.click("AppSettingsButton"));
+    ASSERT_EQ(app.scene(), "AppSettings");
+    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "19.0 °C");
+
+    ASSERT_TRUE(app.click("ColdSpinBox/plus"));
+    ASSERT_TRUE(app.click("ColdSpinBox/plus"));
+    ASSERT_TRUE(app.click("HouseholdSpinBox/plus"));
+    ASSERT_TRUE(app.click("HotSpinBox/minus"));
+    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "20.0 °C");
+    EXPECT_FALSE(both_files_saved()) << "nothing reaches the disk before leaving";
+
+    ASSERT_TRUE(app.click("BackButton"));
+    EXPECT_EQ(app.scene(), "Monitor");
+    const json saved = saved_settings();
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["config"]["thresholds"]["cold_th"], json(20.0));
+    EXPECT_EQ(saved["config"]["thresholds"]["hot_th"], json(21.5));
+    EXPECT_TRUE(saved["config"]["household_size"].is_number_float());
+    EXPECT_EQ(saved["config"]["household_size"].get<double>(), 2.0);
+    EXPECT_TRUE(both_files_saved());
+}
+
+TEST_F(SettingsScreensTest, CheckBoxesToggleWithATouchAndLeavingByTheSensorsButtonSaves) {
+    App app(s);
+    ASSERT_TRUE(app.open("AppSettings"));
+    ASSERT_TRUE(app.click("UploadLogsCheckBox"));
+    EXPECT_EQ(s.store->settings["config"]["upload_logs"], json(true));
+    EXPECT_TRUE(app.find("UploadLogsCheckBox")->property("checked").toBool());
+    ASSERT_TRUE(app.click("UploadLogsCheckBox"));
+    EXPECT_EQ(s.store->settings["config"]["upload_logs"], json(false));
+    ASSERT_TRUE(app.click("UploadEveryDayCheckBox"));
+    EXPECT_EQ(s.store->settings["config"]["upload_daily"], json(true));
+    EXPECT_FALSE(both_files_saved());
+
+    ASSERT_TRUE(app.click("SensorSettingsButton"));
+    ASSERT_EQ(app.scene(), "SensorSettings");
+    ASSERT_TRUE(both_files_saved()) << "a screen button leaves the screen too";
+    EXPECT_EQ(saved_settings()["config"]["upload_daily"], json(true));
+
+    // Going back from the sensors returns here; leaving again saves again.
+    remove_files();
+    ASSERT_TRUE(app.click("BackButton"));
+    ASSERT_EQ(app.scene(), "AppSettings");
+    EXPECT_TRUE(both_files_saved());
+    remove_files();
+    app.platform.request_go_back();
+    app.run(FRAME);
+    EXPECT_EQ(app.scene(), "Monitor");
+    EXPECT_TRUE(both_files_saved()) << "opening and leaving untouched still saves";
+}
+
+TEST_F(SettingsScreensTest, UploadKeepsTheScreenDeafUntilItFailsThenTheDialogTellsIt) {
+    App app(s);
+    ASSERT_TRUE(app.open("AppSettings"));
+    StandInUploader uploader;
+    auto* root = app.logic<AppSettingsRoot>("AppSettingsRoot");
+    ASSERT_NE(root, nullptr);
+    root->set_uploader(&uploader);
+
+    ASSERT_TRUE(app.click("UploadDataButton"));
+    EXPECT_TRUE(uploader.running());
+    EXPECT_TRUE(app.shown("UploadProgressOverlay"));
+    ASSERT_TRUE(app.click("UploadLogsCheckBox"));
+    EXPECT_EQ(s.store->settings["config"]["upload_logs"], json(false)) << "input is off";
+    app.run(2.0);
+
+    ASSERT_TRUE(uploader.finish(false));
+    app.run(FRAME);
+    EXPECT_FALSE(app.shown("UploadProgressOverlay"));
+    ASSERT_TRUE(app.shown("UploadFailedDialog"));
+    EXPECT_EQ(app.find("UploadFailedDialog/title")->property("text").toString(), "Virhe");
+    EXPECT_EQ(app.find("UploadFailedDialog/text")->property("text").toString(),
+              "Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.");
+    ASSERT_TRUE(app.click("UploadFailedDialog/confirmButton"));
+    EXPECT_FALSE(app.shown("UploadFailedDialog"));
+    ASSERT_TRUE(app.click("UploadLogsCheckBox"));
+    EXPECT_EQ(s.store->settings["config"]["upload_logs"], json(true)) << "input is back";
+
+    // Success: the overlay closes without a word.
+    ASSERT_TRUE(app.click("UploadDataButton"));
+    ASSERT_TRUE(uploader.finish(true));
+    app.run(FRAME);
+    EXPECT_FALSE(app.shown("UploadProgressOverlay"));
+    EXPECT_FALSE(app.shown("UploadFailedDialog"));
+}
+
+TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
+    s.store->sensors()["kitchen"]["active_sensor_flags"] = 65;
+    App app(s);
+    ASSERT_TRUE(app.open("AppSettings"));
+    ASSERT_TRUE(app.click("SensorSettingsButton"));
+    ASSERT_EQ(app.scene(), "SensorSettings");
+    auto* root = app.logic<SensorSettingsRoot>("SensorSettingsRoot");
+    ASSERT_NE(root, nullptr);
+    app.run(0.1);
+    ASSERT_EQ(root->model().rowCount(), 2);
+    EXPECT_FALSE(app.find("RemoveSensorButton")->isEnabled()) << "nothing selected";
+    EXPECT_EQ(app.find("IntervalSpinBox/caption")->property("color").value<QColor>(),
+              QColor("#878787"));
+
+    ASSERT_TRUE(app.click("SensorItem_1")); // kitchen, after hall
+    EXPECT_EQ(root->selected_uuid(), "kitchen");
+    EXPECT_EQ(app.find("IntervalSpinBox/caption")->property("color").value<QColor>(),
+              QColor("#dddddd"));
+    EXPECT_TRUE(app.find("TempCheckButton")->property("checked").toBool());
+    EXPECT_TRUE(app.find("EnergyUseCheckButton")->property("checked").toBool());
+    EXPECT_FALSE(app.find("BrightnessCheckButton")->property("checked").toBool());
+    EXPECT_EQ(root->recent_values(), QStringList{"TEMP = 21.0 @ 22:13"});
+
+    ASSERT_TRUE(app.click("TempCorrectionSpinBox/minus"));
+    ASSERT_TRUE(app.click("TempCorrectionSpinBox/minus"));
+    ASSERT_TRUE(app.click("BrightnessCheckButton"));
+    EXPECT_TRUE(app.find("BrightnessCheckButton")->property("checked").toBool());
+    ASSERT_TRUE(app.click("Direction_6"));
+    ASSERT_TRUE(app.click("ConfigureSensorButton"));
+    const json& kitchen = s.store->sensors()["kitchen"];
+    EXPECT_NEAR(kitchen["local_temp_correction"].get<double>(), -0.2, 1e-9);
+    EXPECT_EQ(kitchen["window_direction"].get<double>(), 180.0);
+
+    // Remove asks first, naming the sensor.
+    ASSERT_TRUE(app.click("RemoveSensorButton"));
+    ASSERT_TRUE(app.shown("RemoveSensorDialog"));
+    EXPECT_TRUE(app.find("RemoveSensorDialog/text")->property("text").toString().contains("kitchen"));
+    ASSERT_TRUE(app.click("RemoveSensorDialog/cancelButton"));
+    EXPECT_EQ(root->model().rowCount(), 2);
+    ASSERT_TRUE(app.click("RemoveSensorButton"));
+    ASSERT_TRUE(app.click("RemoveSensorDialog/confirmButton"));
+    EXPECT_EQ(root->model().rowCount(), 1);
+    EXPECT_FALSE(s.store->sensors().contains("kitchen"));
+    EXPECT_FALSE(app.find("RemoveSensorButton")->isEnabled());
+
+    // A tap below the list selects none.
+    ASSERT_TRUE(app.click("SensorItem_0"));
+    EXPECT_EQ(root->selected_uuid(), "hall");
+    ASSERT_TRUE(app.click("SensorListEmptyArea"));
+    EXPECT_EQ(root->selected(), -1);
+    EXPECT_TRUE(root->recent_values().isEmpty());
+}
+
+TEST_F(SettingsScreensTest, Screenshots) {
+    for (const QSize size : {QSize(800, 480), QSize(1280, 800)}) {
+        App app(s, size);
+        const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        ASSERT_TRUE(app.open("AppSettings"));
+        app.screenshot(QDir::tempPath() + "/zelvo_AppSettings" + suffix);
+        ASSERT_TRUE(app.open("SensorSettings"));
+        app.run(0.1);
+        ASSERT_TRUE(app.click("SensorItem_0"));
+        app.screenshot(QDir::tempPath() + "/zelvo_SensorSettings" + suffix);
+        // Every touch target is big enough for a finger.
+        for (const char* name : {"RemoveSensorButton", "ConfigureSensorButton", "TempCheckButton",
+                                 "IntervalSpinBox/plus", "Direction_0", "BackButton"}) {
+            QQuickItem* item = app.find(QString::fromLatin1(name));
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_GE(std::min(item->width(), item->height()), 48.0) << name;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "settings/UploadService.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+// Stands in for the research uploader: an upload ends when the test says so.
+class StandInUploader : public QObject, public UploadService {
+public:
+    void upload_to_HTTP_server(std::function<void(bool)> done) override {
+        ++started;
+        m_done = std::move(done);
+    }
+    std::vector<UploadFilePreview> files_to_send() const override { return files; }
+
+    // Ends the running upload; false when none runs.
+    bool finish(bool success) {
+        if (!m_done)
+            return false;
+        auto done = std::move(m_done);
+        m_done = nullptr;
+        done(success);
+        return true;
+    }
+    bool running() const { return bool(m_done); }
+
+    int started = 0;
+    std::vector<UploadFilePreview> files;
+
+private:
+    std::function<void(bool)> m_done;
+};

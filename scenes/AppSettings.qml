@@ -21,6 +21,7 @@ Rectangle {
         data_store: DataStore
         frame_loop: FrameLoop
         scene_switcher: SceneSwitcher
+        uploader: ResearchUploader
         window: screen.Window.window
         threshold_panel_controls: screen.spinBoxNames(thresholdColumn)
     }

@@ -224,21 +224,55 @@ void ResearchUploader::_upload_JSON_to_HTTP_server(const std::string& target,
     m_uploads.push_back(std::make_unique<Upload>(*this, target, json_text, std::move(done)));
 }
 
-void ResearchUploader::_upload_logs_to_HTTP_server(Done done) {
+std::optional<std::string> ResearchUploader::logs_text(const char** problem) const {
     QFile file(m_paths.current_log_file());
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        Log::warning("No log file to upload. Aborted.");
-        done(false);
-        return;
+        *problem = "No log file to upload. Aborted.";
+        return std::nullopt;
     }
     const json entries = log_entries(file.readAll());
     if (entries.empty()) {
-        Log::warning("No log entries to upload. Aborted.");
+        *problem = "No log entries to upload. Aborted.";
+        return std::nullopt;
+    }
+    return entries.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void ResearchUploader::_upload_logs_to_HTTP_server(Done done) {
+    const char* problem = "";
+    std::optional<std::string> text = logs_text(&problem);
+    if (!text) {
+        Log::warning(problem);
         done(false);
         return;
     }
-    _upload_JSON_to_HTTP_server("logs", entries.dump(-1, ' ', false, json::error_handler_t::replace),
-                                std::move(done));
+    _upload_JSON_to_HTTP_server("logs", *text, std::move(done));
+}
+
+std::string ResearchUploader::settings_text() const {
+    return m_store.settings.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool ResearchUploader::logs_allowed() const {
+    const json& config = m_store.settings.value("config", json::object());
+    const json upload_logs =
+        config.is_object() ? config.value("upload_logs", json(false)) : json(false);
+    return upload_logs.is_boolean() && upload_logs.get<bool>();
+}
+
+std::vector<UploadFilePreview> ResearchUploader::files_to_send() const {
+    std::vector<UploadFilePreview> files;
+    const auto add = [&](const char* target, std::string text) {
+        files.push_back({QString::fromLatin1(target), QString::fromStdString(file_name(target)),
+                         QByteArray::fromStdString(text)});
+    };
+    add("settings", settings_text());
+    add("data", data_record_text());
+    const char* problem = "";
+    if (logs_allowed())
+        if (std::optional<std::string> logs = logs_text(&problem))
+            add("logs", std::move(*logs));
+    return files;
 }
 
 void ResearchUploader::upload_to_HTTP_server() {
@@ -246,18 +280,13 @@ void ResearchUploader::upload_to_HTTP_server() {
 }
 
 void ResearchUploader::upload_to_HTTP_server(Done done) {
-    const std::string settings =
-        m_store.settings.dump(-1, ' ', false, json::error_handler_t::replace);
-    _upload_JSON_to_HTTP_server("settings", settings, [this, done](bool ok) {
+    _upload_JSON_to_HTTP_server("settings", settings_text(), [this, done](bool ok) {
         if (!ok)
             return done(false);
         _upload_JSON_to_HTTP_server("data", data_record_text(), [this, done](bool ok) {
             if (!ok)
                 return done(false);
-            const json& config = m_store.settings.value("config", json::object());
-            const json upload_logs = config.is_object() ? config.value("upload_logs", json(false))
-                                                        : json(false);
-            if (upload_logs.is_boolean() && upload_logs.get<bool>())
+            if (logs_allowed())
                 _upload_logs_to_HTTP_server(done);
             else
                 done(true);

@@ -2,6 +2,7 @@
 
 #include "platform/FrameLoop.h"
 #include "platform/HttpsClient.h"
+#include "singletons/UploadService.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ class Paths;
 // Sends the household's research data (settings, data and, when allowed, the log lines) to the
 // research data server, one multipart upload after another, across frames. Every sequence runs
 // its own connections; the daily check and a request from the settings screen may overlap.
-class ResearchUploader : public QObject {
+class ResearchUploader : public QObject, public UploadService {
     Q_OBJECT
 public:
     static constexpr qint64 AUTOMATIC_UPLOAD_INTERVAL = 60 * 60 * 24;
@@ -38,7 +40,9 @@ public:
 
     // The whole sequence; its result arrives through on_HTTP_upload_completed.
     Q_INVOKABLE void upload_to_HTTP_server();
-    void upload_to_HTTP_server(Done done);
+    void upload_to_HTTP_server(Done done) override;
+    // The files a sequence started now would send, built by the same code as the upload.
+    std::vector<UploadFilePreview> files_to_send() const override;
     void _upload_JSON_to_HTTP_server(const std::string& target, const std::string& json_text,
                                      Done done);
     void _upload_logs_to_HTTP_server(Done done);
@@ -66,6 +70,10 @@ private:
     // The data record's text. The one place that reads it, so a snapshot printed off the frame
     // loop can take over here.
     std::string data_record_text() const;
+    std::string settings_text() const;
+    bool logs_allowed() const;
+    // The log entries' text, or nothing with the reason in `problem`.
+    std::optional<std::string> logs_text(const char** problem) const;
     void ensure_progress();
     void finished(Upload* upload, bool success, const Done& done);
 

@@ -3,6 +3,7 @@
 #include "platform/ProjectSettings.h"
 #include "platform/SceneSwitcher.h"
 #include "qml/QmlServices.h"
+#include "support/ScopedPublication.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -53,19 +54,10 @@ TEST_P(EveryScreen, OpensAndRunsWithoutAWarning) {
     window.contentItem()->setSize(QSizeF(800, 480));
     QQmlEngine engine;
     PlatformEvents platform;
-    // No hosts: a screen that fetches something gets no answer, and nothing leaves the machine.
-    QNetworkAccessManager network;
-    HttpsClient https(network, s.clock, s.loop, ProjectSettings{});
     {
         SceneSwitcher switcher(engine, window.contentItem(), &s.loop);
-        publish_services({.store = s.store.get(),
-                          .sensors = s.sensors.get(),
-                          .frame_loop = &s.loop,
-                          .switcher = &switcher,
-                          .clock = &s.clock,
-                          .random = &s.random,
-                          .platform = &platform,
-                          .https = &https});
+        // The test services have no hosts: a screen that fetches something gets no answer.
+        const ScopedPublication published(qml_services(s, &switcher, &platform));
         ASSERT_TRUE(switcher.change_scene(name)) << log.dump();
         ASSERT_NE(switcher.current_screen(), nullptr);
         EXPECT_EQ(switcher.current_scene(), name);

@@ -1,68 +1,24 @@
-#include "navigation/GoBackRoutes.h"
-#include "navigation/PlatformRequests.h"
-#include "platform/PlatformEvents.h"
-#include "platform/SceneSwitcher.h"
-#include "qml/QmlServices.h"
 #include "settings/AppSettingsRoot.h"
 #include "settings/SensorSettingsRoot.h"
 #include "settings/StandInUploader.h"
-#include "support/TestSupport.h"
+#include "support/ScreenHarness.h"
 
 #include <QDir>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
-
-// Qt Quick's software scene graph (6.4) keeps the textures it makes for images past the end of
-// the process; full stacks let the suppression name that place alone.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QSGRenderContext::textureForFactory\n";
-}
 
 namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 
-// The app as main wires it, offscreen: the real switcher with the go-back routes and the
-// platform requests (each saves first), over the test's services.
-// (A local stand-in for the shared screen harness, which this branch does not have yet.)
+// The shared harness, with the lookups these screens need: items by a path of objectNames and
+// clicks that first flick a page until the item is in sight.
 class App {
 public:
-    explicit App(TestServices& services, QSize size = {800, 480}) : s(services) {
-        window->resize(size);
-        window->contentItem()->setSize(QSizeF(size));
-        switcher = std::make_unique<SceneSwitcher>(engine, window->contentItem(), &s.loop);
-        switcher->set_go_back_routes(app_go_back_routes());
-        connect_platform_requests(platform, *s.store, *switcher, nullptr);
-        publish_services({.store = s.store.get(),
-                          .sensors = s.sensors.get(),
-                          .frame_loop = &s.loop,
-                          .switcher = switcher.get(),
-                          .clock = &s.clock,
-                          .random = &s.random,
-                          .platform = &platform});
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 3000));
-    }
-    ~App() {
-        switcher.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        publish_services({});
-    }
-
-    static QQuickWindow* shared_window() {
-        static QQuickWindow* window = new QQuickWindow;
-        return window;
-    }
+    explicit App(TestServices& services, QSize size = {800, 480})
+        : s(services), harness(services, size) {}
 
     // An item by its path of objectNames under the screen ("ColdSpinBox/plus"), through the
     // object tree and the item tree (a list's delegates are only in the latter).
@@ -136,10 +92,10 @@ public:
     }
 
     TestServices& s;
-    QQuickWindow* window = shared_window();
-    QQmlEngine engine;
-    PlatformEvents platform;
-    std::unique_ptr<SceneSwitcher> switcher;
+    ScreenHarness harness;
+    QQuickWindow* window = &harness.window();
+    PlatformEvents& platform = harness.platform();
+    SceneSwitcher* switcher = &harness.switcher();
 };
 
 class SettingsScreensTest : public ::testing::Test {

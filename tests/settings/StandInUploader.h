@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/UploadService.h"
+#include "singletons/UploadService.h"
 
 #include <QObject>
 

@@ -10,5 +10,7 @@ QmlServices qml_services(TestServices& services, SceneSwitcher* switcher,
             .switcher = switcher,
             .clock = &services.clock,
             .random = &services.random,
-            .platform = platform};
+            .platform = platform,
+            .https = services.https.get(),
+            .uploader = services.uploader.get()};
 }

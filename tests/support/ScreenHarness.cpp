@@ -1,6 +1,7 @@
 #include "support/ScreenHarness.h"
 
 #include "navigation/GoBackRoutes.h"
+#include "navigation/PlatformRequests.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -37,6 +38,8 @@ ScreenHarness::ScreenHarness(TestServices& services, QSize size)
     m_switcher = std::make_unique<SceneSwitcher>(m_engine, m_window->contentItem(), &services.loop);
     // The app's routes, as main hands them over, so go-back behaves as in the app.
     m_switcher->set_go_back_routes(app_go_back_routes());
+    // The platform's requests as main wires them: each saves both files first.
+    connect_platform_requests(m_platform, *services.store, *m_switcher, nullptr);
     m_publication =
         std::make_unique<ScopedPublication>(qml_services(services, m_switcher.get(), &m_platform));
     m_window->show();

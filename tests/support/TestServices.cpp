@@ -5,6 +5,8 @@
 TestServices::TestServices() = default;
 
 TestServices::~TestServices() {
+    uploader.reset();
+    https.reset();
     sensors.reset();
     store.reset();
 }
@@ -19,9 +21,13 @@ void TestServices::start() {
     start_store();
     sensors = std::make_unique<SensorManager>(*store, clock);
     sensors->start();
+    https = std::make_unique<HttpsClient>(network, clock, loop, project);
+    uploader = std::make_unique<ResearchUploader>(*store, *https, clock, paths);
 }
 
 void TestServices::restart() {
+    uploader.reset();
+    https.reset();
     sensors.reset();
     store.reset();
     start();

@@ -7,6 +7,11 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "singletons/SensorManager.h"
+#include "platform/HttpsClient.h"
+#include "platform/ProjectSettings.h"
+#include "singletons/ResearchUploader.h"
+
+#include <QNetworkAccessManager>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -52,10 +57,16 @@ struct TestServices {
     Random random{42};
     std::unique_ptr<DataStore> store;
     std::unique_ptr<SensorManager> sensors;
+    // No hosts unless a test sets them before start(): nothing leaves the machine.
+    ProjectSettings project;
+    QNetworkAccessManager network;
+    std::unique_ptr<HttpsClient> https;
+    // Not handed to the store: its daily check uploads only where a test asks for it.
+    std::unique_ptr<ResearchUploader> uploader;
 
     TestServices();
     ~TestServices();
-    // Builds and starts DataStore and SensorManager (in that order).
+    // Builds and starts DataStore and SensorManager (in that order), and the HTTPS services.
     void start();
     // Builds and starts the DataStore alone.
     DataStore& start_store();

@@ -161,7 +161,7 @@ TEST_P(PlayHintTest, PlaysFiveTimesForwardAndBackThenHidesTheFinger) {
             if (play.state() == State::HIDE_ONE) {
                 EXPECT_EQ(play.finger_position(), play.area_hint_point(play.active_area()));
             } else if (play.state() == State::BOUNCE) {
-                EXPECT_EQ(play.finger_position(), play.ball()->position());
+                EXPECT_EQ(play.finger_position(), play.ball()->position()); // the same floats
             } else {
                 EXPECT_EQ(play.finger_position(), QPointF(700, 200));
             }

@@ -27,6 +27,9 @@ Item {
 
     Connections {
         target: ball.body
-        function onRemoved() { ball.destroy() }
+        function onRemoved() {
+            ball.visible = false // at once; the item itself goes when the event loop next runs
+            ball.destroy()
+        }
     }
 }

@@ -15,6 +15,7 @@ Item {
     width: size
     height: size
     rotation: body ? body.rotation : 0
+    visible: body !== null
     z: 100
 
     Image {

@@ -19,7 +19,9 @@ Item {
     readonly property int stepCount: 6
     readonly property real ballWidth: 60 * u
 
+    // Leaving by whatever way takes the ball along: it lives above the screen.
     onVisibleChanged: if (!visible) playLogic.leave_screen()
+    Component.onDestruction: playLogic.leave_screen()
 
     Image {
         id: backdrop

@@ -334,7 +334,15 @@ TEST_F(PlaySceneTest, LayoutFitsBothScreensAndAHideOneFindLeavesAScreenshot) {
             QTest::mouseMove(screen.window, ball + QPoint(-10 * i, 12 * i));
         screen.screenshot(QStringLiteral("drag"));
         QTest::mouseRelease(screen.window, Qt::LeftButton, {}, ball + QPoint(-60, 72));
+        screen.run(0.2);
+        EXPECT_EQ(screen.ball_items(), 1);
     }
+    // The last screen went with its harness, ball and all.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int balls = 0;
+    for (QQuickItem* child : PlayScreen::shared_window()->contentItem()->childItems())
+        balls += child->objectName() == QLatin1String("Ball");
+    EXPECT_EQ(balls, 0);
 }
 
 } // namespace

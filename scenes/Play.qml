@@ -83,19 +83,37 @@ Item {
             })
             readonly property string animation: playLogic.animation
             readonly property var info: strips[animation] || strips.fine
-            readonly property url source: play.art + "mascot/" + (animation || "fine") + ".png"
             property int currentFrame: 0
             anchors.fill: parent
             clip: true
 
-            Image {
-                x: -mascot.currentFrame * mascot.width
-                width: mascot.width * mascot.info.frames
-                height: mascot.height
-                source: mascot.source
+            // All three strips stay loaded: a face changes by showing another, never by
+            // decoding one anew in the middle of a game.
+            component Strip: Image {
+                required property int frame
+                required property int frames
+                required property real frameWidth
+                x: -frame * frameWidth
+                width: frameWidth * frames
                 sourceSize.width: width
                 sourceSize.height: height
                 smooth: true
+            }
+            readonly property string shownStrip: strips[animation] ? animation : "fine"
+            Strip {
+                objectName: "Strip_fine"; frame: mascot.currentFrame; frames: mascot.strips.fine.frames
+                frameWidth: mascot.width; height: mascot.height; visible: mascot.shownStrip === "fine"
+                source: play.art + "mascot/fine.png"
+            }
+            Strip {
+                objectName: "Strip_happy"; frame: mascot.currentFrame; frames: mascot.strips.happy.frames
+                frameWidth: mascot.width; height: mascot.height; visible: mascot.shownStrip === "happy"
+                source: play.art + "mascot/happy.png"
+            }
+            Strip {
+                objectName: "Strip_fun"; frame: mascot.currentFrame; frames: mascot.strips.fun.frames
+                frameWidth: mascot.width; height: mascot.height; visible: mascot.shownStrip === "fun"
+                source: play.art + "mascot/fun.png"
             }
 
             NumberAnimation {

@@ -160,6 +160,8 @@ void play_hide_one(PlayScreen& screen) {
         screen.run(0.3);
         screen.click(shown);
         EXPECT_FALSE(screen.shown(shown));
+        EXPECT_TRUE(screen.shown("Strip_happy")) << "the happy face after a find";
+        EXPECT_FALSE(screen.shown("Strip_fine"));
     }
 }
 

@@ -1,111 +1,34 @@
 #include "monitor/AnimatedMascot.h"
-#include "platform/SceneSwitcher.h"
-#include "qml/QmlServices.h"
 #include "singletons/EmotionStateMachine.h"
 #include "singletons/SensorUDPServer.h"
-#include "support/TestSupport.h"
+#include "support/ScreenHarness.h"
+#include "support/SeriesReader.h"
+#include "support/UdpPeer.h"
 
 #include <QDir>
 #include <QFont>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
-#include <QUdpSocket>
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <functional>
 
-Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
-
-// Qt Quick's software scene graph (6.4) keeps the textures it makes for images past the end of
-// the process. Full stacks let the suppression name the place instead of all of QImage.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QSGRenderContext::textureForFactory\n";
-}
-
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
 const QString ASSETS = QStringLiteral("qrc:/qt/qml/Zelvo/assets/");
 
 // The real monitor screen, opened by the scene switcher offscreen over fresh services.
-class MonitorScreen {
+class MonitorScreen : public ScreenHarness {
 public:
-    explicit MonitorScreen(TestServices& services, QSize size = {800, 480}) : s(services) {
-        window->resize(size);
-        window->contentItem()->setSize(QSizeF(size));
-        engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
-        switcher = std::make_unique<SceneSwitcher>(engine, window->contentItem(), &s.loop);
-        publish_services({.store = s.store.get(),
-                          .sensors = s.sensors.get(),
-                          .frame_loop = &s.loop,
-                          .switcher = switcher.get(),
-                          .clock = &s.clock,
-                          .random = &s.random});
-        if (!switcher->change_scene(QStringLiteral("Monitor"))) {
-            ADD_FAILURE() << "the monitor screen did not open";
-            return;
-        }
-        root = switcher->current_screen();
-        window->show();
+    explicit MonitorScreen(TestServices& services, QSize size = {800, 480})
+        : ScreenHarness(services, size) {
+        if (open(QStringLiteral("Monitor")))
+            opened = root();
     }
-
-    ~MonitorScreen() {
-        switcher.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        publish_services({});
-    }
-
-    // One window for the whole process: the scene graph keeps its texture cache per window
-    // and frees it at no point a test could wait for.
-    static QQuickWindow* shared_window() {
-        static QQuickWindow* window = new QQuickWindow;
-        return window;
-    }
-
-    template <typename T = QObject> T* find(const char* name) const {
-        return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    }
-    QVariant prop(const char* name, const char* property) const {
-        QObject* object = find(name);
-        return object ? object->property(property) : QVariant();
-    }
-    QString text(const char* name) const { return prop(name, "text").toString(); }
-    QString source(const char* name) const { return prop(name, "source").toUrl().toString(); }
-    bool shown(const char* name) const {
-        auto* item = find<QQuickItem>(name);
-        return item && item->isVisible();
-    }
+    QString source(const char* name) const { return property(name, "source").toUrl().toString(); }
     EmotionStateMachine* machine() const { return find<EmotionStateMachine>("StateMachine"); }
 
-    void run(double seconds, double step = FRAME) {
-        s.run(seconds, step);
-        QCoreApplication::processEvents();
-    }
-    // Runs frames until `done` holds, at most `seconds` of app time.
-    template <typename Done> bool run_until(Done done, double seconds = 10.0) {
-        for (double t = 0; t < seconds; t += FRAME) {
-            if (done())
-                return true;
-            run(FRAME);
-        }
-        return done();
-    }
-
-    // The window as a person sees it now.
-    QImage grab() { return window->grabWindow(); }
-
-    TestServices& s;
-    QQuickWindow* window = shared_window();
-    QQmlEngine engine;
-    std::unique_ptr<SceneSwitcher> switcher;
-    QPointer<QQuickItem> root;
+    // The screen as opened (the switcher's current screen may be another by now).
+    QPointer<QQuickItem> opened;
 };
 
 class MonitorSceneTest : public ::testing::Test {
@@ -119,14 +42,14 @@ protected:
 
 TEST_F(MonitorSceneTest, OpensWithTheMascotFineAndTheCurrentValues) {
     MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
+    ASSERT_TRUE(screen.opened);
     ASSERT_NE(screen.machine(), nullptr);
-    EXPECT_EQ(screen.machine()->parent(), screen.root.data()) << "directly under the root";
+    EXPECT_EQ(screen.machine()->parent(), screen.opened.data()) << "directly under the root";
     EXPECT_EQ(screen.machine()->state, "fine");
-    EXPECT_EQ(screen.prop("mascot", "animation").toString(), "fine");
+    EXPECT_EQ(screen.property("mascot", "animation").toString(), "fine");
     EXPECT_EQ(screen.source("mascot"), ASSETS + "static/mascot/fine.png");
-    EXPECT_EQ(screen.prop("mascot", "frameCount").toInt(), 6);
-    EXPECT_EQ(screen.prop("mascot", "currentFrame").toInt(), 1);
+    EXPECT_EQ(screen.property("mascot", "frameCount").toInt(), 6);
+    EXPECT_EQ(screen.property("mascot", "currentFrame").toInt(), 1);
     EXPECT_FALSE(screen.shown("Waves"));
     EXPECT_TRUE(screen.shown("Clock"));
     EXPECT_EQ(screen.text("Clock"), "22:13");
@@ -141,58 +64,47 @@ TEST_F(MonitorSceneTest, OpensWithTheMascotFineAndTheCurrentValues) {
     EXPECT_TRUE(screen.shown("PlayButton"));
 }
 
-// A sensor on loopback: its datagrams go through the real receiver.
-class Peer {
-public:
-    explicit Peer(SensorUDPServer& server) : m_server(server) {
-        m_socket.bind(QHostAddress::LocalHost, 0);
-    }
-    // Sends and waits until the datagram is on the receiver's socket.
-    bool send(const QByteArray& text) {
-        m_socket.writeDatagram(text, QHostAddress::LocalHost, m_server.port());
-        return QTest::qWaitFor([this] { return m_server.has_waiting_datagrams(); }, 5000);
-    }
-
-private:
-    SensorUDPServer& m_server;
-    QUdpSocket m_socket;
-};
+// Sends from a sensor on loopback and waits until the datagram is on the receiver's socket.
+bool send(UdpPeer& sensor, SensorUDPServer& server, const QByteArray& text) {
+    return sensor.send(text, server.port()) &&
+           QTest::qWaitFor([&] { return server.has_waiting_datagrams(); }, kNetWait);
+}
 
 TEST_F(MonitorSceneTest, ReadingFromTheNetworkGlidesItsBarAndChangesTheMood) {
     SensorUDPServer server(*s.sensors, s.clock, s.loop, 0);
     ASSERT_TRUE(server.start());
-    Peer kitchen(server);
+    UdpPeer kitchen;
     MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
+    ASSERT_TRUE(screen.opened);
     screen.run(1.0);
-    const QColor base = screen.prop("Fill_temperature", "color").value<QColor>();
+    const QColor base = screen.property("Fill_temperature", "color").value<QColor>();
 
-    ASSERT_TRUE(kitchen.send("t,1,kitchen,15\n"));
-    screen.run(FRAME);
+    ASSERT_TRUE(send(kitchen, server, "t,1,kitchen,15\n"));
+    screen.run(kFrame);
     EXPECT_DOUBLE_EQ(s.store->get_current("temperature"), 15.0);
     EXPECT_NE(screen.text("ValueLabel_temperature"), "21.0 °C") << "the bar moves at once";
     EXPECT_NE(screen.text("ValueLabel_temperature"), "15.0 °C") << "and glides, not jumps";
     screen.run(0.3);
-    EXPECT_NE(screen.prop("Fill_temperature", "color").value<QColor>(), base) << "fresh data glows";
+    EXPECT_NE(screen.property("Fill_temperature", "color").value<QColor>(), base) << "fresh data glows";
 
-    ASSERT_TRUE(screen.run_until([&] { return screen.prop("mascot", "animation") == "cold"; }));
+    ASSERT_TRUE(screen.run_frames_until([&] { return screen.property("mascot", "animation") == "cold"; }));
     EXPECT_EQ(screen.source("mascot"), ASSETS + "static/mascot/cold.png");
     screen.run(2.0);
     EXPECT_EQ(screen.text("ValueLabel_temperature"), "15.0 °C");
-    EXPECT_EQ(screen.prop("Fill_temperature", "color").value<QColor>(), base);
+    EXPECT_EQ(screen.property("Fill_temperature", "color").value<QColor>(), base);
     EXPECT_EQ(screen.text("ValueLabel_energy"), "250 W") << "other bars keep their values";
 }
 
 TEST_F(MonitorSceneTest, LostSensorsBlinkTheWarningIcon) {
     SensorUDPServer server(*s.sensors, s.clock, s.loop, 0);
     ASSERT_TRUE(server.start());
-    Peer peer(server);
+    UdpPeer peer;
     MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
-    ASSERT_TRUE(peer.send("t,1,kitchen,21\n"));
-    screen.run(FRAME);
-    ASSERT_TRUE(peer.send("b,2,hall,40\n"));
-    screen.run(FRAME);
+    ASSERT_TRUE(screen.opened);
+    ASSERT_TRUE(send(peer, server, "t,1,kitchen,21\n"));
+    screen.run(kFrame);
+    ASSERT_TRUE(send(peer, server, "b,2,hall,40\n"));
+    screen.run(kFrame);
     ASSERT_EQ(s.sensors->get_registered_sensor_list().size(), 2u);
     screen.run(20.0, 0.5);
     EXPECT_FALSE(screen.shown("SensorStateWarning"));
@@ -210,7 +122,7 @@ TEST_F(MonitorSceneTest, LostSensorsBlinkTheWarningIcon) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 2) << "blinks once a second";
 
     // One sensor back: no longer all lost, and no battery is low.
-    ASSERT_TRUE(peer.send("t,1,kitchen,21\n"));
+    ASSERT_TRUE(send(peer, server, "t,1,kitchen,21\n"));
     screen.run(10.0, 0.5);
     EXPECT_TRUE(screen.source("SensorStateWarning").isEmpty());
     EXPECT_FALSE(screen.shown("SensorStateWarning"));
@@ -218,12 +130,12 @@ TEST_F(MonitorSceneTest, LostSensorsBlinkTheWarningIcon) {
 
 TEST_F(MonitorSceneTest, BulbsIconCountsTheLightsOn) {
     MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
+    ASSERT_TRUE(screen.opened);
     const std::pair<int, const char*> cases[] = {
         {1, "static/1bulb.png"}, {3, "static/3bulb.png"}, {5, "static/3bulb.png"}, {0, ""}};
     for (const auto& [lights, image] : cases) {
         s.store->cache["brightness"]["currently_active_lights_on"] = lights;
-        screen.run(FRAME);
+        screen.run(kFrame);
         EXPECT_EQ(screen.shown("Bulbs"), lights > 0) << lights;
         EXPECT_EQ(screen.source("Bulbs"), lights > 0 ? ASSETS + image : QString()) << lights;
     }
@@ -231,30 +143,26 @@ TEST_F(MonitorSceneTest, BulbsIconCountsTheLightsOn) {
 
 TEST_F(MonitorSceneTest, PressOnTheMascotRecordsActivityReleaseDoesNot) {
     MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
+    ASSERT_TRUE(screen.opened);
     screen.run(1.0);
-    auto* area = screen.find<QQuickItem>("MascotTouchArea");
-    ASSERT_NE(area, nullptr);
-    const QPoint centre =
-        area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
-    QTest::mousePress(screen.window, Qt::LeftButton, {}, centre);
-    const json& series = s.store->data["activity"]["touch_0"];
-    ASSERT_TRUE(series.is_object());
-    EXPECT_EQ(series["values"].size(), 1u);
-    EXPECT_TRUE(screen.run_until([&] { return screen.machine()->state == "happy"; }, 1.0))
+    ASSERT_TRUE(screen.press("MascotTouchArea"));
+    const SeriesPoints touches = read_series(*s.store, "activity", "touch_0");
+    ASSERT_TRUE(touches.exists);
+    EXPECT_EQ(touches.size(), 1u);
+    EXPECT_TRUE(screen.run_frames_until([&] { return screen.machine()->state == "happy"; }, 1.0))
         << screen.machine()->state;
     screen.run(4.0);
-    QTest::mouseRelease(screen.window, Qt::LeftButton, {}, centre);
-    EXPECT_EQ(s.store->data["activity"]["touch_0"]["values"].size(), 1u);
+    ASSERT_TRUE(screen.release("MascotTouchArea"));
+    EXPECT_EQ(read_series(*s.store, "activity", "touch_0").size(), 1u);
 
     // A press beside the mascot is no touch of it.
-    QTest::mouseClick(screen.window, Qt::LeftButton, {}, QPoint(20, 460));
-    EXPECT_EQ(s.store->data["activity"]["touch_0"]["values"].size(), 1u);
+    screen.click_at(QPoint(20, 460));
+    EXPECT_EQ(read_series(*s.store, "activity", "touch_0").size(), 1u);
 }
 
 TEST_F(MonitorSceneTest, WavesRiseOverTheMascotAndDrainAway) {
     MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
+    ASSERT_TRUE(screen.opened);
     auto* waves = screen.find<QQuickItem>("Waves");
     auto* mascot = screen.find<QQuickItem>("mascot");
     ASSERT_TRUE(waves && mascot);
@@ -279,43 +187,35 @@ TEST_F(MonitorSceneTest, WavesRiseOverTheMascotAndDrainAway) {
     EXPECT_FALSE(animation->property("running").toBool());
 }
 
-void click_item(MonitorScreen& screen, const char* name) {
-    auto* item = screen.find<QQuickItem>(name);
-    ASSERT_NE(item, nullptr) << name;
-    const QPoint centre =
-        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(screen.window, Qt::LeftButton, {}, centre);
-}
-
 TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
     s.store->settings["done_questionnaires"] = 1;
     s.store->settings["elapsed_blocked_play_time"] = 100.0;
     MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
-    QObject* lock = screen.prop("PlayButton", "lock").value<QObject*>();
+    ASSERT_TRUE(screen.opened);
+    QObject* lock = screen.property("PlayButton", "lock").value<QObject*>();
     ASSERT_NE(lock, nullptr);
     EXPECT_DOUBLE_EQ(lock->property("max_block_time").toDouble(), 3600.0);
     EXPECT_DOUBLE_EQ(lock->property("elapsed_blocked_time").toDouble(), 100.0);
     EXPECT_TRUE(lock->property("is_blocked").toBool());
     auto* pie = screen.find<QQuickItem>("PlayButton")->findChild<QQuickItem*>("lockPie");
     ASSERT_NE(pie, nullptr);
-    screen.run(FRAME);
+    screen.run(kFrame);
     EXPECT_TRUE(pie->isVisible());
 
     // A press on the closed button does nothing.
     LogCapture log(&s.clock);
-    click_item(screen, "PlayButton");
-    EXPECT_EQ(screen.switcher->current_screen(), screen.root.data());
+    ASSERT_TRUE(screen.click("PlayButton"));
+    EXPECT_EQ(screen.switcher().current_screen(), screen.opened.data());
     EXPECT_FALSE(log.contains("scene"));
 
-    ASSERT_TRUE(screen.run_until([&] { return !lock->property("is_blocked").toBool(); }, 10.0));
+    ASSERT_TRUE(screen.run_frames_until([&] { return !lock->property("is_blocked").toBool(); }, 10.0));
     EXPECT_FALSE(pie->isVisible());
     EXPECT_GE(s.store->settings["elapsed_blocked_play_time"].get<double>(), 3600.0);
     EXPECT_DOUBLE_EQ(s.store->settings["done_questionnaires"].get<double>(), 0.0);
 
     // Using the open lock empties it before the switch, whatever the switch then does.
-    screen.switcher->set_base_url(QUrl::fromLocalFile(s.paths.data_dir() + "/no-scenes/"));
-    click_item(screen, "PlayButton");
+    screen.set_scenes_folder(s.paths.data_dir() + "/no-scenes/");
+    ASSERT_TRUE(screen.click("PlayButton"));
     EXPECT_DOUBLE_EQ(s.store->settings["elapsed_blocked_play_time"].get<double>(), 0.0);
     EXPECT_TRUE(lock->property("is_blocked").toBool());
     EXPECT_TRUE(
@@ -325,35 +225,35 @@ TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
 
 TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
     MonitorScreen screen(s);
-    ASSERT_TRUE(screen.root);
+    ASSERT_TRUE(screen.opened);
     // Screens that are not there: a folder without definitions.
-    screen.switcher->set_base_url(QUrl::fromLocalFile(s.paths.data_dir() + "/no-scenes/"));
+    screen.set_scenes_folder(s.paths.data_dir() + "/no-scenes/");
     LogCapture log(&s.clock);
     const std::pair<const char*, const char*> buttons[] = {
         {"AppSettingsButton", "AppSettings"}, {"QuestionnaireButton", "Questionnaire"}};
     for (const auto& [button, scene] : buttons) {
-        click_item(screen, button);
+        ASSERT_TRUE(screen.click(button));
         EXPECT_TRUE(log.has(Log::Level::Error,
                             std::string("Could not open scene: qrc:/qt/qml/Zelvo/scenes/") + scene +
                                 ".qml"))
             << log.dump();
-        EXPECT_EQ(screen.switcher->current_scene(), "Monitor");
-        EXPECT_EQ(screen.switcher->current_screen(), screen.root.data());
-        ASSERT_TRUE(screen.root);
-        EXPECT_TRUE(screen.root->isVisible());
+        EXPECT_EQ(screen.switcher().current_scene(), "Monitor");
+        EXPECT_EQ(screen.switcher().current_screen(), screen.opened.data());
+        ASSERT_TRUE(screen.opened);
+        EXPECT_TRUE(screen.opened->isVisible());
     }
     // The screen goes on living: frames still move the mascot and the bars.
     set_current("energy", 300.0);
     EXPECT_TRUE(
-        screen.run_until([&] { return screen.prop("mascot", "animation") == "exhausted"; }));
-    EXPECT_TRUE(screen.run_until([&] { return screen.text("ValueLabel_energy") == "300 W"; }));
+        screen.run_frames_until([&] { return screen.property("mascot", "animation") == "exhausted"; }));
+    EXPECT_TRUE(screen.run_frames_until([&] { return screen.text("ValueLabel_energy") == "300 W"; }));
 }
 
 TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
     for (const QSize size : {QSize(800, 480), QSize(1024, 600), QSize(1280, 800)}) {
         SCOPED_TRACE(size.width());
         MonitorScreen screen(s, size);
-        ASSERT_TRUE(screen.root);
+        ASSERT_TRUE(screen.opened);
         s.store->cache["brightness"]["currently_active_lights_on"] = 2;
         screen.run(0.5);
         const QRectF window(QPointF(0, 0), QSizeF(size));
@@ -378,7 +278,7 @@ TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
         const QRectF touch = rect("MascotTouchArea");
         for (const char* name : {"Bars", "PlayButton", "AppSettingsButton", "Bulbs", "Clock"})
             EXPECT_FALSE(touch.intersects(rect(name))) << name;
-        EXPECT_GE(screen.prop("ValueLabel_energy", "font").value<QFont>().pixelSize(),
+        EXPECT_GE(screen.property("ValueLabel_energy", "font").value<QFont>().pixelSize(),
                   20 * size.height() / 480 - 1);
         const QImage image = screen.grab();
         EXPECT_EQ(image.size(), size);
@@ -389,14 +289,7 @@ TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
 }
 
 // Presses the screen where the mascot's touch area is.
-void press_mascot(MonitorScreen& screen) {
-    auto* area = screen.find<QQuickItem>("MascotTouchArea");
-    ASSERT_NE(area, nullptr);
-    const QPoint centre =
-        area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
-    QTest::mousePress(screen.window, Qt::LeftButton, {}, centre);
-    QTest::mouseRelease(screen.window, Qt::LeftButton, {}, centre);
-}
+void press_mascot(MonitorScreen& screen) { EXPECT_TRUE(screen.click("MascotTouchArea")); }
 
 struct Mood {
     const char* name;
@@ -426,7 +319,7 @@ const Mood MOODS[] = {
     {"sleeping",
      [](MonitorScreen& m, TestServices& s) {
          set(s, "energy", 750.0);
-         m.run_until([&] { return m.machine()->state == "sleepy"; });
+         m.run_frames_until([&] { return m.machine()->state == "sleepy"; });
          set(s, "energy", 300.0); // lights off (10 lx), energy no longer very high
      }},
     {"wondering", [](MonitorScreen&, TestServices& s) { set(s, "trash", 2.0); }},
@@ -443,19 +336,19 @@ TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
         TestServices s;
         s.start();
         MonitorScreen screen(s);
-        ASSERT_TRUE(screen.root);
+        ASSERT_TRUE(screen.opened);
         mood.steps(screen, s);
-        EXPECT_TRUE(screen.run_until([&] { return screen.machine()->state == mood.name; }, 15.0))
+        EXPECT_TRUE(screen.run_frames_until([&] { return screen.machine()->state == mood.name; }, 15.0))
             << "state " << screen.machine()->state;
         screen.run(1.2); // bars and waves settle
-        EXPECT_EQ(screen.prop("mascot", "animation").toString().toStdString(), mood.name);
+        EXPECT_EQ(screen.property("mascot", "animation").toString().toStdString(), mood.name);
         EXPECT_EQ(screen.source("mascot"),
                   ASSETS + "static/mascot/" + QString::fromLatin1(mood.name) + ".png");
         // The strip plays once in real time and rests on its calm last frame.
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !screen.prop("mascot", "running").toBool(); }, 3000));
-        EXPECT_EQ(screen.prop("mascot", "currentFrame").toInt(),
-                  screen.prop("mascot", "frameCount").toInt() - 1);
+            QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); }, kRenderWait));
+        EXPECT_EQ(screen.property("mascot", "currentFrame").toInt(),
+                  screen.property("mascot", "frameCount").toInt() - 1);
         const QImage image = screen.grab();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(800, 480));

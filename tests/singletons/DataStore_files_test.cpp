@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "support/JsonGolden.h"
+
 #include "singletons/StateFiles.h"
 
 #include <QDir>
@@ -12,40 +14,10 @@
 
 namespace {
 
-// The default settings of a fresh installation, written out by hand.
-json expected_default_settings(qint64 now) {
-    json record = json::parse(R"({
-      "schema": "1.11", "sensors": {}, "elapsed_blocked_play_time": 0.0, "done_questionnaires": 0,
-      "config": {
-        "household_size": 1, "longitude": 22.8, "latitude": 62.8, "time_multiplier": 1.0,
-        "game_block_time": 3600, "consumption_use_averaging_span_max": 172800,
-        "consumption_use_averaging_span_min": 3600, "sensor_max_report_interval": 900,
-        "upload_daily": false, "upload_logs": false, "retry_set_package_send_times": 5,
-        "set_package_ack_timeout": 2.0, "show_clock": true, "lights_on_power": 40,
-        "lights_full_power": 120, "sun_dampening_factor": 2.0,
-        "thresholds": {
-          "cold_th": 19.0, "hot_th": 22.0, "energyc_high_th": 250, "energyc_very_high_th": 500,
-          "lights_on_th": 20, "lights_full_th": 250, "trash_high_th": 1.5,
-          "trash_very_high_th": 3.0, "water_high_th": 6, "water_very_high_th": 8,
-          "activity_close_th": 100, "activity_recent_th": 0.5}},
-      "highscores": {"hide_one": 120, "bounce": 120, "juggle": 120}})");
-    record["config"]["last_upload"] = now;
-    return record;
-}
-
-json expected_default_data() {
-    json record = {{"schema", "1.1"}};
-    for (const char* type : DataStore::SENSOR_TYPES) {
-        json series = {{"uuid", ""}, {"code", 0}, {"values", json::array()},
-                       {"timestamps", json::array()}};
-        const std::string name = type;
-        if (name == "energy")
-            series["moving_average"] = 250.0;
-        if (name == "water" || name == "trash")
-            series["moving_average"] = 0.0;
-        record[name] = {{"DUMMY0", series}};
-    }
-    return record;
+// The settings with the random installation identifier blanked, as the defaults have it.
+json without_uuid(json settings) {
+    settings["uuid"] = "";
+    return settings;
 }
 
 bool is_installation_id(const json& value) {
@@ -75,10 +47,11 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     const qint64 start_time = f.clock.unix_time();
 
     EXPECT_TRUE(is_installation_id(store.settings["uuid"])) << store.settings.dump();
-    json without_uuid = store.settings;
-    without_uuid.erase("uuid");
-    EXPECT_EQ(without_uuid, expected_default_settings(start_time));
-    EXPECT_EQ(store.data, expected_default_data());
+    // At the fake clock's start, the time the default settings were recorded at.
+    ASSERT_EQ(start_time, FakeClock::DEFAULT_START_MSECS / 1000);
+    EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
+    EXPECT_TRUE(matches_golden(store.data, "state/default_data.json"));
+    EXPECT_TRUE(matches_golden(store.cache, "state/default_cache.json"));
     EXPECT_EQ(store.online_since, start_time);
     // Nothing to complain about on a first start, and no file before a save event.
     EXPECT_TRUE(log.matching(" - warning - ").empty()) << log.dump();
@@ -161,7 +134,7 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     ASSERT_TRUE(write_file(refused, "an older refused copy"));
     ASSERT_TRUE(write_file(path, c.bytes));
     // The other file is good and is accepted on its own.
-    const json other = c.settings ? expected_default_data() : json{{"schema", "1.11"}, {"uuid", "00000000000000aa"}};
+    const json other = c.settings ? golden_json("state/default_data.json") : json{{"schema", "1.11"}, {"uuid", "00000000000000aa"}};
     ASSERT_TRUE(write_file(c.settings ? f.sensordata_file() : f.settings_file(),
                            QByteArray::fromStdString(other.dump())));
 
@@ -182,13 +155,11 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
 
     if (c.settings) {
-        json without_uuid = store.settings;
-        without_uuid.erase("uuid");
-        EXPECT_EQ(without_uuid, expected_default_settings(f.clock.unix_time()));
+        EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
         EXPECT_TRUE(is_installation_id(store.settings["uuid"]));
         EXPECT_EQ(store.data, other);
     } else {
-        EXPECT_EQ(store.data, expected_default_data());
+        EXPECT_TRUE(matches_golden(store.data, "state/default_data.json"));
         EXPECT_EQ(store.settings, other);
     }
 

@@ -1,5 +1,6 @@
 #include "singletons/EmotionStateMachine.h"
 #include "qml/QmlServices.h"
+#include "support/ScopedPublication.h"
 #include "support/TestSupport.h"
 
 #include <QQmlComponent>
@@ -439,7 +440,7 @@ TEST_F(EmotionStateMachineTest, ThresholdMissingFromTheFileFallsBackToItsDefault
 }
 
 TEST_F(EmotionStateMachineTest, QmlInstanceStartsAtComponentCompletion) {
-    publish_services({.store = store.get(), .frame_loop = &loop});
+    ScopedPublication published({.store = store.get(), .frame_loop = &loop});
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import Zelvo\n"
@@ -459,7 +460,6 @@ TEST_F(EmotionStateMachineTest, QmlInstanceStartsAtComponentCompletion) {
     run(0.5);
     EXPECT_EQ(object->property("state").toString(), QStringLiteral("suffocating"));
     object.reset();
-    publish_services({});
     run(1.0);
 }
 

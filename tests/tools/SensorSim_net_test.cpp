@@ -2,19 +2,14 @@
 // built binary talking to a real loopback UDP peer.
 
 #include "Household.h"
+#include "support/UdpPeer.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
-#include <QUdpSocket>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -37,29 +32,6 @@ namespace {
 
 constexpr qint64 kStart = 1700000000; // a fixed wall clock for the model tests
 constexpr qint64 kEarliestTimestamp = 1588933916;
-
-// The test needs an event loop; the shared test main may already have made an application.
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "SensorSim_net_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
-
-// Runs the event loop until done() holds or the time is up; no sleeping.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // --- the wire grammar, written independently of the simulator's formatter ------------------
 
@@ -452,11 +424,6 @@ TEST(SensorSimModel, CalmHouseholdStaysWithinEveryThreshold) {
 
 // --- the binary on loopback ----------------------------------------------------------------
 
-struct Received {
-    QByteArray data;
-    quint16 port;
-};
-
 struct RunResult {
     bool finished = false;
     int exitCode = -1;
@@ -469,23 +436,16 @@ struct RunResult {
 class SensorSimProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
-        ASSERT_TRUE(m_peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        QObject::connect(&m_peer, &QUdpSocket::readyRead, [this] {
-            while (m_peer.hasPendingDatagrams()) {
-                const QNetworkDatagram d = m_peer.receiveDatagram();
-                const std::size_t index = m_received.size();
-                m_received.push_back({d.data(), static_cast<quint16>(d.senderPort())});
-                if (answer(index))
-                    m_peer.writeDatagram("ACK\n", d.senderAddress(), d.senderPort());
-                else
-                    ++m_withheld;
-            }
+        m_peer.answer_with([this](const UdpPeer::Datagram&) -> QByteArray {
+            if (answer(m_seen++))
+                return "ACK\n";
+            ++m_withheld;
+            return {};
         });
     }
 
     QStringList baseArgs() const {
-        return {"--host", "127.0.0.1", "--port", QString::number(m_peer.localPort())};
+        return {"--host", "127.0.0.1", "--port", QString::number(m_peer.port())};
     }
     // Three real seconds at 60x: most of a lively cycle.
     static QStringList acceleratedRun() {
@@ -496,16 +456,16 @@ protected:
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
                          [this] { m_out += QString::fromUtf8(m_process.readAllStandardOutput()); });
         m_process.start(QStringLiteral(ZELVO_SENSOR_SIM_PATH), args);
-        ASSERT_TRUE(m_process.waitForStarted(5000)) << m_process.errorString().toStdString();
+        ASSERT_TRUE(m_process.waitForStarted(kProcessWait)) << m_process.errorString().toStdString();
     }
 
     RunResult finish(int timeoutMs) {
         RunResult r;
         r.finished =
-            waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+            QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
         if (!r.finished) {
             m_process.kill();
-            m_process.waitForFinished(2000);
+            m_process.waitForFinished(kProcessWait);
         }
         m_out += QString::fromUtf8(m_process.readAllStandardOutput());
         r.exitCode = m_process.exitCode();
@@ -524,7 +484,7 @@ protected:
         return r;
     }
 
-    RunResult run(const QStringList& args, int timeoutMs = 20000) {
+    RunResult run(const QStringList& args, int timeoutMs = kProcessWait) {
         start(args);
         return finish(timeoutMs);
     }
@@ -532,7 +492,7 @@ protected:
     // Every datagram is well formed; returns them parsed, failing on the first bad one.
     std::vector<Parsed> parsedAll() {
         std::vector<Parsed> out;
-        for (const Received& r : m_received) {
+        for (const UdpPeer::Datagram& r : m_peer.received()) {
             const auto parsed = parseWire(r.data);
             if (const QString* why = std::get_if<QString>(&parsed)) {
                 ADD_FAILURE() << why->toStdString();
@@ -544,10 +504,10 @@ protected:
     }
 
     std::function<bool(std::size_t)> answer = [](std::size_t) { return true; };
-    QUdpSocket m_peer;
+    UdpPeer m_peer;
+    std::size_t m_seen = 0;
     QProcess m_process;
     QString m_out;
-    std::vector<Received> m_received;
     qint64 m_withheld = 0;
 };
 
@@ -557,10 +517,10 @@ TEST_F(SensorSimProcess, AcceleratedRunIsAcknowledgedInFull) {
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(r.sent.has_value()) << r.out.toStdString();
-    EXPECT_EQ(*r.sent, qint64(m_received.size()));
+    EXPECT_EQ(*r.sent, qint64(m_peer.received().size()));
     EXPECT_EQ(*r.acked, *r.sent);
     EXPECT_EQ(*r.lost, 0);
-    EXPECT_GT(m_received.size(), 100u);
+    EXPECT_GT(m_peer.received().size(), 100u);
 
     // One socket per sensor: a uuid always comes from the same port, and no two share one.
     std::map<QString, std::set<quint16>> portsOf;
@@ -569,8 +529,8 @@ TEST_F(SensorSimProcess, AcceleratedRunIsAcknowledgedInFull) {
     const auto parsed = parsedAll();
     for (std::size_t i = 0; i < parsed.size(); ++i) {
         EXPECT_FALSE(parsed[i].timestamp.has_value()) << "timestamps were not asked for";
-        portsOf[parsed[i].uuid].insert(m_received[i].port);
-        uuidsOn[m_received[i].port].insert(parsed[i].uuid);
+        portsOf[parsed[i].uuid].insert(m_peer.received()[i].sender_port);
+        uuidsOn[m_peer.received()[i].sender_port].insert(parsed[i].uuid);
         sawClose = sawClose || (parsed[i].type == "activity" && parsed[i].reading < 100.0);
     }
     EXPECT_GE(portsOf.size(), 8u);
@@ -592,7 +552,7 @@ TEST_F(SensorSimProcess, UnansweredReadingsAreCountedLost) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(r.sent.has_value()) << r.out.toStdString();
     ASSERT_GT(m_withheld, 0);
-    EXPECT_EQ(*r.sent, qint64(m_received.size()));
+    EXPECT_EQ(*r.sent, qint64(m_peer.received().size()));
     EXPECT_EQ(*r.lost, m_withheld);
     EXPECT_EQ(*r.acked, *r.sent - m_withheld);
     parsedAll();
@@ -614,8 +574,8 @@ TEST_F(SensorSimProcess, SilentAppLosesEveryReadingWithoutFlooding) {
     EXPECT_EQ(*r.lost, *r.sent);
     // At most one reading in flight per sensor: 2 s / 0.5 s per wait, plus the last one.
     std::map<quint16, int> perSocket;
-    for (const Received& rec : m_received)
-        ++perSocket[rec.port];
+    for (const UdpPeer::Datagram& rec : m_peer.received())
+        ++perSocket[rec.sender_port];
     for (const auto& [port, count] : perSocket)
         EXPECT_LE(count, 5) << port;
     EXPECT_TRUE(r.out.contains(QLatin1String("backlog full")));
@@ -628,7 +588,7 @@ TEST_F(SensorSimProcess, OnceSendsOneReadingPerChosenSensorAndExits) {
          << "--timestamps"
          << "--sensors"
          << "kitchen-temp, hall-presence,hall-energy-meter";
-    const RunResult r = run(args, 10000);
+    const RunResult r = run(args);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(r.sent.has_value());
@@ -671,14 +631,14 @@ TEST_F(SensorSimProcess, TimestampsFollowTheAcceleratedClock) {
 
 TEST_F(SensorSimProcess, SigtermStopsWithTheSummary) {
     start(baseArgs());
-    ASSERT_TRUE(waitUntil([this] { return m_received.size() >= 5; }, 10000));
+    ASSERT_TRUE(m_peer.wait_for(5, kProcessWait));
     m_process.terminate();
-    const RunResult r = finish(5000);
+    const RunResult r = finish(kProcessWait);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_TRUE(r.sent.has_value()) << r.out.toStdString();
-    EXPECT_EQ(*r.sent, qint64(m_received.size()));
+    EXPECT_EQ(*r.sent, qint64(m_peer.received().size()));
     EXPECT_EQ(*r.lost, 0);
     // The default household starts calm.
     EXPECT_TRUE(r.out.contains(QLatin1String("phase: calm")));
@@ -696,19 +656,19 @@ TEST_F(SensorSimProcess, BadCommandLinesAreRefusedBeforeSending) {
         SCOPED_TRACE(bad.join(' ').toStdString());
         QProcess p;
         p.start(QStringLiteral(ZELVO_SENSOR_SIM_PATH), baseArgs() + bad);
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(kProcessWait));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_NE(p.exitCode(), 0);
         EXPECT_FALSE(p.readAllStandardError().isEmpty());
     }
-    waitUntil([] { return false; }, 100); // let any stray datagram arrive
-    EXPECT_TRUE(m_received.empty());
+    QTest::qWait(kNoAnswerWait); // let any stray datagram arrive
+    EXPECT_TRUE(m_peer.received().empty());
 }
 
 TEST_F(SensorSimProcess, HelpExplainsEveryOption) {
     QProcess p;
     p.start(QStringLiteral(ZELVO_SENSOR_SIM_PATH), {"--help"});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(kProcessWait));
     EXPECT_EQ(p.exitCode(), 0);
     const QString help = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* option :

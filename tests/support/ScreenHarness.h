@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/PlatformEvents.h"
+#include "platform/SceneSwitcher.h"
+#include "support/ScopedPublication.h"
+#include "support/TestSupport.h"
+#include "support/Waits.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <functional>
+#include <memory>
+
+// A real screen, offscreen: the process's window, a QML engine and the real scene switcher over
+// the test's services, all published to QML while the harness lives.
+//
+//   TestServices s;  s.start();
+//   ScreenHarness h(s);
+//   ASSERT_TRUE(h.open("Play"));
+//   ASSERT_TRUE(h.click("StartButton"));
+//   EXPECT_TRUE(h.run_frames_until([&] { return h.property("Game", "running").toBool(); }));
+//
+// The harness imports the app's QML module and the sanitizer settings the scene graph needs, so
+// a scene test file does neither itself. Names are objectNames looked up under the open screen. Time moves only through run() and
+// run_frames_until(), which move the fake clock and run frames; input goes to the window as
+// real mouse events.
+class ScreenHarness {
+public:
+    // `services` must be started (the store at least).
+    explicit ScreenHarness(TestServices& services, QSize size = {800, 480});
+    ~ScreenHarness();
+    ScreenHarness(const ScreenHarness&) = delete;
+    ScreenHarness& operator=(const ScreenHarness&) = delete;
+
+    // Opens the screen through the switcher; false (with a test failure) when it did not open.
+    bool open(const QString& name);
+    // Looks the screens up in a folder instead of the app's module (ends with '/').
+    void set_scenes_folder(const QString& folder);
+    // The open screen's root item (null before open()).
+    QQuickItem* root() const { return m_switcher->current_screen(); }
+
+    template <typename T = QObject> T* find(const QString& object_name) const {
+        QQuickItem* screen = root();
+        return screen ? screen->findChild<T*>(object_name) : nullptr;
+    }
+    // A property of a named object; invalid when there is no such object.
+    QVariant property(const QString& object_name, const char* name) const;
+    QString text(const QString& object_name) const { return property(object_name, "text").toString(); }
+    // The named item exists and is visible (its ancestors too).
+    bool shown(const QString& object_name) const;
+
+    // Runs frames of `step` seconds for `seconds` of app time, delivering events between them.
+    void run(double seconds, double step = kFrame);
+    // Runs frames until `done` holds, for at most `bound_seconds` of app time.
+    bool run_frames_until(const std::function<bool()>& done, double bound_seconds = kSceneWait);
+
+    // Mouse input at the centre of a named item; false (with a test failure) when it is missing.
+    bool click(const QString& object_name);
+    bool press(const QString& object_name);
+    bool release(const QString& object_name);
+    // Presses at the item's centre, moves by `offset` in `steps` moves, and releases.
+    bool drag(const QString& object_name, QPointF offset, int steps = 8);
+    // The same at a window point.
+    void click_at(QPoint point);
+    void press_at(QPoint point);
+    void release_at(QPoint point);
+    void move_to(QPoint point);
+    // The centre of an item in window coordinates.
+    static QPoint centre_of(const QQuickItem& item);
+
+    // The window as a person sees it now.
+    QImage grab();
+
+    QQuickWindow& window() const { return *m_window; }
+    QQmlEngine& engine() { return m_engine; }
+    SceneSwitcher& switcher() { return *m_switcher; }
+    PlatformEvents& platform() { return m_platform; }
+    TestServices& services() { return m_services; }
+
+private:
+    QQuickItem* require(const QString& object_name) const;
+
+    TestServices& m_services;
+    QQuickWindow* m_window;
+    QQmlEngine m_engine;
+    PlatformEvents m_platform;
+    std::unique_ptr<SceneSwitcher> m_switcher;
+    std::unique_ptr<ScopedPublication> m_publication;
+    Qt::MouseButtons m_pressed;
+};

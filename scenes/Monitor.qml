@@ -117,30 +117,40 @@ Item {
         // The strip is centred on the mascot's frame and moved down by the wave offset.
         readonly property real offset: mascotLogic.wave_offset * s
         visible: mascotLogic.waves_visible
-        // The art is opaque and the water is drawn at one opacity as a whole: pieces that meet
-        // leave no seam, and the mascot's face stays readable under the highest water.
+        // The art is opaque and the water is drawn at one opacity, so the mascot's face stays
+        // readable under the highest water. The strip and the body below it meet on a whole
+        // pixel and do not overlap: no row is drawn twice or left out, so no seam.
         opacity: 0.55
-        layer.enabled: true
         x: 0
-        y: mascotFrame.y + mascotFrame.height / 2 + offset - 200 * s
+        y: Math.round(mascotFrame.y + mascotFrame.height / 2 + offset - 200 * s)
         width: monitor.width
         height: Math.max(0, monitor.height - y)
         clip: true
 
-        // One tile more than fits, so the row still covers the width while it scrolls a tile.
-        Image {
-            id: waveRow
-            width: waves.tileWidth * (Math.ceil(waves.width / waves.tileWidth) + 1)
-            height: 400 * waves.s
-            source: monitor.assets + "static/waves.png"
-            sourceSize.width: waves.tileWidth
-            sourceSize.height: height
-            fillMode: Image.TileHorizontally
+        // The strip's last row is left out: scaled, it blends with the transparency past the
+        // image's edge and would draw a light line where the body starts.
+        readonly property int stripHeight: Math.round(400 * s)
+        Item {
+            id: stripClip
+            width: parent.width
+            height: waves.stripHeight - 1
+            clip: true
+
+            // One tile more than fits, so the row still covers the width while it scrolls a tile.
+            Image {
+                id: waveRow
+                width: waves.tileWidth * (Math.ceil(waves.width / waves.tileWidth) + 1)
+                height: waves.stripHeight
+                source: monitor.assets + "static/waves.png"
+                sourceSize.width: waves.tileWidth
+                sourceSize.height: height
+                fillMode: Image.TileHorizontally
+            }
         }
-        // Below the strip the water goes on to the bottom edge in the colour of its last row,
-        // starting under the strip so no row of the window is left between them.
+        // Below the strip the water goes on to the bottom edge in the colour of its last row.
         Rectangle {
-            y: waveRow.height - 2 * waves.s
+            objectName: "WaterBody"
+            y: stripClip.height
             width: parent.width
             height: Math.max(0, waves.height - y)
             visible: height > 0

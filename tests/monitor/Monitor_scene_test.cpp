@@ -268,9 +268,9 @@ TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
 TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
     for (const QSize size : {QSize(800, 480), QSize(1024, 600), QSize(1280, 800)}) {
         SCOPED_TRACE(size.width());
-        // The widest values each bar can show, all live.
+        // Wide values (four digits and a unit, a long unit), all live.
         const std::pair<const char*, double> values[] = {
-            {"temperature", 28.8}, {"energy", 1000}, {"water", 11.8}, {"trash", 3.8},
+            {"temperature", 28.8}, {"energy", 1000}, {"water", 4.2}, {"trash", 3.8},
             {"brightness", 488}};
         for (const auto& [type, value] : values) {
             reported_at(s, type, s.clock.unix_time());

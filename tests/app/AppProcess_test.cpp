@@ -1,3 +1,5 @@
+#include "support/Waits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -27,7 +29,7 @@ TEST(AppProcess, WritesBothStateFilesWhenTerminated) {
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(QStringLiteral(ZELVO_APP_PATH), {});
-    ASSERT_TRUE(app.waitForStarted(10000)) << app.errorString().toStdString();
+    ASSERT_TRUE(app.waitForStarted(kProcessWait)) << app.errorString().toStdString();
 
     // Up once it has tried its first screen: the termination signals are routed by then.
     QByteArray output;
@@ -37,12 +39,12 @@ TEST(AppProcess, WritesBothStateFilesWhenTerminated) {
             return output.contains("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml") ||
                    app.state() == QProcess::NotRunning;
         },
-        60000);
+        kAppWait);
     ASSERT_TRUE(up) << output.toStdString();
     ASSERT_EQ(app.state(), QProcess::Running) << output.toStdString();
 
     ::kill(pid_t(app.processId()), SIGTERM);
-    ASSERT_TRUE(app.waitForFinished(30000)) << output.toStdString();
+    ASSERT_TRUE(app.waitForFinished(kAppWait)) << output.toStdString();
     output += app.readAll();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
@@ -83,7 +85,7 @@ public:
     ~AppRun() {
         if (app.state() != QProcess::NotRunning) {
             ::kill(pid_t(app.processId()), SIGTERM);
-            app.waitForFinished(30000);
+            app.waitForFinished(kAppWait);
         }
     }
     // Reads the output until it holds `text` or the app ended.
@@ -93,7 +95,7 @@ public:
                 output += app.readAll();
                 return output.contains(text) || app.state() == QProcess::NotRunning;
             },
-            60000);
+            kAppWait);
         output += app.readAll();
         return output.contains(text);
     }
@@ -121,7 +123,7 @@ TEST(AppProcess, WithoutTheOptionTheWindowStaysAWindow) {
 
 TEST(AppProcess, UnknownOptionIsRefusedBeforeAnythingStarts) {
     AppRun run({QStringLiteral("--kiosk")});
-    ASSERT_TRUE(run.app.waitForFinished(30000));
+    ASSERT_TRUE(run.app.waitForFinished(kAppWait));
     run.output += run.app.readAll();
     EXPECT_EQ(run.app.exitCode(), 2);
     EXPECT_TRUE(run.output.contains("zelvo: Unknown option --kiosk")) << run.output.toStdString();

@@ -100,9 +100,11 @@ TEST_F(MonitorSceneTest, ReadingFromTheNetworkGlidesItsBarAndChangesTheMood) {
     EXPECT_NE(screen.text("ValueLabel_temperature"), "21.0 °C") << "the bar moves at once";
     EXPECT_NE(screen.text("ValueLabel_temperature"), "15.0 °C") << "and glides, not jumps";
     screen.run(0.3);
-    EXPECT_NE(screen.property("Fill_temperature", "color").value<QColor>(), base) << "fresh data glows";
+    EXPECT_NE(screen.property("Fill_temperature", "color").value<QColor>(), base)
+        << "fresh data glows";
 
-    ASSERT_TRUE(screen.run_frames_until([&] { return screen.property("mascot", "animation") == "cold"; }));
+    ASSERT_TRUE(
+        screen.run_frames_until([&] { return screen.property("mascot", "animation") == "cold"; }));
     EXPECT_EQ(screen.source("mascot"), ASSETS + "static/mascot/cold.png");
     screen.run(2.0);
     EXPECT_EQ(screen.text("ValueLabel_temperature"), "15.0 °C");
@@ -223,7 +225,8 @@ TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
     EXPECT_EQ(screen.switcher().current_screen(), screen.opened.data());
     EXPECT_FALSE(log.contains("scene"));
 
-    ASSERT_TRUE(screen.run_frames_until([&] { return !lock->property("is_blocked").toBool(); }, 10.0));
+    ASSERT_TRUE(
+        screen.run_frames_until([&] { return !lock->property("is_blocked").toBool(); }, 10.0));
     EXPECT_FALSE(pie->isVisible());
     EXPECT_GE(s.store->settings["elapsed_blocked_play_time"].get<double>(), 3600.0);
     EXPECT_DOUBLE_EQ(s.store->settings["done_questionnaires"].get<double>(), 0.0);
@@ -260,9 +263,10 @@ TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
     }
     // The screen goes on living: frames still move the mascot and the bars.
     set_current("energy", 300.0);
+    EXPECT_TRUE(screen.run_frames_until(
+        [&] { return screen.property("mascot", "animation") == "exhausted"; }));
     EXPECT_TRUE(
-        screen.run_frames_until([&] { return screen.property("mascot", "animation") == "exhausted"; }));
-    EXPECT_TRUE(screen.run_frames_until([&] { return screen.text("ValueLabel_energy") == "300 W"; }));
+        screen.run_frames_until([&] { return screen.text("ValueLabel_energy") == "300 W"; }));
 }
 
 TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
@@ -437,7 +441,9 @@ TEST_F(MonitorSceneTest, TheLockSaysHowLongUntilPlayAnswersAPressAndChimesWhenIt
 }
 
 // Presses the screen where the mascot's touch area is.
-void press_mascot(MonitorScreen& screen) { EXPECT_TRUE(screen.click("MascotTouchArea")); }
+void press_mascot(MonitorScreen& screen) {
+    EXPECT_TRUE(screen.click("MascotTouchArea"));
+}
 
 struct Mood {
     const char* name;
@@ -487,15 +493,16 @@ TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
         MonitorScreen screen(s, QSize(1024, 600));
         ASSERT_TRUE(screen.opened);
         mood.steps(screen, s);
-        EXPECT_TRUE(screen.run_frames_until([&] { return screen.machine()->state == mood.name; }, 15.0))
+        EXPECT_TRUE(
+            screen.run_frames_until([&] { return screen.machine()->state == mood.name; }, 15.0))
             << "state " << screen.machine()->state;
         screen.run(1.2); // bars and waves settle
         EXPECT_EQ(screen.property("mascot", "animation").toString().toStdString(), mood.name);
         EXPECT_EQ(screen.source("mascot"),
                   ASSETS + "static/mascot/" + QString::fromLatin1(mood.name) + ".png");
         // The strip plays once in real time and rests on its calm last frame.
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); }, kRenderWait));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
+                                    kRenderWait));
         EXPECT_EQ(screen.property("mascot", "currentFrame").toInt(),
                   screen.property("mascot", "frameCount").toInt() - 1);
         const QImage image = screen.grab();

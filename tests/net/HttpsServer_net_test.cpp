@@ -62,7 +62,7 @@ TEST(HttpsServer, TrustedLocalhostAnswersAndRecordsTheRequest) {
     ASSERT_TRUE(server.listen());
     server.handle_with([](const HttpRequest& request) {
         return request.method == "POST" ? HttpReply::answer(201, "stored")
-                                         : HttpReply::answer(200, "hello");
+                                        : HttpReply::answer(200, "hello");
     });
     const Fetched got = fetch(server.url("/ping?x=1"), HttpsServer::trusting_configuration());
     ASSERT_TRUE(got.finished);
@@ -181,7 +181,8 @@ TEST(HttpsServer, RefusingServersFailTheRequest) {
         std::vector<QNetworkReply::NetworkError> errors;
     } cases[] = {
         {"nothing listens", 0, {QNetworkReply::ConnectionRefusedError}},
-        {"closed at connect", 1,
+        {"closed at connect",
+         1,
          {QNetworkReply::RemoteHostClosedError, QNetworkReply::SslHandshakeFailedError}},
         {"closed after the request", 2, {QNetworkReply::RemoteHostClosedError}},
     };

@@ -134,7 +134,8 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     ASSERT_TRUE(write_file(refused, "an older refused copy"));
     ASSERT_TRUE(write_file(path, c.bytes));
     // The other file is good and is accepted on its own.
-    const json other = c.settings ? golden_json("state/default_data.json") : json{{"schema", "1.11"}, {"uuid", "00000000000000aa"}};
+    const json other = c.settings ? golden_json("state/default_data.json")
+                                  : json{{"schema", "1.11"}, {"uuid", "00000000000000aa"}};
     ASSERT_TRUE(write_file(c.settings ? f.sensordata_file() : f.settings_file(),
                            QByteArray::fromStdString(other.dump())));
 

@@ -18,16 +18,26 @@ QString tls_file(const char* name) {
 
 QByteArray reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 } // namespace
@@ -118,7 +128,9 @@ bool HttpsServer::listen() {
     return ok;
 }
 
-quint16 HttpsServer::port() const { return m_server->serverPort(); }
+quint16 HttpsServer::port() const {
+    return m_server->serverPort();
+}
 
 QUrl HttpsServer::url(const QString& path) const {
     return QUrl(QStringLiteral("https://localhost:%1%2").arg(port()).arg(path));
@@ -128,7 +140,9 @@ void HttpsServer::handle_with(std::function<HttpReply(const HttpRequest&)> handl
     m_handler = std::move(handler);
 }
 
-void HttpsServer::set_refusing(bool refusing) { m_server->refusing = refusing; }
+void HttpsServer::set_refusing(bool refusing) {
+    m_server->refusing = refusing;
+}
 
 bool HttpsServer::wait_for_requests(size_t count, int bound_ms) {
     return QTest::qWaitFor([&] { return m_requests.size() >= count; }, bound_ms);

@@ -1,6 +1,7 @@
 #include "support/JsonGolden.h"
 
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +17,8 @@ QString fail_path(const QString& relative) {
 } // namespace
 
 ::testing::AssertionResult matches_golden(const nlohmann::json& value, const QString& relative) {
-    const QByteArray actual = QByteArray::fromStdString(
-                                  value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) +
+    const QByteArray actual = QByteArray::fromStdString(value.dump(
+                                  2, ' ', false, nlohmann::json::error_handler_t::replace)) +
                               '\n';
     const QString golden = golden_path(relative);
     const QString fail = fail_path(relative);
@@ -40,9 +41,9 @@ QString fail_path(const QString& relative) {
                        << fail.toStdString() << " (review it, then copy it there)";
     QProcess diff;
     diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), golden, fail});
-    const bool ran = diff.waitForFinished(30000);
-    failure << "differs from " << golden.toStdString() << "; the value is in "
-            << fail.toStdString() << " (copy it over the golden file to accept it)\n";
+    const bool ran = diff.waitForFinished(kProcessWait);
+    failure << "differs from " << golden.toStdString() << "; the value is in " << fail.toStdString()
+            << " (copy it over the golden file to accept it)\n";
     if (ran)
         failure << diff.readAllStandardOutput().toStdString();
     else

@@ -8,9 +8,10 @@
 //
 //   EXPECT_TRUE(matches_golden(store.data, "state/default_data.json"));
 //
-// Numbers compare by value, as everywhere in the records (2 and 2.0 are equal). On a mismatch (or a missing golden file) the value is written to
-// <build>/golden/<relative path>.fail, and the failure message holds that path and a unified
-// diff. To accept a deliberate change, copy the .fail file over the golden one.
+// Numbers compare by value, as everywhere in the records (2 and 2.0 are equal). On a mismatch (or a
+// missing golden file) the value is written to <build>/golden/<relative path>.fail, and the failure
+// message holds that path and a unified diff. To accept a deliberate change, copy the .fail file
+// over the golden one.
 ::testing::AssertionResult matches_golden(const nlohmann::json& value, const QString& relative);
 
 // A golden file parsed (null when missing or broken, with a test failure).

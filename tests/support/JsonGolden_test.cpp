@@ -10,7 +10,9 @@ namespace {
 // Each case has a golden file of its own: the cases run in parallel and share the .fail paths.
 const QString FAIL_FILE = QStringLiteral(ZELVO_BINARY_DIR "/golden/golden/sample.json.fail");
 
-json sample() { return {{"name", "kitchen"}, {"count", 2}, {"values", {1.5, 2.0}}}; }
+json sample() {
+    return {{"name", "kitchen"}, {"count", 2}, {"values", {1.5, 2.0}}};
+}
 
 TEST(JsonGolden, TheDefaultCacheMatchesItsGoldenFile) {
     EXPECT_TRUE(matches_golden(DataStore::default_cache(), "state/default_cache.json"));

@@ -33,8 +33,8 @@ ScreenHarness::ScreenHarness(TestServices& services, QSize size)
     m_window->resize(size);
     m_window->contentItem()->setSize(QSizeF(size));
     m_switcher = std::make_unique<SceneSwitcher>(m_engine, m_window->contentItem(), &services.loop);
-    m_publication = std::make_unique<ScopedPublication>(
-        qml_services(services, m_switcher.get(), &m_platform));
+    m_publication =
+        std::make_unique<ScopedPublication>(qml_services(services, m_switcher.get(), &m_platform));
     m_window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window, kRenderWait));
 }
@@ -144,6 +144,10 @@ void ScreenHarness::release_at(QPoint point) {
     m_pressed = {};
 }
 
-void ScreenHarness::move_to(QPoint point) { QTest::mouseMove(m_window, point); }
+void ScreenHarness::move_to(QPoint point) {
+    QTest::mouseMove(m_window, point);
+}
 
-QImage ScreenHarness::grab() { return m_window->grabWindow(); }
+QImage ScreenHarness::grab() {
+    return m_window->grabWindow();
+}

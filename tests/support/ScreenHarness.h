@@ -25,9 +25,9 @@
 //   EXPECT_TRUE(h.run_frames_until([&] { return h.property("Game", "running").toBool(); }));
 //
 // The harness imports the app's QML module and the sanitizer settings the scene graph needs, so
-// a scene test file does neither itself. Names are objectNames looked up under the open screen. Time moves only through run() and
-// run_frames_until(), which move the fake clock and run frames; input goes to the window as
-// real mouse events.
+// a scene test file does neither itself. Names are objectNames looked up under the open screen.
+// Time moves only through run() and run_frames_until(), which move the fake clock and run frames;
+// input goes to the window as real mouse events.
 class ScreenHarness {
 public:
     // `services` must be started (the store at least).
@@ -49,7 +49,9 @@ public:
     }
     // A property of a named object; invalid when there is no such object.
     QVariant property(const QString& object_name, const char* name) const;
-    QString text(const QString& object_name) const { return property(object_name, "text").toString(); }
+    QString text(const QString& object_name) const {
+        return property(object_name, "text").toString();
+    }
     // The named item exists and is visible (its ancestors too).
     bool shown(const QString& object_name) const;
 

@@ -57,8 +57,9 @@ TEST_F(ScreenHarnessTest, MissingNamesFailTheTestInsteadOfCrashing) {
     EXPECT_FALSE(h.property("NoSuchItem", "x").isValid());
     EXPECT_FALSE(h.shown("NoSuchItem"));
     bool clicked = true;
-    EXPECT_NE(failures_of([&] { clicked = h.click("NoSuchItem"); }).find("no item named NoSuchItem"),
-              std::string::npos);
+    EXPECT_NE(
+        failures_of([&] { clicked = h.click("NoSuchItem"); }).find("no item named NoSuchItem"),
+        std::string::npos);
     EXPECT_FALSE(clicked);
     bool opened = true;
     EXPECT_NE(failures_of([&] { opened = h.open("NoSuchScreen"); }).find("did not open"),

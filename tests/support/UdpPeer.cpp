@@ -9,7 +9,9 @@ UdpPeer::UdpPeer() {
     QObject::connect(&m_socket, &QUdpSocket::readyRead, &m_socket, [this] { collect(); });
 }
 
-std::string UdpPeer::key() const { return "127.0.0.1:" + std::to_string(port()); }
+std::string UdpPeer::key() const {
+    return "127.0.0.1:" + std::to_string(port());
+}
 
 bool UdpPeer::send(const QByteArray& text, quint16 to_port) {
     return m_socket.writeDatagram(text, QHostAddress::LocalHost, to_port) == text.size();

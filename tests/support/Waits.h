@@ -16,3 +16,5 @@ inline constexpr int kNoAnswerWait = 500;
 inline constexpr int kProcessWait = 20000;
 // Real time (ms) for a QML animation or a window to settle.
 inline constexpr int kRenderWait = 3000;
+// Real time (ms) for the built app, sanitized, to start up or to shut down.
+inline constexpr int kAppWait = 60000;

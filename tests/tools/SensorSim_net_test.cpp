@@ -456,13 +456,14 @@ protected:
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
                          [this] { m_out += QString::fromUtf8(m_process.readAllStandardOutput()); });
         m_process.start(QStringLiteral(ZELVO_SENSOR_SIM_PATH), args);
-        ASSERT_TRUE(m_process.waitForStarted(kProcessWait)) << m_process.errorString().toStdString();
+        ASSERT_TRUE(m_process.waitForStarted(kProcessWait))
+            << m_process.errorString().toStdString();
     }
 
     RunResult finish(int timeoutMs) {
         RunResult r;
-        r.finished =
-            QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+        r.finished = QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; },
+                                     timeoutMs);
         if (!r.finished) {
             m_process.kill();
             m_process.waitForFinished(kProcessWait);

@@ -18,6 +18,7 @@
 #include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -25,6 +26,8 @@
 #include <QQuickWindow>
 #include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
 
@@ -43,8 +46,13 @@ int main(int argc, char* argv[]) {
     paths.ensure_dirs();
 
     QStringList problems;
-    const ProjectSettings project = ProjectSettings::load(
+    ProjectSettings project = ProjectSettings::load(
         ProjectSettings::bundled_path(), paths.project_settings_override(), &problems);
+    QString option_error;
+    if (!project.apply_arguments(QCoreApplication::arguments().mid(1), &option_error)) {
+        std::fprintf(stderr, "zelvo: %s\n", qPrintable(option_error));
+        return 2;
+    }
 
     SystemClock clock;
     LogFile log_file;
@@ -106,6 +114,13 @@ int main(int argc, char* argv[]) {
         platform.watch_window(window);
         if (!switcher.container())
             switcher.set_container(window->contentItem());
+        if (project.fullscreen) {
+            window->showFullScreen();
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+            Log::info(window->windowStates().testFlag(Qt::WindowFullScreen)
+                          ? "Window shown full screen"
+                          : "Window could not be shown full screen");
+        }
     }
     // Without its first screen the app still listens to the sensors and saves.
     const QString start_path = SceneSwitcher::scene_path(QStringLiteral("Monitor"));

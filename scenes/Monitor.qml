@@ -14,6 +14,8 @@ Item {
     readonly property real u: height / 480
     readonly property real margin: 12 * u
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
+    // Text on the light cards: dark enough to read across a room.
+    readonly property color ink: "#2e2014"
 
     EmotionStateMachine {
         id: stateMachine
@@ -115,31 +117,44 @@ Item {
         // The strip is centred on the mascot's frame and moved down by the wave offset.
         readonly property real offset: mascotLogic.wave_offset * s
         visible: mascotLogic.waves_visible
+        // The art is opaque and the water is drawn at one opacity, so the mascot's face stays
+        // readable under the highest water. The strip and the body below it meet on a whole
+        // pixel and do not overlap: no row is drawn twice or left out, so no seam.
+        opacity: 0.55
         x: 0
-        y: mascotFrame.y + mascotFrame.height / 2 + offset - 200 * s
+        y: Math.round(mascotFrame.y + mascotFrame.height / 2 + offset - 200 * s)
         width: monitor.width
         height: Math.max(0, monitor.height - y)
         clip: true
 
-        // One tile more than fits, so the row still covers the width while it scrolls a tile.
-        Image {
-            id: waveRow
-            width: waves.tileWidth * (Math.ceil(waves.width / waves.tileWidth) + 1)
-            height: 400 * waves.s
-            source: monitor.assets + "static/waves.png"
-            sourceSize.width: waves.tileWidth
-            sourceSize.height: height
-            fillMode: Image.TileHorizontally
+        // The strip's last row is left out: scaled, it blends with the transparency past the
+        // image's edge and would draw a light line where the body starts.
+        readonly property int stripHeight: Math.round(400 * s)
+        Item {
+            id: stripClip
+            width: parent.width
+            height: waves.stripHeight - 1
+            clip: true
+
+            // One tile more than fits, so the row still covers the width while it scrolls a tile.
+            Image {
+                id: waveRow
+                width: waves.tileWidth * (Math.ceil(waves.width / waves.tileWidth) + 1)
+                height: waves.stripHeight
+                source: monitor.assets + "static/waves.png"
+                sourceSize.width: waves.tileWidth
+                sourceSize.height: height
+                fillMode: Image.TileHorizontally
+            }
         }
-        // Below the strip the water goes on to the bottom edge: its last rows, stretched.
-        Image {
-            y: waveRow.height - 1
+        // Below the strip the water goes on to the bottom edge in the colour of its last row.
+        Rectangle {
+            objectName: "WaterBody"
+            y: stripClip.height
             width: parent.width
             height: Math.max(0, waves.height - y)
             visible: height > 0
-            source: monitor.assets + "static/waves.png"
-            sourceClipRect: Qt.rect(0, 392, 800, 8)
-            fillMode: Image.Stretch
+            color: "#2a72b8"
         }
 
         NumberAnimation {
@@ -163,6 +178,8 @@ Item {
         y: mascotFrame.y + 110 * mascotFrame.frameScale
         width: 280 * mascotFrame.frameScale
         height: 280 * mascotFrame.frameScale
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Pet the mascot")
         onPressed: {
             mascotLogic._on_touch_pressed()
             touchSound.play()
@@ -181,10 +198,11 @@ Item {
         visible: mascotLogic.clock_visible
         anchors.horizontalCenter: parent.horizontalCenter
         y: monitor.margin
-        width: clockText.implicitWidth + 28 * monitor.u
-        height: 52 * monitor.u
+        z: 2
+        width: clockText.implicitWidth + 32 * monitor.u
+        height: 62 * monitor.u
         radius: height / 2
-        color: "#ccffffff"
+        color: "#f2ffffff"
         border.color: "#e8d3b6"
         border.width: Math.max(1, 1.5 * monitor.u)
 
@@ -193,18 +211,20 @@ Item {
             objectName: "Clock"
             anchors.centerIn: parent
             text: mascotLogic.clock_text
-            font.pixelSize: 34 * monitor.u
+            // Readable from across the room: 48 px on the 800x480 panel.
+            font.pixelSize: 48 * monitor.u
             font.bold: true
             font.letterSpacing: 1 * monitor.u
-            color: "#5a4330"
+            color: monitor.ink
         }
     }
 
-    // ---- Bars, left.
+    // ---- Bars, left. Each bar: what it measures, its value large, the fill under it.
     component MonitorBar: Item {
         id: bar
         // An inline component cannot see the screen's ids: its scale comes in.
         required property real u
+        required property color ink
         property alias type: logic.datastore_type
         property alias minimum: logic.minimum
         property alias maximum: logic.maximum
@@ -213,45 +233,57 @@ Item {
         property alias unitText: logic.label_text
         property string caption
         readonly property alias logic: logic
+        // A value the sensors stopped confirming is drawn faint: it may no longer be true.
+        readonly property real freshOpacity: logic.stale ? 0.4 : 1.0
 
         width: parent.width
-        height: 50 * bar.u
+        height: valueText.y + valueText.height + 4 * bar.u + track.height
 
         DataBar {
             id: logic
             data_store: DataStore
             frame_loop: FrameLoop
+            clock: Clock
         }
 
         Text {
             id: captionText
             anchors.left: parent.left
+            anchors.right: parent.right
             anchors.top: parent.top
             text: bar.caption
-            font.pixelSize: 16 * bar.u
-            color: "#6b5440"
+            elide: Text.ElideRight
+            font.pixelSize: 17 * bar.u
+            font.weight: Font.DemiBold
+            color: "#5a4330"
         }
         Text {
+            id: valueText
             objectName: "ValueLabel_" + logic.datastore_type
+            anchors.left: parent.left
             anchors.right: parent.right
-            anchors.baseline: captionText.baseline
+            y: captionText.height
             text: logic.label_text
-            font.pixelSize: 20 * bar.u
+            // 32 px on the 800x480 panel; shrinks to no less than 28 px for a long unit.
+            font.pixelSize: 32 * bar.u
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 28 * bar.u
             font.bold: true
-            color: "#4a3626"
+            color: bar.ink
+            opacity: bar.freshOpacity
         }
         Rectangle {
             id: track
             objectName: "Bar_" + logic.datastore_type
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.top: captionText.bottom
-            anchors.topMargin: 5 * bar.u
-            height: 18 * bar.u
+            anchors.bottom: parent.bottom
+            height: 12 * bar.u
             radius: height / 2
             color: "#f3e6d4"
             border.color: "#e3cdb0"
             border.width: Math.max(1, bar.u)
+            opacity: bar.freshOpacity
 
             Rectangle {
                 objectName: "Fill_" + logic.datastore_type
@@ -262,16 +294,8 @@ Item {
                 width: Math.max(height, (track.width - 2 * track.border.width) * logic.fraction)
                 radius: height / 2
                 color: fill
-                visible: logic.fraction > 0
-                Rectangle {
-                    // A soft highlight along the top makes the fill read as a tube.
-                    x: parent.height / 2
-                    y: parent.height * 0.18
-                    width: Math.max(0, parent.width - parent.height)
-                    height: parent.height * 0.22
-                    radius: height / 2
-                    color: "#55ffffff"
-                }
+                // A placeholder value has no fill: nothing was measured.
+                visible: logic.fraction > 0 && logic.reported
             }
         }
 
@@ -290,11 +314,11 @@ Item {
         objectName: "Bars"
         x: monitor.margin
         y: monitor.margin
-        width: Math.min(230 * monitor.u, monitor.width * 0.3)
+        width: Math.min(250 * monitor.u, monitor.width * 0.3)
         height: barsColumn.implicitHeight + 2 * padding
-        readonly property real padding: 14 * monitor.u
+        readonly property real padding: 12 * monitor.u
         radius: 18 * monitor.u
-        color: "#b3ffffff"
+        color: "#e6ffffff"
         border.color: "#e8d3b6"
         border.width: Math.max(1, 1.5 * monitor.u)
 
@@ -303,11 +327,12 @@ Item {
             x: barsCard.padding
             y: barsCard.padding
             width: barsCard.width - 2 * barsCard.padding
-            spacing: 14 * monitor.u
+            spacing: 9 * monitor.u
 
             MonitorBar {
                 u: monitor.u
-                caption: qsTr("Temperature")
+                ink: monitor.ink
+                caption: qsTr("Indoors now")
                 type: "temperature"
                 minimum: 10; maximum: 30; step: 0.1
                 baseColor: "#f08a5d"
@@ -315,7 +340,8 @@ Item {
             }
             MonitorBar {
                 u: monitor.u
-                caption: qsTr("Electricity")
+                ink: monitor.ink
+                caption: qsTr("Electricity now")
                 type: "energy"
                 minimum: 0; maximum: 1000; step: 1
                 baseColor: "#f2b134"
@@ -323,7 +349,8 @@ Item {
             }
             MonitorBar {
                 u: monitor.u
-                caption: qsTr("Water")
+                ink: monitor.ink
+                caption: qsTr("Water now")
                 type: "water"
                 minimum: 0; maximum: 12; step: 0.1
                 baseColor: "#4fa3e0"
@@ -331,20 +358,56 @@ Item {
             }
             MonitorBar {
                 u: monitor.u
-                caption: qsTr("Trash")
+                ink: monitor.ink
+                caption: qsTr("Trash per day")
                 type: "trash"
                 minimum: 0; maximum: 4; step: 0.1
                 baseColor: "#7cb86a"
-                unitText: qsTr("0 kg/d")
+                unitText: qsTr("0 kg")
             }
             MonitorBar {
                 u: monitor.u
-                caption: qsTr("Light")
+                ink: monitor.ink
+                caption: qsTr("Light now")
                 type: "brightness"
                 minimum: 0; maximum: 500; step: 1
                 baseColor: "#b58be0"
-                unitText: qsTr("0 lx")
+                unitText: qsTr("0 lux")
             }
+        }
+    }
+
+    // Said for as long as the receiver cannot bind its port: no sensor reaches the app then.
+    ListeningNotice {
+        id: listeningNotice
+        sensor_manager: SensorManager
+    }
+    Rectangle {
+        id: noticeCard
+        objectName: "ListeningNotice"
+        visible: listeningNotice.shown
+        x: monitor.margin
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: monitor.margin
+        width: Math.min(noticeText.implicitWidth + 2 * padding, playButton.x - 2 * monitor.margin)
+        height: noticeText.height + 2 * padding
+        readonly property real padding: 10 * monitor.u
+        radius: 14 * monitor.u
+        color: "#b3261e"
+        border.color: "#ffffff"
+        border.width: Math.max(1, 2 * monitor.u)
+
+        Text {
+            id: noticeText
+            objectName: "ListeningNoticeText"
+            x: noticeCard.padding
+            y: noticeCard.padding
+            width: noticeCard.width - 2 * noticeCard.padding
+            wrapMode: Text.WordWrap
+            text: qsTr("Not listening for sensors: port %1 is in use").arg(listeningNotice.port)
+            font.pixelSize: 20 * monitor.u
+            font.bold: true
+            color: "#ffffff"
         }
     }
 
@@ -397,6 +460,7 @@ Item {
             height: width
             icon_size: 46 * monitor.u
             target: "Questionnaire"
+            accessible_name: qsTr("Quiz")
             icon: monitor.assets + "icons/questionnaire.png"
             Plate { u: monitor.u }
         }
@@ -406,6 +470,7 @@ Item {
             height: width
             icon_size: 46 * monitor.u
             target: "AppSettings"
+            accessible_name: qsTr("Settings")
             icon: monitor.assets + "icons/settings.png"
             Plate { u: monitor.u }
         }
@@ -467,9 +532,50 @@ Item {
         height: width
         icon_size: 78 * monitor.u
         target: "Play"
+        accessible_name: playCountdown.minutes_left > 0 ? countdownText.text : qsTr("Play")
         blockable: true
         icon: monitor.assets + "icons/play.png"
         state_machine: stateMachine
         Plate { u: monitor.u }
+        onLockedPress: countdownNudge.restart()
+    }
+
+    // How long the lock still needs, above the play button.
+    PlayCountdown {
+        id: playCountdown
+        lock: playButton.lock
+        data_store: DataStore
+    }
+    Rectangle {
+        id: countdownCard
+        objectName: "PlayCountdown"
+        visible: playCountdown.minutes_left !== 0
+        anchors.right: playButton.right
+        anchors.bottom: playButton.top
+        anchors.bottomMargin: 8 * monitor.u
+        width: countdownText.implicitWidth + 24 * monitor.u
+        height: countdownText.implicitHeight + 12 * monitor.u
+        radius: height / 2
+        color: "#f2ffffff"
+        border.color: "#e8d3b6"
+        border.width: Math.max(1, 1.5 * monitor.u)
+
+        Text {
+            id: countdownText
+            objectName: "PlayCountdownText"
+            anchors.centerIn: parent
+            text: playCountdown.minutes_left > 0
+                  ? qsTr("Play in %n min", "", playCountdown.minutes_left)
+                  : qsTr("Play opens after a quiz")
+            font.pixelSize: 22 * monitor.u
+            font.bold: true
+            color: monitor.ink
+        }
+        // A press on the locked button points here: this is how long it still takes.
+        SequentialAnimation {
+            id: countdownNudge
+            NumberAnimation { target: countdownCard; property: "scale"; to: 1.15; duration: 120 }
+            NumberAnimation { target: countdownCard; property: "scale"; to: 1.0; duration: 260 }
+        }
     }
 }

@@ -66,7 +66,29 @@ void DataBar::set_label_text(const QString& text) {
     emit label_text_changed();
 }
 
+void DataBar::update_freshness() {
+    m_since_freshness_check = 0.0;
+    // Without a clock only the first reading is seen, not its age.
+    const std::optional<qint64> newest = newest_reading_time(*m_store, type());
+    const Freshness next =
+        clock() ? freshness_of(newest, clock()->unix_time(),
+                               m_store->config_number("sensor_max_report_interval"))
+                : (newest ? Freshness::Live : Freshness::Never);
+    if (next == m_freshness)
+        return;
+    const bool was_reported = reported();
+    m_freshness = next;
+    emit freshness_changed();
+    if (was_reported != reported())
+        update_label_text();
+}
+
 void DataBar::on_start() {
+    connect(m_store, &DataStore::current_value_changed, this, [this](const QString& changed) {
+        if (changed == datastore_type)
+            update_freshness();
+    });
+    update_freshness();
     const double multiplier = m_store->get_household_size_multiplier(type());
     const double low = m_minimum * multiplier;
     const double high = m_maximum * multiplier;
@@ -77,7 +99,11 @@ void DataBar::on_start() {
     update_label_text();
 }
 
-void DataBar::process(double) {
+void DataBar::process(double delta) {
+    m_since_freshness_check += delta;
+    if (m_since_freshness_check >= FRESHNESS_CHECK_SECONDS)
+        update_freshness();
+
     const double target = m_store->get_current(type());
     const double d = std::abs(m_value - target);
     if (d > m_step - 0.01) {
@@ -106,7 +132,9 @@ void DataBar::update_label_text() {
     const qsizetype space = m_label_text.indexOf(QLatin1Char(' '));
     if (space < 0)
         return;
-    const std::string number = m_step < 1.0 ? sformat("%.1f", m_value)
-                                            : sformat("%d", int(std::trunc(m_value)));
+    // Before any reading the value is the store's placeholder, which must not look measured.
+    const std::string number = !reported()    ? std::string("\u2013")
+                               : m_step < 1.0 ? sformat("%.1f", m_value)
+                                              : sformat("%d", int(std::trunc(m_value)));
     set_label_text(to_q(number) + m_label_text.mid(space));
 }

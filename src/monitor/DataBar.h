@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/ReadingAge.h"
 #include "singletons/StoreComponent.h"
 
 #include <QColor>
@@ -24,7 +25,15 @@ class DataBar : public StoreComponent {
     Q_PROPERTY(QColor fill_color READ fill_color NOTIFY colors_changed)
     Q_PROPERTY(bool glowing READ glowing NOTIFY colors_changed)
     Q_PROPERTY(QString label_text READ label_text WRITE set_label_text NOTIFY label_text_changed)
+    // False until the type's first reading since the installation: the value is a placeholder
+    // then, and the label shows a dash instead of a number.
+    Q_PROPERTY(bool reported READ reported NOTIFY freshness_changed)
+    // The newest reading is older than the longest report interval of a sensor.
+    Q_PROPERTY(bool stale READ stale NOTIFY freshness_changed)
 public:
+    // How often the age of the newest reading is looked at again.
+    static constexpr double FRESHNESS_CHECK_SECONDS = 1.0;
+
     explicit DataBar(QObject* parent = nullptr);
 
     QString datastore_type;
@@ -53,6 +62,8 @@ public:
     bool glowing() const { return m_glowing; }
     QString label_text() const { return m_label_text; }
     void set_label_text(const QString& text);
+    bool reported() const { return m_freshness != Freshness::Never; }
+    bool stale() const { return m_freshness == Freshness::Stale; }
 
 signals:
     void type_changed();
@@ -60,11 +71,13 @@ signals:
     void value_changed();
     void colors_changed();
     void label_text_changed();
+    void freshness_changed();
 
 private:
     // Scales the range by the household, takes the current value, rewrites the label.
     void on_start() override;
     std::string type() const { return datastore_type.toStdString(); }
+    void update_freshness();
 
     double m_minimum = 0.0;
     double m_maximum = 100.0;
@@ -74,4 +87,6 @@ private:
     QColor m_glow_color = lightened(m_base_color);
     bool m_glowing = false;
     QString m_label_text;
+    Freshness m_freshness = Freshness::Never;
+    double m_since_freshness_check = 0.0;
 };

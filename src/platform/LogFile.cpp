@@ -19,13 +19,22 @@ void LogFile::flush_output() { std::fflush(stdout); }
 
 bool LogFile::open(const QString& current_path, const QString& previous_path, QString* error) {
     QDir().mkpath(QFileInfo(current_path).absolutePath());
-    if (QFile::exists(current_path)) {
-        QFile::remove(previous_path);
-        QFile::rename(current_path, previous_path);
-    }
-    if (m_fd >= 0)
+    m_current_path = current_path;
+    m_previous_path = previous_path;
+    return rotate(error);
+}
+
+bool LogFile::rotate(QString* error) {
+    if (m_fd >= 0) {
         ::close(m_fd);
-    m_fd = ::open(QFile::encodeName(current_path).constData(),
+        m_fd = -1;
+    }
+    if (QFile::exists(m_current_path)) {
+        QFile::remove(m_previous_path);
+        QFile::rename(m_current_path, m_previous_path);
+    }
+    m_size = 0;
+    m_fd = ::open(QFile::encodeName(m_current_path).constData(),
                   O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0) {
         if (error)
@@ -43,6 +52,9 @@ void LogFile::print(std::string_view line) {
     std::fputc('\n', stdout);
     if (m_fd < 0)
         return;
+    // A line never splits across the two files, so the upload reads whole lines only.
+    if (m_size > 0 && m_size + qint64(line.size()) + 1 > m_max_bytes && !rotate(nullptr))
+        return;
     m_line.assign(line);
     m_line += '\n';
     const char* data = m_line.data();
@@ -55,5 +67,6 @@ void LogFile::print(std::string_view line) {
             return; // a full disk must not stop the app; the line still reached stdout
         data += written;
         left -= size_t(written);
+        m_size += written;
     }
 }

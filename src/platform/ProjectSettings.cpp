@@ -51,6 +51,7 @@ void overlay(ProjectSettings& settings, const QString& path, bool must_exist,
     };
     read_bool("file_logging", settings.file_logging);
     read_bool("debug", settings.debug);
+    read_bool("fullscreen", settings.fullscreen);
     read_text("questionnaire_primary_host", settings.questionnaire_primary_host);
     read_text("questionnaire_secondary_host", settings.questionnaire_secondary_host);
     read_text("research_host", settings.research_host);
@@ -68,4 +69,17 @@ ProjectSettings ProjectSettings::load(const QString& bundled_file, const QString
     if (!override_file.isEmpty())
         overlay(settings, override_file, false, problems);
     return settings;
+}
+
+bool ProjectSettings::apply_arguments(const QStringList& arguments, QString* error) {
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--fullscreen")) {
+            fullscreen = true;
+            continue;
+        }
+        if (error)
+            *error = QStringLiteral("Unknown option %1; the only option is --fullscreen").arg(argument);
+        return false;
+    }
+    return true;
 }

@@ -8,6 +8,8 @@
 // by the app, and not part of the household's settings record.
 struct ProjectSettings {
     bool file_logging = true;
+    // Kiosk mode: the window covers the screen and the pointer is hidden.
+    bool fullscreen = false;
 #ifdef ZELVO_DEBUG_BUILD
     bool debug = true;
 #else
@@ -24,4 +26,8 @@ struct ProjectSettings {
     // for the caller to log once logging is set up; defaults stay in force for those members.
     static ProjectSettings load(const QString& bundled_file, const QString& override_file,
                                 QStringList* problems = nullptr);
+
+    // The command line (without the program name) over the files. The one option is
+    // --fullscreen; anything else is refused with a message for the user.
+    bool apply_arguments(const QStringList& arguments, QString* error = nullptr);
 };

@@ -309,3 +309,11 @@ double SensorManager::get_portion_of_sensors_not_connected() {
             ++lost;
     return double(lost) / double(sensors.size());
 }
+
+void SensorManager::set_receiver_state(bool listening, int port) {
+    if (m_receiver_blocked == !listening && m_receiver_port == port)
+        return;
+    m_receiver_blocked = !listening;
+    m_receiver_port = port;
+    emit receiver_changed();
+}

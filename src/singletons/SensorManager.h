@@ -14,6 +14,9 @@
 // states and the window queries of the lights estimate.
 class SensorManager : public QObject {
     Q_OBJECT
+    // True while the receiver could not bind its port: no reading reaches the registry then.
+    Q_PROPERTY(bool receiver_blocked READ receiver_blocked NOTIFY receiver_changed)
+    Q_PROPERTY(int receiver_port READ receiver_port NOTIFY receiver_changed)
 public:
     static constexpr double BATTERY_CHARGED_UP_MULTIPLIER = 1.05;
     static constexpr double JUST_UPDATED_DURATION = 1.0;
@@ -22,6 +25,11 @@ public:
 
     // Brings the states read back from the settings file up to date.
     void start();
+
+    // The receiver reports each attempt to bind its port here.
+    void set_receiver_state(bool listening, int port);
+    bool receiver_blocked() const { return m_receiver_blocked; }
+    int receiver_port() const { return m_receiver_port; }
 
     static json default_sensor_values();
 
@@ -53,9 +61,14 @@ public:
     // Last raw reading of each absolute meter this run: uuid -> code -> reading.
     std::map<std::string, std::map<qint64, double>> cached_cumulative_raw_values;
 
+signals:
+    void receiver_changed();
+
 private:
     json& register_if_new(const std::string& sensor_uuid);
 
     DataStore& m_store;
     const Clock& m_clock;
+    bool m_receiver_blocked = false;
+    int m_receiver_port = 0;
 };

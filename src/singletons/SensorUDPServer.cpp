@@ -67,16 +67,24 @@ SensorUDPServer::SensorUDPServer(SensorManager& sensors, const Clock& clock, Fra
 SensorUDPServer::~SensorUDPServer() { m_frame_loop.remove(this); }
 
 bool SensorUDPServer::start() {
+    m_started = true;
+    return bind_port(true);
+}
+
+bool SensorUDPServer::bind_port(bool log_failure) {
+    m_since_bind_attempt = 0.0;
     // No address sharing: a second receiver on the port must fail loudly, not steal datagrams.
-    m_listening = m_socket.bind(QHostAddress::Any, m_requested_port,
-                                QAbstractSocket::DontShareAddress);
-    if (!m_listening) {
-        Log::error(sformat("Error listening UDP port %u", unsigned(m_requested_port)));
+    if (!m_socket.bind(QHostAddress::Any, m_requested_port, QAbstractSocket::DontShareAddress)) {
+        m_sensors.set_receiver_state(false, m_requested_port);
+        if (log_failure)
+            Log::error(sformat("Error listening UDP port %u", unsigned(m_requested_port)));
         return false;
     }
+    m_listening = true;
     m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
                              QVariant(RECEIVE_BUFFER_BYTES));
     Log::info(sformat("UDP server listening on port %u", unsigned(m_socket.localPort())));
+    m_sensors.set_receiver_state(true, m_socket.localPort());
     return true;
 }
 
@@ -90,9 +98,13 @@ bool SensorUDPServer::has_waiting_datagrams() const {
     return m_listening && m_socket.hasPendingDatagrams();
 }
 
-void SensorUDPServer::process(double) {
-    if (!m_listening)
+void SensorUDPServer::process(double delta) {
+    if (!m_listening) {
+        m_since_bind_attempt += delta;
+        if (m_started && m_since_bind_attempt >= BIND_RETRY_SECONDS)
+            bind_port(false);
         return;
+    }
     const int fd = int(m_socket.socketDescriptor());
     for (int taken = 0; taken < m_max_datagrams_per_frame;) {
         const int want = std::min(READ_BATCH, m_max_datagrams_per_frame - taken);

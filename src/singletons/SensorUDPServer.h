@@ -30,9 +30,14 @@ public:
                     quint16 port = SERVER_PORT, QObject* parent = nullptr);
     ~SensorUDPServer() override;
 
-    // Binds the port on all local addresses; false (logged) when that fails.
+    // Binds the port on all local addresses; false (logged) when that fails. A failed bind is
+    // tried again every BIND_RETRY_SECONDS of frames, so the receiver starts listening once
+    // the program that holds the port lets it go. Each outcome is told to the SensorManager,
+    // where the screens see it.
     bool start();
     quint16 port() const;
+    bool is_listening() const { return m_listening; }
+    static constexpr double BIND_RETRY_SECONDS = 5.0;
 
     void process(double delta) override;
 
@@ -56,6 +61,8 @@ public:
     size_t pending_text_bytes() const { return m_pending_bytes; }
 
 private:
+    bool bind_port(bool log_failure);
+
     // A sender as the socket layer names it, for answering without converting back and forth.
     struct Peer {
         sockaddr_storage address{};
@@ -83,6 +90,8 @@ private:
     quint16 m_requested_port;
     QUdpSocket m_socket;
     bool m_listening = false;
+    bool m_started = false;
+    double m_since_bind_attempt = 0.0;
     // Datagrams are read in batches, one slot per datagram (any UDP payload fits in a slot).
     static constexpr int READ_BATCH = 32;
     static constexpr size_t SLOT_BYTES = 65536;

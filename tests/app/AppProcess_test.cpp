@@ -67,4 +67,67 @@ TEST(AppProcess, WritesBothStateFilesWhenTerminated) {
     EXPECT_TRUE(log.readAll().contains("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml"));
 }
 
+// The app in its own temporary home on the offscreen platform, with `arguments`.
+class AppRun {
+public:
+    explicit AppRun(const QStringList& arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(ZELVO_APP_PATH), arguments);
+    }
+    ~AppRun() {
+        if (app.state() != QProcess::NotRunning) {
+            ::kill(pid_t(app.processId()), SIGTERM);
+            app.waitForFinished(kAppWait);
+        }
+    }
+    // Reads the output until it holds `text` or the app ended.
+    bool wait_for(const char* text) {
+        (void)QTest::qWaitFor(
+            [&] {
+                output += app.readAll();
+                return output.contains(text) || app.state() == QProcess::NotRunning;
+            },
+            kAppWait);
+        output += app.readAll();
+        return output.contains(text);
+    }
+
+    QTemporaryDir home;
+    QProcess app;
+    QByteArray output;
+};
+
+TEST(AppProcess, FullscreenOptionCoversTheScreen) {
+    AppRun run({QStringLiteral("--fullscreen")});
+    ASSERT_TRUE(run.app.waitForStarted(10000)) << run.app.errorString().toStdString();
+    EXPECT_TRUE(run.wait_for("info - Window shown full screen")) << run.output.toStdString();
+    EXPECT_TRUE(run.wait_for("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml"))
+        << run.output.toStdString();
+}
+
+TEST(AppProcess, WithoutTheOptionTheWindowStaysAWindow) {
+    AppRun run({});
+    ASSERT_TRUE(run.app.waitForStarted(10000));
+    ASSERT_TRUE(run.wait_for("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml"))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("full screen")) << run.output.toStdString();
+}
+
+TEST(AppProcess, UnknownOptionIsRefusedBeforeAnythingStarts) {
+    AppRun run({QStringLiteral("--kiosk")});
+    ASSERT_TRUE(run.app.waitForFinished(kAppWait));
+    run.output += run.app.readAll();
+    EXPECT_EQ(run.app.exitCode(), 2);
+    EXPECT_TRUE(run.output.contains("zelvo: Unknown option --kiosk")) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(run.home.filePath(QStringLiteral("data/zelvo/logs/zelvo.log"))));
+}
+
 } // namespace

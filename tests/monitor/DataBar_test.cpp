@@ -1,4 +1,5 @@
 #include "monitor/DataBar.h"
+#include "monitor/ReadingAge.h"
 #include "platform/SceneSwitcher.h"
 #include "support/TestSupport.h"
 
@@ -22,14 +23,27 @@ struct BarSetup {
     const char* label;
 };
 
+// A series that reported once, a day before the test starts: the bar then shows numbers (the
+// type has reported), while the current value stays the one the test sets.
+void reported_long_ago(TestServices& s, const char* type) {
+    s.store->data[type]["earlier_1"] = {{"uuid", "earlier"}, {"code", 1},
+                                        {"values", {1.0}},
+                                        {"timestamps", {s.clock.unix_time() - 86400}}};
+}
+
 class DataBarTest : public ::testing::Test {
 protected:
-    void SetUp() override { s.start(); }
+    void SetUp() override {
+        s.start();
+        for (const char* type : {"temperature", "brightness", "energy", "water", "trash"})
+            reported_long_ago(s, type);
+    }
 
     std::unique_ptr<DataBar> make_bar(const BarSetup& setup) {
         auto bar = std::make_unique<DataBar>();
         bar->set_data_store(s.store.get());
         bar->set_frame_loop(&s.loop);
+        bar->set_clock(&s.clock);
         bar->datastore_type = QString::fromLatin1(setup.type);
         bar->set_minimum(setup.minimum);
         bar->set_maximum(setup.maximum);
@@ -156,7 +170,8 @@ TEST_F(DataBarTest, TranslatedLabelKeepsTheNumberAndTheWholeUnit) {
                       QUrl(QStringLiteral("qrc:/test/BarLabel.qml")));
     std::unique_ptr<QObject> object(component.createWithInitialProperties(
         {{"data_store", QVariant::fromValue(s.store.get())},
-         {"frame_loop", QVariant::fromValue(&s.loop)}}));
+         {"frame_loop", QVariant::fromValue(&s.loop)},
+         {"clock", QVariant::fromValue(static_cast<Clock*>(&s.clock))}}));
     QCoreApplication::removeTranslator(&translator);
     ASSERT_TRUE(object) << component.errorString().toStdString();
     auto* bar = qobject_cast<DataBar*>(object.get());
@@ -230,6 +245,73 @@ TEST_F(DataBarTest, SilenceOfExactlyTheGlowTimeChangesNothing) {
     EXPECT_FALSE(bar->glowing());
     silence(0.5);
     EXPECT_FALSE(bar->glowing());
+}
+
+TEST(DataBarFreshness, AgeOfTheNewestReadingDecides) {
+    const qint64 now = 1'700'000'000;
+    const struct {
+        std::optional<qint64> newest;
+        Freshness expected;
+    } cases[] = {
+        {std::nullopt, Freshness::Never}, {now, Freshness::Live},
+        {now - 900, Freshness::Live},     {now - 901, Freshness::Stale},
+        {now - 86400, Freshness::Stale},  {now + 5, Freshness::Live}, // a clock set back
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(freshness_of(c.newest, now, 900.0), c.expected)
+            << (c.newest ? now - *c.newest : -1);
+}
+
+TEST(DataBarFreshness, NewestReadingOverEverySensorOfTheType) {
+    TestServices s;
+    s.start();
+    EXPECT_EQ(newest_reading_time(*s.store, "water"), std::nullopt) << "a fresh installation";
+    s.store->store_measurement("water", "bath", 256, 3.0, 1000, false);
+    s.store->store_measurement("water", "kitchen", 256, 1.0, 4000, false);
+    s.store->store_measurement("water", "bath", 256, 2.0, 2000, false);
+    s.store->store_measurement("temperature", "hall", 1, 21.0, 9000, false);
+    EXPECT_EQ(newest_reading_time(*s.store, "water"), 4000);
+    EXPECT_EQ(newest_reading_time(*s.store, "trash"), std::nullopt);
+    EXPECT_EQ(newest_reading_time(*s.store, "no such type"), std::nullopt);
+}
+
+// The label and the fill as a person reads them: a dash before the first reading, the value
+// after it, and faint once the sensors fall silent for longer than they may.
+TEST(DataBarFreshness, DashUntilTheFirstReadingThenStaleAfterTheLongestSilence) {
+    TestServices s;
+    s.start();
+    auto bar = std::make_unique<DataBar>();
+    bar->set_data_store(s.store.get());
+    bar->set_frame_loop(&s.loop);
+    bar->set_clock(&s.clock);
+    bar->datastore_type = QStringLiteral("temperature");
+    bar->set_minimum(0);
+    bar->set_maximum(40);
+    bar->set_step(0.1);
+    bar->set_label_text(QStringLiteral("0 °C"));
+    QSignalSpy freshness(bar.get(), &DataBar::freshness_changed);
+    ASSERT_TRUE(bar->start());
+    s.run(2.0);
+    EXPECT_FALSE(bar->reported());
+    EXPECT_FALSE(bar->stale());
+    EXPECT_EQ(bar->label_text(), QStringLiteral("\u2013 °C")) << "the placeholder 21.0 is not shown";
+    EXPECT_DOUBLE_EQ(bar->value(), 21.0) << "the bar still holds the store's current value";
+
+    s.store->store_measurement("temperature", "hall", 1, 19.0, s.clock.unix_time(), false);
+    EXPECT_TRUE(bar->reported()) << "at once, not at the next check";
+    s.run(3.0);
+    EXPECT_EQ(bar->label_text(), QStringLiteral("19.0 °C"));
+    EXPECT_FALSE(bar->stale());
+
+    s.run(890.0, 1.0);
+    EXPECT_FALSE(bar->stale()) << "silent for less than sensor_max_report_interval (900 s)";
+    s.run(20.0, 0.5);
+    EXPECT_TRUE(bar->stale());
+    EXPECT_EQ(bar->label_text(), QStringLiteral("19.0 °C")) << "still the last value, drawn faint";
+
+    s.store->store_measurement("temperature", "hall", 1, 19.5, s.clock.unix_time(), false);
+    EXPECT_FALSE(bar->stale());
+    EXPECT_EQ(freshness.count(), 3);
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFont>
+#include <QSignalSpy>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -30,6 +33,13 @@ public:
     // The screen as opened (the switcher's current screen may be another by now).
     QPointer<QQuickItem> opened;
 };
+
+// A sensor of `type` that last reported at `time`: the bar shows a number (or, when the time is
+// long past, a faint one), while the current value stays whatever the test sets.
+void reported_at(TestServices& s, const char* type, qint64 time) {
+    s.store->data[type]["earlier_1"] = {
+        {"uuid", "earlier"}, {"code", 1}, {"values", {1.0}}, {"timestamps", {time}}};
+}
 
 class MonitorSceneTest : public ::testing::Test {
 protected:
@@ -54,11 +64,16 @@ TEST_F(MonitorSceneTest, OpensWithTheMascotFineAndTheCurrentValues) {
     EXPECT_TRUE(screen.shown("Clock"));
     EXPECT_EQ(screen.text("Clock"), "22:13");
 
-    EXPECT_EQ(screen.text("ValueLabel_temperature"), "21.0 °C");
-    EXPECT_EQ(screen.text("ValueLabel_energy"), "250 W");
-    EXPECT_EQ(screen.text("ValueLabel_water"), "3.0 l/h");
-    EXPECT_EQ(screen.text("ValueLabel_trash"), "1.0 kg/d");
-    EXPECT_EQ(screen.text("ValueLabel_brightness"), "10 lx");
+    // A fresh installation has heard no sensor: the store's placeholders are not shown.
+    const std::pair<const char*, const char*> labels[] = {{"temperature", "\u2013 °C"},
+                                                          {"energy", "\u2013 W"},
+                                                          {"water", "\u2013 l/h"},
+                                                          {"trash", "\u2013 kg"},
+                                                          {"brightness", "\u2013 lux"}};
+    for (const auto& [type, label] : labels) {
+        EXPECT_EQ(screen.text(QStringLiteral("ValueLabel_") + type), QString::fromUtf8(label));
+        EXPECT_FALSE(screen.shown(QStringLiteral("Fill_") + type)) << type;
+    }
     EXPECT_FALSE(screen.shown("Bulbs"));
     EXPECT_FALSE(screen.shown("SensorStateWarning"));
     EXPECT_TRUE(screen.shown("PlayButton"));
@@ -94,7 +109,7 @@ TEST_F(MonitorSceneTest, ReadingFromTheNetworkGlidesItsBarAndChangesTheMood) {
     screen.run(2.0);
     EXPECT_EQ(screen.text("ValueLabel_temperature"), "15.0 °C");
     EXPECT_EQ(screen.property("Fill_temperature", "color").value<QColor>(), base);
-    EXPECT_EQ(screen.text("ValueLabel_energy"), "250 W") << "other bars keep their values";
+    EXPECT_EQ(screen.text("ValueLabel_energy"), "\u2013 W") << "other bars still wait for theirs";
 }
 
 TEST_F(MonitorSceneTest, LostSensorsBlinkTheWarningIcon) {
@@ -227,6 +242,7 @@ TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
 }
 
 TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
+    reported_at(s, "energy", s.clock.unix_time());
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
     // Screens that are not there: a folder without definitions.
@@ -256,6 +272,14 @@ TEST_F(MonitorSceneTest, ButtonToAMissingScreenLogsAndStays) {
 TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
     for (const QSize size : {QSize(800, 480), QSize(1024, 600), QSize(1280, 800)}) {
         SCOPED_TRACE(size.width());
+        // Wide values (four digits and a unit, a long unit), all live.
+        const std::pair<const char*, double> values[] = {
+            {"temperature", 28.8}, {"energy", 1000}, {"water", 4.2}, {"trash", 3.8},
+            {"brightness", 488}};
+        for (const auto& [type, value] : values) {
+            reported_at(s, type, s.clock.unix_time());
+            set_current(type, value);
+        }
         MonitorScreen screen(s, size);
         ASSERT_TRUE(screen.opened);
         s.store->cache["brightness"]["currently_active_lights_on"] = 2;
@@ -268,7 +292,7 @@ TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
                         : QRectF();
         };
         for (const char* name : {"Bars", "Clock", "Bulbs", "PlayButton", "AppSettingsButton",
-                                 "QuestionnaireButton", "MascotTouchArea"}) {
+                                 "QuestionnaireButton", "MascotTouchArea", "PlayCountdown"}) {
             EXPECT_TRUE(window.contains(rect(name))) << name;
         }
         // The strip's frame has empty rows below the feet (y 384 of 400); the feet stay in.
@@ -280,16 +304,140 @@ TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
             EXPECT_GE(rect(name).height(), 48) << name;
         }
         const QRectF touch = rect("MascotTouchArea");
-        for (const char* name : {"Bars", "PlayButton", "AppSettingsButton", "Bulbs", "Clock"})
+        for (const char* name :
+             {"Bars", "PlayButton", "AppSettingsButton", "Bulbs", "Clock", "PlayCountdown"})
             EXPECT_FALSE(touch.intersects(rect(name))) << name;
-        EXPECT_GE(screen.property("ValueLabel_energy", "font").value<QFont>().pixelSize(),
-                  20 * size.height() / 480 - 1);
+        // Readable from two metres: on the 800x480 panel values of at least 28 px and the clock
+        // of at least 44 px, bold; larger panels in proportion. Each value fits its bar.
+        const double scale = size.height() / 480.0;
+        for (const auto& [type, value] : values) {
+            const QString label = QStringLiteral("ValueLabel_") + type;
+            const QFont font = screen.property(label, "font").value<QFont>();
+            EXPECT_GE(font.pixelSize(), 28 * scale - 1) << type;
+            EXPECT_GE(screen.property(label, "minimumPixelSize").toDouble(), 28 * scale - 1);
+            EXPECT_TRUE(font.bold()) << type;
+            EXPECT_LE(screen.property(label, "contentWidth").toDouble(),
+                      screen.property(label, "width").toDouble() + 0.5)
+                << screen.text(label).toStdString();
+            EXPECT_DOUBLE_EQ(screen.property(label, "opacity").toDouble(), 1.0) << type;
+        }
+        const QFont clock = screen.property("Clock", "font").value<QFont>();
+        EXPECT_GE(clock.pixelSize(), 44 * scale - 1);
+        EXPECT_TRUE(clock.bold());
         const QImage image = screen.grab();
         EXPECT_EQ(image.size(), size);
         image.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-%1x%2.png")
                        .arg(size.width())
                        .arg(size.height()));
     }
+}
+
+// ---- What the wall display may claim, and what it says about the lock.
+
+TEST_F(MonitorSceneTest, ADashUntilTheFirstReadingAndAFaintValueOnceTheSensorFallsSilent) {
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    screen.run(2.0);
+    EXPECT_EQ(screen.text("ValueLabel_water"), "\u2013 l/h");
+    EXPECT_EQ(screen.text("ValueLabel_temperature"), "\u2013 °C");
+
+    s.store->store_measurement("temperature", "hall", 1, 19.0, s.clock.unix_time(), false);
+    ASSERT_TRUE(screen.run_frames_until(
+        [&] { return screen.text("ValueLabel_temperature") == "19.0 °C"; }));
+    EXPECT_TRUE(screen.shown("Fill_temperature"));
+    EXPECT_DOUBLE_EQ(screen.property("ValueLabel_temperature", "opacity").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(screen.property("Bar_temperature", "opacity").toDouble(), 1.0);
+    EXPECT_EQ(screen.text("ValueLabel_water"), "\u2013 l/h") << "only the type that reported";
+
+    // Silent for longer than a sensor may be (sensor_max_report_interval, 900 s).
+    screen.run(895.0, 1.0);
+    EXPECT_DOUBLE_EQ(screen.property("ValueLabel_temperature", "opacity").toDouble(), 1.0);
+    screen.run(10.0, 0.5);
+    EXPECT_LT(screen.property("ValueLabel_temperature", "opacity").toDouble(), 0.5);
+    EXPECT_LT(screen.property("Bar_temperature", "opacity").toDouble(), 0.5);
+    EXPECT_EQ(screen.text("ValueLabel_temperature"), "19.0 °C") << "the last value, drawn faint";
+
+    s.store->store_measurement("temperature", "hall", 1, 19.5, s.clock.unix_time(), false);
+    screen.run(kFrame);
+    EXPECT_DOUBLE_EQ(screen.property("ValueLabel_temperature", "opacity").toDouble(), 1.0);
+}
+
+TEST_F(MonitorSceneTest, NoticeWhileThePortIsTakenAndGoneOnceTheReceiverListens) {
+    // Another program holds the sensors' port.
+    QUdpSocket other;
+    const bool held_here = other.bind(QHostAddress::Any, SensorUDPServer::SERVER_PORT,
+                                      QAbstractSocket::DontShareAddress);
+    SensorUDPServer receiver(*s.sensors, s.clock, s.loop);
+    {
+        LogCapture log(&s.clock);
+        EXPECT_FALSE(receiver.start());
+        EXPECT_TRUE(log.has(Log::Level::Error, "Error listening UDP port 9085")) << log.dump();
+    }
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    screen.run(1.0);
+    EXPECT_TRUE(screen.shown("ListeningNotice"));
+    EXPECT_EQ(screen.text("ListeningNoticeText"), "Not listening for sensors: port 9085 is in use");
+    screen.run(20.0, 0.5);
+    EXPECT_TRUE(screen.shown("ListeningNotice")) << "as long as the port stays taken";
+    if (!held_here)
+        GTEST_SKIP() << "port 9085 is held by a program outside this test";
+
+    other.close();
+    EXPECT_TRUE(screen.run_frames_until([&] { return !screen.shown("ListeningNotice"); },
+                                        SensorUDPServer::BIND_RETRY_SECONDS + 1.0));
+    EXPECT_TRUE(receiver.is_listening());
+    EXPECT_EQ(receiver.port(), SensorUDPServer::SERVER_PORT);
+}
+
+TEST_F(MonitorSceneTest, NoNoticeWhileTheReceiverListens) {
+    SensorUDPServer receiver(*s.sensors, s.clock, s.loop, 0);
+    ASSERT_TRUE(receiver.start());
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    screen.run(1.0);
+    EXPECT_FALSE(screen.shown("ListeningNotice"));
+}
+
+TEST_F(MonitorSceneTest, TheLockSaysHowLongUntilPlayAnswersAPressAndChimesWhenItOpens) {
+    s.store->settings["elapsed_blocked_play_time"] = 1080.0; // 42 of 60 minutes to go
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    screen.run(kFrame);
+    EXPECT_TRUE(screen.shown("PlayCountdown"));
+    EXPECT_EQ(screen.text("PlayCountdownText"), "Play in 42 min");
+    auto* button = screen.find<QQuickItem>("PlayButton");
+    ASSERT_NE(button, nullptr);
+    const auto inside = [&](const char* name) { return button->findChild<QQuickItem*>(name); };
+    ASSERT_TRUE(inside("lockSymbol") && inside("unlockGlow"));
+    EXPECT_TRUE(inside("lockSymbol")->isVisible());
+    EXPECT_FALSE(inside("unlockGlow")->isVisible());
+
+    // A press while locked: no switch, but the button shakes.
+    QObject* shake = button->findChild<QObject*>("lockShake");
+    ASSERT_NE(shake, nullptr);
+    EXPECT_FALSE(shake->property("running").toBool());
+    ASSERT_TRUE(screen.click("PlayButton"));
+    EXPECT_TRUE(shake->property("running").toBool());
+    EXPECT_EQ(screen.switcher().current_screen(), screen.opened.data());
+
+    // A minute of good mood takes a minute off.
+    screen.run(60.0, 0.5);
+    EXPECT_EQ(screen.text("PlayCountdownText"), "Play in 41 min");
+
+    // The last seconds: the lock opens, glows, and the countdown and the padlock go.
+    QObject* lock = button->property("lock").value<QObject*>();
+    ASSERT_NE(lock, nullptr);
+    QMetaObject::invokeMethod(lock, "set_block_time", Q_ARG(double, 3600.0),
+                              Q_ARG(double, 3598.0), Q_ARG(double, 1.0));
+    EXPECT_EQ(screen.text("PlayCountdownText"), "Play in 1 min");
+    QSignalSpy unlocked(button, SIGNAL(unlocked()));
+    ASSERT_TRUE(screen.run_frames_until([&] { return !lock->property("is_blocked").toBool(); }));
+    EXPECT_EQ(unlocked.count(), 1);
+    screen.run(0.1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inside("unlockGlow")->isVisible(); }, 2000));
+    EXPECT_FALSE(inside("lockSymbol")->isVisible());
+    EXPECT_FALSE(screen.shown("PlayCountdown"));
 }
 
 // Presses the screen where the mascot's touch area is.
@@ -341,7 +489,8 @@ TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
         SCOPED_TRACE(mood.name);
         TestServices s;
         s.start();
-        MonitorScreen screen(s);
+        // The kiosk's panel, full screen.
+        MonitorScreen screen(s, QSize(1024, 600));
         ASSERT_TRUE(screen.opened);
         mood.steps(screen, s);
         EXPECT_TRUE(
@@ -358,9 +507,69 @@ TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
                   screen.property("mascot", "frameCount").toInt() - 1);
         const QImage image = screen.grab();
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(800, 480));
+        EXPECT_EQ(image.size(), QSize(1024, 600));
         EXPECT_TRUE(image.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-") +
                                QString::fromLatin1(mood.name) + QStringLiteral(".png")));
+    }
+}
+
+// Spread of brightness along the row through the mascot's eyes: the face's contrast.
+int face_contrast(const QImage& image, const QRectF& mascot) {
+    const int y = int(mascot.top() + mascot.height() * 0.62);
+    int low = 255, high = 0;
+    for (int x = int(mascot.left() + mascot.width() * 0.3); x < int(mascot.right() - mascot.width() * 0.3); ++x) {
+        const int gray = qGray(image.pixel(x, y));
+        low = std::min(low, gray);
+        high = std::max(high, gray);
+    }
+    return high - low;
+}
+
+TEST(MonitorMoodTest, UnderTheHighestWaterTheMoodKeepsItsFace) {
+    // Water far over its top threshold, alone and with the trash overflowing too.
+    const std::pair<const char*, double> cases[] = {{"water", 0.0}, {"water_and_trash", 4.0}};
+    for (const auto& [label, trash] : cases) {
+        SCOPED_TRACE(label);
+        TestServices s;
+        s.start();
+        MonitorScreen screen(s, QSize(1024, 600));
+        ASSERT_TRUE(screen.opened);
+        auto* machine = screen.machine();
+        auto* mascot = screen.find<QQuickItem>("mascot");
+        ASSERT_TRUE(machine && mascot);
+        screen.run(1.0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
+                                    kRenderWait));
+        const QRectF frame = mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height()));
+        const int dry = face_contrast(screen.grab(), frame);
+
+        set(s, "water", 20.0);
+        set(s, "trash", trash);
+        ASSERT_TRUE(screen.run_frames_until([&] { return machine->get_water_usage_level() >= 0.9; }));
+        screen.run(1.5); // the waves glide to their highest
+        EXPECT_TRUE(screen.shown("Waves"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
+                                    kRenderWait));
+        const QImage wet = screen.grab();
+        EXPECT_GE(face_contrast(wet, frame), dry / 3)
+            << machine->state << ": the face shows through the water (dry " << dry << ")";
+        // Where the strip ends and the body begins, no row stands out from its neighbours.
+        auto* body = screen.find<QQuickItem>("WaterBody");
+        ASSERT_NE(body, nullptr);
+        const int join = int(std::lround(body->mapToScene(QPointF(0, 0)).y()));
+        for (const int x : {4, wet.width() - 4}) {
+            for (int y = join - 3; y <= join + 3; ++y) {
+                const QColor above = wet.pixelColor(x, y - 1), here = wet.pixelColor(x, y),
+                             below = wet.pixelColor(x, y + 1);
+                for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+                    const int bump = 2 * (here.*channel)() - (above.*channel)() - (below.*channel)();
+                    EXPECT_LE(std::abs(bump), 4) << "seam at x " << x << " y " << y;
+                }
+            }
+        }
+        EXPECT_TRUE(wet.save(
+            QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-water-highest-%1.png")
+                .arg(QString::fromStdString(machine->state))));
     }
 }
 

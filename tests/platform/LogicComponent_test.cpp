@@ -60,6 +60,7 @@ TEST_F(LogicComponentTest, TakesPartInTheLoopItWasGivenUntilItEnds) {
     bar->componentComplete();
     EXPECT_TRUE(bar->start()); // a second start changes nothing
     EXPECT_EQ(s.loop.client_count(), clients_before + 1);
+    s.store->store_measurement("temperature", "kitchen", 1, 21.0, s.clock.unix_time(), false);
     s.run(0.1);
     EXPECT_EQ(bar->label_text(), QStringLiteral("21 °C"));
 

@@ -3,6 +3,7 @@
 #include "platform/ProjectSettings.h"
 
 #include <QDir>
+#include <QFile>
 
 TEST(ProjectSettings, BundledFileIsARealResource) {
     QStringList problems;
@@ -66,4 +67,49 @@ TEST(Paths, FilesLieInTheDataDirectory) {
     EXPECT_EQ(paths.project_settings_override(), "/d/config/project.json");
     EXPECT_EQ(Paths::asset_url("static/1bulb.png"), "qrc:/qt/qml/Zelvo/assets/static/1bulb.png");
     EXPECT_EQ(Paths::asset("static/1bulb.png"), ":/qt/qml/Zelvo/assets/static/1bulb.png");
+}
+
+TEST(ProjectSettings, FullscreenComesFromTheFilesOrTheCommandLine) {
+    TempPaths temp;
+    const QString bundled = temp.dir.filePath("bundled.json");
+    const QString override_path = temp.dir.filePath("override.json");
+    const struct {
+        const char* label;
+        const char* bundled_bytes;
+        const char* override_bytes; // nullptr: no override file
+        QStringList arguments;
+        bool accepted;
+        bool fullscreen;
+        int problems;
+    } cases[] = {
+        {"windowed_by_default", "{}", nullptr, {}, true, false, 0},
+        {"kiosk_by_file", R"({"fullscreen": false})", R"({"fullscreen": true})", {}, true, true, 0},
+        {"option_over_file", R"({"fullscreen": false})", nullptr, {"--fullscreen"}, true, true, 0},
+        {"option_twice", "{}", nullptr, {"--fullscreen", "--fullscreen"}, true, true, 0},
+        {"file_cannot_undo_option", "{}", R"({"fullscreen": false})", {"--fullscreen"}, true, true, 0},
+        {"not_a_flag", R"({"fullscreen": "yes"})", nullptr, {}, true, false, 1},
+        {"unknown_option", "{}", nullptr, {"--windowed"}, false, false, 0},
+        {"no_short_form", "{}", nullptr, {"-f"}, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(write_file(bundled, c.bundled_bytes));
+        QFile::remove(override_path);
+        if (c.override_bytes) {
+            ASSERT_TRUE(write_file(override_path, c.override_bytes));
+        }
+        QStringList problems;
+        ProjectSettings s = ProjectSettings::load(bundled, override_path, &problems);
+        QString error;
+        EXPECT_EQ(s.apply_arguments(c.arguments, &error), c.accepted);
+        EXPECT_EQ(error.isEmpty(), c.accepted) << error.toStdString();
+        if (!c.accepted) {
+            EXPECT_TRUE(error.contains(c.arguments.first())) << error.toStdString();
+        }
+        EXPECT_EQ(s.fullscreen, c.fullscreen);
+        EXPECT_EQ(problems.size(), c.problems) << problems.join('\n').toStdString();
+    }
+    QStringList problems;
+    EXPECT_FALSE(ProjectSettings::load(ProjectSettings::bundled_path(), QString(), &problems).fullscreen)
+        << "scripts/run starts in a window";
 }

@@ -1,0 +1,52 @@
+#include "monitor/PlayCountdown.h"
+
+#include <cmath>
+
+namespace {
+
+// The quizzes done and not yet spent on an opening of the lock.
+double pending_quiz_credits(const DataStore& store) {
+    const json& settings = store.settings;
+    if (!settings.is_object())
+        return 0.0;
+    const auto credits = settings.find("done_questionnaires");
+    return credits != settings.end() && credits->is_number() ? credits->get<double>() : 0.0;
+}
+
+} // namespace
+
+int PlayCountdown::minutes_until_open(double max_block_time, double elapsed,
+                                      double time_multiplier, double credits) {
+    const double missing = max_block_time - elapsed;
+    if (!(missing > 0.0))
+        return 0;
+    const double rate = credits > 0.0 ? SwitchScene::CREDIT_MULTIPLIER : time_multiplier;
+    if (!(rate > 0.0) || !std::isfinite(rate))
+        return -1;
+    const double minutes = std::ceil(missing / rate / 60.0);
+    return minutes < 1e6 ? std::max(1, int(minutes)) : -1;
+}
+
+void PlayCountdown::set_lock(SwitchScene* lock) {
+    if (lock == m_lock)
+        return;
+    disconnect(m_connection);
+    m_lock = lock;
+    if (lock)
+        m_connection = connect(lock, &SwitchScene::lock_changed, this, &PlayCountdown::changed);
+    emit changed();
+}
+
+void PlayCountdown::set_data_store(DataStore* store) {
+    if (store == m_store)
+        return;
+    m_store = store;
+    emit changed();
+}
+
+int PlayCountdown::minutes_left() const {
+    if (!m_lock || !m_lock->is_blocked())
+        return 0;
+    return minutes_until_open(m_lock->max_block_time(), m_lock->elapsed_blocked_time(),
+                              m_lock->time_multiplier(), m_store ? pending_quiz_credits(*m_store) : 0.0);
+}

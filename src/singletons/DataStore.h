@@ -85,9 +85,17 @@ public:
     void _on_upload_timer_timeout();
 
     // A member of settings["config"] (or of its thresholds) as a number; a member missing from
-    // an accepted file falls back to the default record's value.
+    // an accepted file, or one that is not a finite number, falls back to the default record's
+    // value (0 for config, 1 for a threshold, when the defaults lack it too).
     double config_number(const char* key) const;
     double threshold_number(const char* key) const;
+
+    // Play-time lock and quiz credits, for the screens: 0 when missing or not a number; a
+    // setter refuses a non-finite value, which no file can hold.
+    double done_questionnaires() const;
+    void set_done_questionnaires(double count);
+    double elapsed_blocked_play_time() const;
+    void set_elapsed_blocked_play_time(double seconds);
     // settings["sensors"], made an object if an accepted file lacked it.
     json& sensors();
     // The same map for reading only; an empty map when the record has none (nothing is added).

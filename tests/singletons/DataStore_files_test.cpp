@@ -351,6 +351,46 @@ TEST(DataStoreFiles, Highscores) {
     EXPECT_EQ(again.get_highscore("bounce"), 120.0);
 }
 
+// The screens' accessors: the lock's fill, the quiz credits and the config numbers.
+TEST(DataStoreFiles, TypedSettingsAccessorsSurviveARestartAndRefuseNonFiniteValues) {
+    StoreFixture f;
+    DataStore& store = f.start();
+    EXPECT_EQ(store.done_questionnaires(), 0.0);
+    EXPECT_EQ(store.elapsed_blocked_play_time(), 0.0);
+    store.set_done_questionnaires(2);
+    store.set_elapsed_blocked_play_time(1234.5);
+    store.set_done_questionnaires(std::nan(""));
+    store.set_elapsed_blocked_play_time(INFINITY);
+    EXPECT_EQ(store.done_questionnaires(), 2.0);
+    EXPECT_EQ(store.elapsed_blocked_play_time(), 1234.5);
+
+    // Code can put what no file holds; the default stands in.
+    store.settings["config"]["game_block_time"] = std::nan("");
+    store.settings["config"]["time_multiplier"] = -INFINITY;
+    store.settings["config"]["thresholds"]["cold_th"] = INFINITY;
+    EXPECT_EQ(store.config_number("game_block_time"), 3600.0);
+    EXPECT_EQ(store.config_number("time_multiplier"), 1.0);
+    EXPECT_EQ(store.threshold_number("cold_th"), 19.0);
+    EXPECT_EQ(store.get_threshold_value("cold_th"), 19.0);
+    store.settings["config"]["game_block_time"] = 60;
+    store.settings["config"]["time_multiplier"] = 1.0;
+    store.settings["config"]["thresholds"]["cold_th"] = 19.0;
+
+    store.save_state_to_files();
+    const json file = f.read_json(f.settings_file());
+    EXPECT_TRUE(file["done_questionnaires"].is_number_integer()) << "a count stays whole";
+    DataStore& again = f.restart();
+    EXPECT_EQ(again.done_questionnaires(), 2.0);
+    EXPECT_EQ(again.elapsed_blocked_play_time(), 1234.5);
+    EXPECT_EQ(again.config_number("game_block_time"), 60.0);
+
+    // Not numbers in an accepted file read as 0.
+    again.settings["done_questionnaires"] = "two";
+    again.settings.erase("elapsed_blocked_play_time");
+    EXPECT_EQ(again.done_questionnaires(), 0.0);
+    EXPECT_EQ(again.elapsed_blocked_play_time(), 0.0);
+}
+
 TEST(DataStoreFiles, InvalidUtf8InRecordsIsReplacedWhenSaving) {
     StoreFixture f;
     DataStore& store = f.start();

@@ -161,32 +161,33 @@ TEST(DataStoreRecording, MovingAverageWorkedExample) {
     DataStore& again = f.restart();
     EXPECT_NEAR(again.data["energy"]["m_32"]["moving_average"].get<double>(), 258.64, 0.005);
     EXPECT_TRUE(again.cache["energy"]["moving_average_prevs"].empty());
-    const double m = again.data["energy"]["m_32"]["moving_average"].get<double>();
+    // The previous sample is (258.6375799, the last point): a = 1/60, v = 0.9917130098, and the
+    // step is 258.6375799 + (600 - 258.6375799) (1 - v) = 261.4665285.
     again.store_measurement("energy", "m", 32, 10.0, t0 + 180, true);
-    const double a = 60.0 / 3600.0, u = std::exp(-a), v = (1 - u) / a;
-    EXPECT_DOUBLE_EQ(again.data["energy"]["m_32"]["moving_average"].get<double>(),
-                     u * m + (v - u) * m + (1 - v) * 600.0);
+    EXPECT_NEAR(again.data["energy"]["m_32"]["moving_average"].get<double>(), 261.4665285, 5e-7);
 }
 
+// Worked by hand: a = max(1, t - prev_t) / T, u = e^-a, v = (1 - u) / a, and the step is
+// u * eman + (v - u) * prev_x + (1 - v) * x, evaluated to ten digits on a calculator.
 TEST(DataStoreRecording, UpdateEmanStep) {
     const struct {
+        const char* what;
         double eman, t, x, prev_t, prev_x, T, expected;
     } cases[] = {
-        // a = 1: u = e^-1, v = 1 - e^-1
-        {100, 3600, 400, 0, 200, 3600, std::exp(-1) * 100 + (1 - 2 * std::exp(-1)) * 200 + std::exp(-1) * 400},
-        // a gap of zero counts as one second
-        {100, 50, 400, 50, 100, 1, std::exp(-1) * 100 + (1 - 2 * std::exp(-1)) * 100 + std::exp(-1) * 400},
-        // a long span barely moves the average
-        {250, 60, 600, 0, 250, 172800, 0.0},
+        // a = 1: u = 0.3678794412, v = 0.6321205588: 36.78794412 + 52.84822353 + 147.1517765
+        {"one span", 100, 3600, 400, 0, 200, 3600, 236.7879441},
+        // a gap of zero counts as one second, so a = 1 again: 36.78794412 + 26.42411177 + 147.1517765
+        {"zero gap", 100, 50, 400, 50, 100, 1, 210.3638324},
+        // a = 1/2880: v = 0.9998264090, and with prev_x = eman the step is 250 + 350 (1 - v)
+        {"long span barely moves", 250, 60, 600, 0, 250, 172800, 250.0607569},
+        // the second energy reading of the worked example: a = 1/60, v = 0.9917130098,
+        // 250 + 350 (1 - v)
+        {"young series", 250, 60, 600, 0, 250, 3600, 252.9005303},
     };
     for (const auto& c : cases) {
-        const double got = DataStore::_update_EMAn(c.eman, c.t, c.x, c.prev_t, c.prev_x, c.T);
-        if (c.expected == 0.0) {
-            EXPECT_GT(got, 250.0);
-            EXPECT_LT(got, 250.1);
-        } else {
-            EXPECT_NEAR(got, c.expected, 1e-9);
-        }
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(DataStore::_update_EMAn(c.eman, c.t, c.x, c.prev_t, c.prev_x, c.T), c.expected,
+                    5e-7);
     }
 }
 
@@ -207,12 +208,13 @@ TEST(DataStoreRecording, GapOverTheReportIntervalIsStoredButNotAveraged) {
     EXPECT_EQ(series["values"].size(), 3u);
 
     // Exactly the interval is still averaged; the decay runs from the last averaged sample.
+    // Second reading: x = 1 x 3600 / 60 = 60 from (0, t0), T = 3600, a = 1/60: 60 (1 - v) =
+    // 0.4972337578. Fourth: x = 2 x 3600 / 900 = 8, decay from (60, t0 + 60): a = 1801 / 3600,
+    // u = 0.6063622024, v = 0.7868384628: 0.3015 + 10.8286 + 1.7053 = 12.83537168.
+    EXPECT_NEAR(after_second, 0.4972337578, 5e-10);
+    EXPECT_EQ(prev["x"].get<double>(), 60.0);
     store.store_measurement("water", "w", 128, 2.0, t0 + 60 + 901 + 900, true);
-    const double x = 2.0 * 3600.0 / 900.0;
-    const double T = 60 + 901 + 900;
-    EXPECT_DOUBLE_EQ(series["moving_average"].get<double>(),
-                     DataStore::_update_EMAn(after_second, double(t0 + 1861), x, double(t0 + 60),
-                                             prev["x"].get<double>(), std::max(3600.0, T)));
+    EXPECT_NEAR(series["moving_average"].get<double>(), 12.83537168, 5e-8);
     // Trash rates are per day.
     store.store_measurement("trash", "b", 8, 0.5, t0, true);
     store.store_measurement("trash", "b", 8, 0.5, t0 + 600, true);

@@ -49,11 +49,8 @@ double percentile(std::vector<double> values, double p) {
 
 int recorded_points(const DataStore& store) {
     int points = 0;
-    for (const auto& [type, series_map] : store.data.items())
-        if (series_map.is_object())
-            for (const auto& [key, series] : series_map.items())
-                if (series.is_object() && series.contains("values"))
-                    points += int(series["values"].size());
+    for (const char* type : DataStore::SENSOR_TYPES)
+        store.for_each_series(type, [&](const SeriesView& series) { points += int(series.size()); });
     return points;
 }
 

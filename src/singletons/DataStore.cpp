@@ -9,6 +9,7 @@
 #include <map>
 
 using namespace datastore_detail;
+using series_storage::SeriesMap;
 
 namespace datastore_detail {
 
@@ -64,12 +65,20 @@ DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& pat
 void DataStore::reset_to_defaults() {
     m_default_settings = default_settings(m_clock.unix_time());
     settings = m_default_settings;
-    data = default_data();
+    m_data = SeriesStore::from_json(default_data());
     cache = default_cache();
     upload_progress = json::object();
 }
 
-DataStore::~DataStore() = default;
+DataStore::~DataStore() {
+    // Nothing asked to be saved is dropped: the running save ends, and one still due is made.
+    const bool again = m_save_again;
+    finish_save_if_done(true);
+    if (again) {
+        save_to_json_file("sensordata", m_data, m_paths.sensordata_file());
+        save_to_json_file("settings", settings, m_paths.settings_file());
+    }
+}
 
 json DataStore::default_settings(qint64 now) {
     return json{
@@ -155,7 +164,7 @@ void DataStore::start() {
     reset_to_defaults();
 
     settings = load_from_json_file("settings", m_paths.settings_file(), settings);
-    data = load_from_json_file("sensordata", m_paths.sensordata_file(), data);
+    m_data = load_from_json_file("sensordata", m_paths.sensordata_file(), m_data);
 
     const json& uuid = settings.is_object() && settings.contains("uuid") ? settings["uuid"] : json();
     if (!uuid.is_string() || uuid.get<std::string>().empty())
@@ -315,4 +324,39 @@ double DataStore::get_threshold_value(const std::string& threshold_name) const {
 
 void DataStore::_on_upload_timer_timeout() {
     // The automatic daily upload is not part of this build yet.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Series accessors
+
+std::vector<std::string> DataStore::series_keys(const std::string& type) const {
+    std::vector<std::string> keys;
+    if (const SeriesMap* map = m_data.find_map(type))
+        for (const auto& [key, series] : *map)
+            keys.push_back(key);
+    return keys;
+}
+
+std::optional<SeriesView> DataStore::series(const std::string& type,
+                                            const std::string& key) const {
+    const SeriesMap* map = m_data.find_map(type);
+    if (!map)
+        return std::nullopt;
+    const auto it = map->find(key);
+    if (it == map->end())
+        return std::nullopt;
+    return SeriesView(it->first, it->second);
+}
+
+void DataStore::for_each_series(const std::string& type,
+                                const std::function<void(const SeriesView&)>& visit) const {
+    if (const SeriesMap* map = m_data.find_map(type))
+        for (const auto& [key, series] : *map)
+            visit(SeriesView(key, series));
+}
+
+json DataStore::data_record_json() const { return m_data.to_json(); }
+
+std::shared_ptr<const SeriesStore> DataStore::data_snapshot() const {
+    return std::make_shared<const SeriesStore>(m_data.snapshot());
 }

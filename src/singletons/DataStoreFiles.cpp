@@ -1,64 +1,46 @@
-// DataStore: the file adapter that loads and saves the state files.
+// DataStore: the file adapter that loads and saves the state files, and the saves that run off
+// the frame loop.
 #include "singletons/DataStore.h"
 
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "singletons/StateFiles.h"
 
-// ---------------------------------------------------------------------------------------------
-// State files
-
-json DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
-                                    const json& defaults) {
-    StateFiles::remove_stale_temporaries(file_path);
-    json parsed;
-    {
-        // Parsed straight from the file: a large record is never held as text as well.
-        StateFiles::ChunkReader reader(file_path);
-        if (!reader.is_open())
-            return defaults;
-        parsed = json::parse(reader.begin(), reader.end(), nullptr, false);
-        if (reader.failed())
-            return defaults;
-    }
-    const std::string path = to_std(file_path);
-
-    // A refused file would be overwritten by the next save; keep its bytes once beside it.
-    auto keep_refused = [&] {
-        const QString copy = file_path + QStringLiteral(".refused");
-        std::string text;
-        std::optional<StateFiles::WriteFailure> failure;
-        if (StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
-            failure = StateFiles::WriteFailure{errno, "read"};
-        else
-            failure = StateFiles::write_atomically(copy, text);
-        if (failure)
-            Log::error(sformat("Could not keep the refused %s file as %s (err %d)",
-                               target_name.c_str(), to_std(copy).c_str(), failure->error_code));
-        else
-            Log::warning(sformat("Kept the refused %s file as %s", target_name.c_str(),
-                                 to_std(copy).c_str()));
-    };
-
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::error(sformat("Failed to parse JSON for %s from file: %s", target_name.c_str(),
-                           path.c_str()));
-        keep_refused();
-        return defaults;
-    }
-    const auto schema = parsed.find("schema");
-    if (schema == parsed.end() ||
-        (defaults.contains("schema") && *schema == defaults["schema"])) {
-        Log::debug(sformat("Loaded %s from file: %s", target_name.c_str(), path.c_str()));
-        return parsed;
-    }
-    Log::warning(sformat("Incompatible schema for %s in file %s, not using the stored values.",
-                         target_name.c_str(), path.c_str()));
-    keep_refused();
-    return defaults;
-}
+#include <atomic>
 
 namespace {
+
+// A refused file would be overwritten by the next save; keep its bytes once beside it.
+void keep_refused(const std::string& target_name, const QString& file_path,
+                  const std::string* bytes) {
+    const QString copy = file_path + QStringLiteral(".refused");
+    std::string text;
+    std::optional<StateFiles::WriteFailure> failure;
+    if (!bytes && StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
+        failure = StateFiles::WriteFailure{errno, "read"};
+    else
+        failure = StateFiles::write_atomically(copy, bytes ? *bytes : text);
+    if (failure)
+        Log::error(sformat("Could not keep the refused %s file as %s (err %d)", target_name.c_str(),
+                           to_std(copy).c_str(), failure->error_code));
+    else
+        Log::warning(sformat("Kept the refused %s file as %s", target_name.c_str(),
+                             to_std(copy).c_str()));
+}
+
+void log_parse_failure(const std::string& target_name, const QString& file_path) {
+    Log::error(sformat("Failed to parse JSON for %s from file: %s", target_name.c_str(),
+                       to_std(file_path).c_str()));
+}
+
+void log_loaded(const std::string& target_name, const QString& file_path) {
+    Log::debug(sformat("Loaded %s from file: %s", target_name.c_str(), to_std(file_path).c_str()));
+}
+
+void log_incompatible(const std::string& target_name, const QString& file_path) {
+    Log::warning(sformat("Incompatible schema for %s in file %s, not using the stored values.",
+                         target_name.c_str(), to_std(file_path).c_str()));
+}
 
 // Feeds the serializer's output to the file in chunks; the bytes are those of dump().
 class ChunkOutput final : public nlohmann::detail::output_adapter_protocol<char> {
@@ -71,25 +53,180 @@ private:
     StateFiles::ChunkWriter& m_out;
 };
 
-} // namespace
-
-bool DataStore::save_to_json_file(const std::string& target, const json& object,
-                                  const QString& file_path) {
-    const auto failure = StateFiles::write_atomically(file_path, [&object](StateFiles::ChunkWriter& out) {
+// The writes of one save; neither logs, so either may run on the worker.
+std::optional<StateFiles::WriteFailure> write_record(const json& object, const QString& path) {
+    return StateFiles::write_atomically(path, [&object](StateFiles::ChunkWriter& out) {
         // As dump(2): two-space indentation, and replacement keeps invalid UTF-8 from throwing.
         nlohmann::detail::serializer<json> serializer(std::make_shared<ChunkOutput>(out), ' ',
                                                       json::error_handler_t::replace);
         serializer.dump(object, true, false, 2);
     });
-    if (failure) {
+}
+
+std::optional<StateFiles::WriteFailure> write_record(const SeriesStore& object,
+                                                     const QString& path) {
+    return StateFiles::write_atomically(path, [&object](StateFiles::ChunkWriter& out) {
+        object.print([&out](const char* data, size_t size) { out.write(data, size); }, true);
+    });
+}
+
+void log_write(const std::string& target, const QString& path,
+               const std::optional<StateFiles::WriteFailure>& failure) {
+    if (failure)
         Log::error(sformat("File write open failed b/c err %d", failure->error_code));
-        return false;
+    else
+        Log::debug(sformat("Wrote %s file to %s", target.c_str(), to_std(path).c_str()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+json DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
+                                    const json& defaults) {
+    StateFiles::remove_stale_temporaries(file_path);
+    json parsed;
+    {
+        // Parsed straight from the file: the record is never held as text as well.
+        StateFiles::ChunkReader reader(file_path);
+        if (!reader.is_open())
+            return defaults;
+        parsed = json::parse(reader.begin(), reader.end(), nullptr, false);
+        if (reader.failed())
+            return defaults;
     }
-    Log::debug(sformat("Wrote %s file to %s", target.c_str(), to_std(file_path).c_str()));
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        log_parse_failure(target_name, file_path);
+        keep_refused(target_name, file_path, nullptr);
+        return defaults;
+    }
+    const auto schema = parsed.find("schema");
+    if (schema == parsed.end() || (defaults.contains("schema") && *schema == defaults["schema"])) {
+        log_loaded(target_name, file_path);
+        return parsed;
+    }
+    log_incompatible(target_name, file_path);
+    keep_refused(target_name, file_path, nullptr);
+    return defaults;
+}
+
+SeriesStore DataStore::load_from_json_file(const std::string& target_name,
+                                           const QString& file_path,
+                                           const SeriesStore& defaults) {
+    StateFiles::remove_stale_temporaries(file_path);
+    std::string text;
+    if (StateFiles::read_all(file_path, text, SeriesStore::parse_padding()) !=
+        StateFiles::ReadStatus::Read)
+        return defaults;
+
+    SeriesStore parsed;
+    if (SeriesStore::parse(text.data(), text.size(), parsed) != SeriesStore::ParseResult::Parsed) {
+        log_parse_failure(target_name, file_path);
+        keep_refused(target_name, file_path, &text);
+        return defaults;
+    }
+    // The same rule as for a JSON record: no "schema", or the defaults' one.
+    const auto expected = defaults.others.find("schema");
+    const auto schema = parsed.others.find("schema");
+    const bool has_schema = schema != parsed.others.end() || parsed.maps.count("schema") != 0;
+    if (!has_schema || (expected != defaults.others.end() && schema != parsed.others.end() &&
+                        schema->second == expected->second)) {
+        log_loaded(target_name, file_path);
+        return parsed;
+    }
+    log_incompatible(target_name, file_path);
+    keep_refused(target_name, file_path, &text);
+    return defaults;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving now
+
+bool DataStore::save_to_json_file(const std::string& target, const json& object,
+                                  const QString& file_path) {
+    const auto failure = write_record(object, file_path);
+    log_write(target, file_path, failure);
+    return !failure;
+}
+
+bool DataStore::save_to_json_file(const std::string& target, const SeriesStore& object,
+                                  const QString& file_path) {
+    const auto failure = write_record(object, file_path);
+    log_write(target, file_path, failure);
+    return !failure;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving off the frame loop
+
+// What one save writes, and what came of it. The worker fills in the results and then sets
+// `done`; the frame loop reads them only after it has seen `done`.
+struct DataStore::RunningSave {
+    SeriesStore data;
+    json settings;
+    QString data_path;
+    QString settings_path;
+    std::optional<StateFiles::WriteFailure> data_failure;
+    std::optional<StateFiles::WriteFailure> settings_failure;
+    std::atomic<bool> done{false};
+};
+
+void DataStore::SaveWatcher::process(double) { m_store.finish_save_if_done(false); }
+
+void DataStore::use_save_worker(SaveWorker& worker) { m_worker = &worker; }
+
+void DataStore::save_state_to_files() {
+    if (m_running_save) {
+        m_save_again = true;
+        return;
+    }
+    start_save();
+}
+
+void DataStore::start_save() {
+    if (!m_worker) {
+        m_own_worker = make_thread_save_worker();
+        m_worker = m_own_worker.get();
+    }
+    auto save = std::make_shared<RunningSave>();
+    // The snapshot: shared chunks of the series and a copy of the small records.
+    save->data = m_data.snapshot();
+    save->settings = settings;
+    save->data_path = m_paths.sensordata_file();
+    save->settings_path = m_paths.settings_file();
+    m_running_save = save;
+    m_frame_loop.add(&m_save_watcher);
+    m_worker->start([save] {
+        // The data record first, then the settings; a failure of one does not stop the other.
+        save->data_failure = write_record(save->data, save->data_path);
+        save->settings_failure = write_record(save->settings, save->settings_path);
+        save->done.store(true, std::memory_order_release);
+    });
+}
+
+bool DataStore::finish_save_if_done(bool wait) {
+    if (!m_running_save)
+        return false;
+    if (wait)
+        m_worker->wait_idle();
+    if (!m_running_save->done.load(std::memory_order_acquire))
+        return false;
+    const std::shared_ptr<RunningSave> save = std::move(m_running_save);
+    m_running_save.reset();
+    m_frame_loop.remove(&m_save_watcher);
+    log_write("sensordata", save->data_path, save->data_failure);
+    log_write("settings", save->settings_path, save->settings_failure);
+    if (m_save_again && !wait) {
+        m_save_again = false;
+        start_save();
+    }
     return true;
 }
 
-void DataStore::save_state_to_files() {
-    save_to_json_file("sensordata", data, m_paths.sensordata_file());
+void DataStore::save_state_to_files_and_wait() {
+    finish_save_if_done(true);
+    m_save_again = false;
+    save_to_json_file("sensordata", m_data, m_paths.sensordata_file());
     save_to_json_file("settings", settings, m_paths.settings_file());
 }

@@ -4,37 +4,21 @@
 
 #include "singletons/LightsEstimate.h"
 
-namespace {
-
-// A series' last point, if it has one that is usable.
-std::optional<LightsEstimate::LatestReading> latest_reading(const json& series) {
-    if (!series.is_object())
-        return std::nullopt;
-    const auto timestamps = series.find("timestamps");
-    const auto values = series.find("values");
-    if (timestamps == series.end() || !timestamps->is_array() || timestamps->empty() ||
-        !timestamps->back().is_number())
-        return std::nullopt;
-    if (values == series.end() || !values->is_array() || values->empty() ||
-        !values->back().is_number())
-        return std::nullopt;
-    LightsEstimate::LatestReading reading;
-    const auto uuid = series.find("uuid");
-    if (uuid != series.end() && uuid->is_string())
-        reading.uuid = uuid->get<std::string>();
-    reading.timestamp = timestamps->back().get<double>();
-    reading.value = values->back().get<double>();
-    return reading;
-}
-
-} // namespace
-
 double DataStore::get_current_energy_use_of_lights() {
     std::vector<LightsEstimate::LatestReading> latest;
-    if (data.is_object() && data.contains("brightness") && data["brightness"].is_object())
-        for (const auto& [key, series] : data["brightness"].items())
-            if (auto reading = latest_reading(series))
-                latest.push_back(std::move(*reading));
+    if (const auto* series_map = m_data.find_map("brightness")) {
+        for (const auto& [key, series] : *series_map) {
+            const std::optional<double> timestamp = series.last_timestamp();
+            const std::optional<double> value = series.last_value();
+            if (!timestamp || !value)
+                continue;
+            LightsEstimate::LatestReading& reading = latest.emplace_back();
+            if (const json* uuid = series.member("uuid"); uuid && uuid->is_string())
+                reading.uuid = uuid->get<std::string>();
+            reading.timestamp = *timestamp;
+            reading.value = *value;
+        }
+    }
 
     LightsEstimate::Result result;
     if (!latest.empty()) {

@@ -29,43 +29,51 @@ double consumption_unit_duration(const std::string& type) {
     return type == "trash" ? 24.0 : 1.0;
 }
 
-// A series' points, repaired in place if an accepted file left them malformed: both lists
-// exist and have the same length.
-void normalise_points(json& series) {
-    if (!series.is_object())
-        series = json::object();
-    if (!series["values"].is_array())
-        series["values"] = json::array();
-    if (!series["timestamps"].is_array())
-        series["timestamps"] = json::array();
-    json& values = series["values"];
-    json& timestamps = series["timestamps"];
-    if (values.size() != timestamps.size()) {
-        const size_t common = std::min(values.size(), timestamps.size());
-        values.erase(values.begin() + std::ptrdiff_t(common), values.end());
-        timestamps.erase(timestamps.begin() + std::ptrdiff_t(common), timestamps.end());
+using series_storage::Series;
+using series_storage::SeriesMap;
+
+// A member a file brought in a form that is no series becomes one before it is recorded into,
+// keeping what it can: the members of an object, and the points of its lists up to the
+// shorter one's length whose timestamp and value are both numbers.
+void repair(Series& series, const json& fresh) {
+    if (!series.raw)
+        return;
+    const json raw = std::move(*series.raw);
+    series.raw.reset();
+    if (!raw.is_object()) {
+        series = SeriesStore::series_from_json(fresh);
+        return;
     }
+    series.members = json::object();
+    for (const auto& [key, value] : raw.items())
+        if (key != "timestamps" && key != "values")
+            series.members[key] = value;
+    series.points = {};
+    const auto timestamps = raw.find("timestamps");
+    const auto values = raw.find("values");
+    if (timestamps == raw.end() || values == raw.end() || !timestamps->is_array() ||
+        !values->is_array())
+        return;
+    const size_t common = std::min(timestamps->size(), values->size());
+    for (size_t i = 0; i < common; ++i)
+        if ((*timestamps)[i].is_number() && (*values)[i].is_number())
+            series.points.push_back((*timestamps)[i].get<double>(), (*values)[i].get<double>());
 }
 
-// Last timestamp of a series, if it has a usable one.
-bool last_timestamp(const json& series, double& out) {
-    if (!series.is_object())
-        return false;
-    const auto it = series.find("timestamps");
-    if (it == series.end() || !it->is_array() || it->empty() || !it->back().is_number())
-        return false;
-    out = it->back().get<double>();
-    return true;
-}
-
-// The template series of a type. Members an accepted file's template lacks are the defaults'.
-json template_series(const json& series_map, const std::string& type) {
+// The template series of a type, in its JSON form. Members an accepted file's template lacks
+// are the defaults'.
+json template_series(const SeriesMap& series_map, const std::string& type) {
     static const json defaults = DataStore::default_data();
     json result = defaults.contains(type) ? defaults[type][TEMPLATE_KEY] : json::object();
     const auto stored = series_map.find(TEMPLATE_KEY);
-    if (stored != series_map.end() && stored->is_object())
-        for (const auto& [key, value] : stored->items())
-            result[key] = value;
+    if (stored != series_map.end()) {
+        const json members = stored->second.member_object();
+        if (members.is_object())
+            for (const auto& [key, value] : members.items())
+                result[key] = value;
+    }
+    result["values"] = json::array();
+    result["timestamps"] = json::array();
     return result;
 }
 
@@ -76,16 +84,20 @@ json template_series(const json& series_map, const std::string& type) {
 
 void DataStore::store_measurement(const std::string& type, const std::string& uuid, qint64 code,
                                   double value, qint64 timestamp, bool is_cumulative) {
-    if (!data.is_object() || !data.contains(type) || !data[type].is_object()) {
+    SeriesMap* series_map = m_data.find_map(type);
+    if (!series_map) {
         // An accepted file may lack a type's map; a measurement type gets its default one back
         // instead of losing every reading of that type for good.
         const bool measurement_type =
             std::find(SENSOR_TYPES.begin(), SENSOR_TYPES.end(), type) != SENSOR_TYPES.end();
-        if (!data.is_object() || !measurement_type) {
+        if (!measurement_type) {
             Log::warning(sformat("We do not track values of sensor type '%s'", type.c_str()));
             return;
         }
-        data[type] = default_data()[type];
+        m_data.others.erase(type);
+        SeriesMap& fresh = m_data.maps[type];
+        fresh.emplace(TEMPLATE_KEY, SeriesStore::series_from_json(default_data()[type][TEMPLATE_KEY]));
+        series_map = &fresh;
     }
     // JSON cannot hold these; they would come back as null.
     if (!std::isfinite(value)) {
@@ -96,24 +108,21 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
     if (cache.contains(type) && cache[type].is_object())
         cache[type]["last_updated"] = timestamp;
 
-    json& series_map = data[type];
     const std::string key = uuid + "_" + std::to_string(code);
-    if (!series_map.contains(key) || !series_map[key].is_object()) {
-        json fresh = template_series(series_map, type);
+    auto it = series_map->find(key);
+    if (it == series_map->end() || (it->second.raw && !it->second.raw->is_object())) {
+        json fresh = template_series(*series_map, type);
         fresh["uuid"] = uuid;
         fresh["code"] = code;
-        fresh["values"] = json::array();
-        fresh["timestamps"] = json::array();
-        series_map[key] = std::move(fresh);
+        it = series_map->insert_or_assign(key, SeriesStore::series_from_json(fresh)).first;
     }
-    json& series = series_map[key];
-    normalise_points(series);
+    Series& series = it->second;
+    repair(series, template_series(*series_map, type));
 
     {
-        const json& values = series["values"];
-        const json& timestamps = series["timestamps"];
-        if (!values.empty() && as_number(values.back(), NAN) == value &&
-            std::abs(as_number(timestamps.back(), NAN) - double(timestamp)) <=
+        const auto& points = series.points;
+        if (!points.empty() && points.last_value() == value &&
+            std::abs(points.last_timestamp() - double(timestamp)) <=
                 double(DUPLICATE_RECORD_INTERVAL)) {
             Log::warning(sformat("Skipping possible duplicate stored value for sensor '%s'",
                                  key.c_str()));
@@ -124,19 +133,17 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
     if (is_cumulative)
         _update_running_average(type, uuid, code, value, timestamp);
 
-    json& values = series["values"];
-    json& timestamps = series["timestamps"];
-    if (values.size() >= 2) {
-        const double p1 = as_number(values[values.size() - 1], NAN);
-        const double p2 = as_number(values[values.size() - 2], NAN);
+    auto& points = series.points;
+    if (points.size() >= 2) {
+        const double p1 = points.value(points.size() - 1);
+        const double p2 = points.value(points.size() - 2);
         const auto threshold = no_store_thresholds().find(type);
         const bool all_zero = p1 == 0.0 && p2 == 0.0 && value == 0.0;
         const bool unchanged = threshold != no_store_thresholds().end() &&
                                std::abs(p1 - value) <= threshold->second &&
                                std::abs(p1 - p2) <= threshold->second;
         if (all_zero || unchanged) {
-            values.back() = value;
-            timestamps.back() = timestamp;
+            points.set_last(double(timestamp), value);
             update_current(type);
             Log::info(sformat("Not stored, only updated data %s, %s, %lld, %s", type.c_str(),
                               uuid.c_str(), static_cast<long long>(timestamp),
@@ -144,61 +151,54 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
             return;
         }
     }
-    values.push_back(value);
-    timestamps.push_back(timestamp);
+    points.push_back(double(timestamp), value);
     Log::info(sformat("Stored data %s, %s, %lld, %s", type.c_str(), uuid.c_str(),
                       static_cast<long long>(timestamp), number_text(value).c_str()));
     update_current(type);
 }
 
 void DataStore::clear_data(const std::string& sensor_uuid) {
-    if (!data.is_object())
-        return;
     for (const char* type : SENSOR_TYPES) {
-        const auto map = data.find(type);
-        if (map == data.end() || !map->is_object())
+        SeriesMap* series_map = m_data.find_map(type);
+        if (!series_map)
             continue;
-        std::vector<std::string> doomed;
-        for (auto it = map->begin(); it != map->end(); ++it) {
+        for (auto it = series_map->begin(); it != series_map->end();) {
             // The templates carry the empty uuid too; a sensor named "" must not take them along.
-            if (it.key() == TEMPLATE_KEY)
-                continue;
-            const json& series = it.value();
-            if (series.is_object() && series.contains("uuid") && series["uuid"].is_string() &&
-                series["uuid"].get<std::string>() == sensor_uuid)
-                doomed.push_back(it.key());
+            const json* uuid = it->first == TEMPLATE_KEY ? nullptr : it->second.member("uuid");
+            if (uuid && uuid->is_string() && uuid->get_ref<const std::string&>() == sensor_uuid)
+                it = series_map->erase(it);
+            else
+                ++it;
         }
-        for (const auto& key : doomed)
-            map->erase(key);
     }
 }
 
 void DataStore::_update_running_average(const std::string& type, const std::string& uuid,
                                         qint64 code, double value, qint64 timestamp) {
-    if (!data.contains(type) || !data[type].is_object())
+    SeriesMap* series_map = m_data.find_map(type);
+    if (!series_map)
         return;
-    json& series_map = data[type];
-    const json template_ = template_series(series_map, type);
+    const json template_ = template_series(*series_map, type);
     if (!template_.contains("moving_average"))
         return;
 
     const std::string key = uuid + "_" + std::to_string(code);
-    if (!series_map.contains(key))
+    const auto it = series_map->find(key);
+    if (it == series_map->end())
         return;
-    json& series = series_map[key];
-    normalise_points(series);
-    const json& timestamps = series["timestamps"];
-    if (timestamps.empty())
+    Series& series = it->second;
+    repair(series, template_);
+    if (series.points.empty())
         return;
 
     const double t = double(timestamp);
-    const double t_last = as_number(timestamps.back(), t);
-    const double t_first = as_number(timestamps.front(), t);
+    const double t_last = series.points.last_timestamp();
+    const double t_first = series.points.timestamp(0);
     const double delta = t - t_last;
     if (delta > config_number("sensor_max_report_interval"))
         return;
 
-    const double M = as_number(series.value("moving_average", template_["moving_average"]),
+    const double M = as_number(series.members.value("moving_average", template_["moving_average"]),
                                as_number(template_["moving_average"], 0.0));
     double x0 = M;
     double t0 = t_last;
@@ -221,7 +221,7 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
                              key.c_str(), type.c_str()));
         return;
     }
-    series["moving_average"] = next;
+    series.members["moving_average"] = next;
     prevs[key] = json{{"x", x}, {"t", timestamp}};
 }
 
@@ -245,19 +245,16 @@ void DataStore::update_current(const std::string& type) {
         double(m_clock.unix_time()) - config_number("sensor_max_report_interval");
 
     std::vector<double> collected;
-    if (data.is_object() && data.contains(type) && data[type].is_object()) {
-        for (const auto& [key, series] : data[type].items()) {
-            double last_time = 0;
-            if (!last_timestamp(series, last_time) || last_time < window_start)
+    if (const SeriesMap* series_map = m_data.find_map(type)) {
+        for (const auto& [key, series] : *series_map) {
+            const std::optional<double> last_time = series.last_timestamp();
+            if (!last_time || *last_time < window_start)
                 continue;
-            const auto average = series.find("moving_average");
-            if (average != series.end() && average->is_number()) {
+            const json* average = series.member("moving_average");
+            if (average && average->is_number()) {
                 collected.push_back(average->get<double>());
-            } else {
-                const auto values = series.find("values");
-                if (values != series.end() && values->is_array() && !values->empty() &&
-                    values->back().is_number())
-                    collected.push_back(values->back().get<double>());
+            } else if (const std::optional<double> last = series.last_value()) {
+                collected.push_back(*last);
             }
         }
     }

@@ -144,11 +144,35 @@ bool ChunkReader::read_rest(std::string& out) {
     return !m_failed;
 }
 
-ReadStatus read_all(const QString& path, std::string& bytes) {
+ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
     bytes.clear();
-    ChunkReader reader(path);
-    if (!reader.is_open() || !reader.read_rest(bytes))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
         return ReadStatus::CannotOpen;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return ReadStatus::CannotOpen;
+    }
+    // One allocation for the whole file: a large record is not copied while it grows.
+    bytes.reserve(size_t(info.st_size) + padding);
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            bytes.clear();
+            return ReadStatus::CannotOpen;
+        }
+        if (got == 0)
+            break;
+        bytes.append(block, size_t(got));
+    }
+    ::close(fd);
+    if (bytes.capacity() < bytes.size() + padding)
+        bytes.reserve(bytes.size() + padding);
     return ReadStatus::Read;
 }
 

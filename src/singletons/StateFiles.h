@@ -102,7 +102,8 @@ private:
 void remove_stale_temporaries(const QString& path);
 
 enum class ReadStatus { Read, CannotOpen };
-// Reads a whole file; CannotOpen when it is missing or unreadable.
-ReadStatus read_all(const QString& path, std::string& bytes);
+// Reads a whole file; CannotOpen when it is missing or unreadable. `padding` bytes of room stay
+// allocated past the end (for a parser that reads ahead); bytes.size() is the file's.
+ReadStatus read_all(const QString& path, std::string& bytes, size_t padding = 0);
 
 } // namespace StateFiles

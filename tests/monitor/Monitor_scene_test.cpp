@@ -238,18 +238,17 @@ TEST_F(MonitorSceneTest, PressOnTheMascotRecordsActivityReleaseDoesNot) {
     const QPoint centre =
         area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
     QTest::mousePress(screen.window, Qt::LeftButton, {}, centre);
-    const json& series = s.store->data["activity"]["touch_0"];
-    ASSERT_TRUE(series.is_object());
-    EXPECT_EQ(series["values"].size(), 1u);
+    ASSERT_TRUE(s.store->series("activity", "touch_0"));
+    EXPECT_EQ(s.store->series("activity", "touch_0")->size(), 1u);
     EXPECT_TRUE(screen.run_until([&] { return screen.machine()->state == "happy"; }, 1.0))
         << screen.machine()->state;
     screen.run(4.0);
     QTest::mouseRelease(screen.window, Qt::LeftButton, {}, centre);
-    EXPECT_EQ(s.store->data["activity"]["touch_0"]["values"].size(), 1u);
+    EXPECT_EQ(s.store->series("activity", "touch_0")->size(), 1u);
 
     // A press beside the mascot is no touch of it.
     QTest::mouseClick(screen.window, Qt::LeftButton, {}, QPoint(20, 460));
-    EXPECT_EQ(s.store->data["activity"]["touch_0"]["values"].size(), 1u);
+    EXPECT_EQ(s.store->series("activity", "touch_0")->size(), 1u);
 }
 
 TEST_F(MonitorSceneTest, WavesRiseOverTheMascotAndDrainAway) {

@@ -240,13 +240,9 @@ protected:
         store->sensors()[uuid] = json{{"window_direction", direction}};
     }
 
-    // A brightness series whose last reading is `value`, `age` seconds old.
+    // A brightness reading of `value`, `age` seconds old, recorded as a sensor's would be.
     void put_reading(const std::string& uuid, double value, qint64 age = 0) {
-        const qint64 at = clock.unix_time() - age;
-        store->data["brightness"][uuid + "_2"] = json{{"uuid", uuid},
-                                                      {"code", 2},
-                                                      {"values", json::array({value / 2, value})},
-                                                      {"timestamps", json::array({at - 60, at})}};
+        store->store_measurement("brightness", uuid, 2, value, clock.unix_time() - age, false);
     }
 
     int lights_on() const { return store->cache["brightness"]["currently_active_lights_on"]; }
@@ -272,12 +268,15 @@ TEST_F(LightsEstimateInStore, NoSeriesGivesNothing) {
 }
 
 TEST_F(LightsEstimateInStore, SeriesWithoutTimestampsTakeNoPart) {
+    // Only a state file can hold such series.
+    json record = DataStore::default_data();
+    record["brightness"]["bare_2"] = json{{"uuid", "bare"},
+                                          {"code", 2},
+                                          {"values", json::array({300})},
+                                          {"timestamps", json::array()}};
+    record["brightness"]["broken_2"] = json{{"uuid", "broken"}, {"code", 2}};
+    ASSERT_TRUE(write_file(paths.sensordata_file(), QByteArray::fromStdString(record.dump())));
     start_at(SUMMER_NIGHT);
-    store->data["brightness"]["bare_2"] = json{{"uuid", "bare"},
-                                               {"code", 2},
-                                               {"values", json::array({300})},
-                                               {"timestamps", json::array()}};
-    store->data["brightness"]["broken_2"] = json{{"uuid", "broken"}, {"code", 2}};
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
     EXPECT_EQ(lights_on(), 0);
     EXPECT_EQ(lights_off(), 0);
@@ -450,7 +449,7 @@ TEST_F(LightsEstimateInStore, CountsAfterARestart) {
     start_at(SUMMER_NIGHT);
     set_window("lamp", CompassDirection::NONE);
     store->store_measurement("brightness", "lamp", 2, 300, clock.unix_time(), false);
-    store->save_state_to_files();
+    store->save_state_to_files_and_wait();
     store.reset();
     clock.advance(10);
     start_store();

@@ -12,14 +12,18 @@ namespace {
 
 // A refused file would be overwritten by the next save; keep its bytes once beside it.
 void keep_refused(const std::string& target_name, const QString& file_path,
-                  const std::string* bytes) {
+                  std::optional<std::string_view> bytes) {
     const QString copy = file_path + QStringLiteral(".refused");
     std::string text;
     std::optional<StateFiles::WriteFailure> failure;
     if (!bytes && StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
         failure = StateFiles::WriteFailure{errno, "read"};
+    else if (!bytes)
+        failure = StateFiles::write_atomically(copy, text);
     else
-        failure = StateFiles::write_atomically(copy, bytes ? *bytes : text);
+        failure = StateFiles::write_atomically(copy, [&](StateFiles::ChunkWriter& out) {
+            out.write(bytes->data(), bytes->size());
+        });
     if (failure)
         Log::error(sformat("Could not keep the refused %s file as %s (err %d)", target_name.c_str(),
                            to_std(copy).c_str(), failure->error_code));
@@ -98,7 +102,7 @@ json DataStore::load_from_json_file(const std::string& target_name, const QStrin
     }
     if (parsed.is_discarded() || !parsed.is_object()) {
         log_parse_failure(target_name, file_path);
-        keep_refused(target_name, file_path, nullptr);
+        keep_refused(target_name, file_path, std::nullopt);
         return defaults;
     }
     const auto schema = parsed.find("schema");
@@ -107,7 +111,7 @@ json DataStore::load_from_json_file(const std::string& target_name, const QStrin
         return parsed;
     }
     log_incompatible(target_name, file_path);
-    keep_refused(target_name, file_path, nullptr);
+    keep_refused(target_name, file_path, std::nullopt);
     return defaults;
 }
 
@@ -115,15 +119,16 @@ SeriesStore DataStore::load_from_json_file(const std::string& target_name,
                                            const QString& file_path,
                                            const SeriesStore& defaults) {
     StateFiles::remove_stale_temporaries(file_path);
-    std::string text;
-    if (StateFiles::read_all(file_path, text, SeriesStore::parse_padding()) !=
-        StateFiles::ReadStatus::Read)
+    // Mapped, not read: the parser takes the bytes straight from the page cache.
+    const StateFiles::MappedFile file(file_path, SeriesStore::parse_padding());
+    if (!file.is_open())
         return defaults;
+    const std::string_view text(file.data(), file.size());
 
     SeriesStore parsed;
-    if (SeriesStore::parse(text.data(), text.size(), parsed) != SeriesStore::ParseResult::Parsed) {
+    if (SeriesStore::parse(file.data(), file.size(), parsed) != SeriesStore::ParseResult::Parsed) {
         log_parse_failure(target_name, file_path);
-        keep_refused(target_name, file_path, &text);
+        keep_refused(target_name, file_path, text);
         return defaults;
     }
     // The same rule as for a JSON record: no "schema", or the defaults' one.
@@ -136,7 +141,7 @@ SeriesStore DataStore::load_from_json_file(const std::string& target_name,
         return parsed;
     }
     log_incompatible(target_name, file_path);
-    keep_refused(target_name, file_path, &text);
+    keep_refused(target_name, file_path, text);
     return defaults;
 }
 

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,9 +11,19 @@ namespace series_storage {
 // ---------------------------------------------------------------------------------------------
 // Points
 
+void Points::reserve(size_t total) { m_expected = total; }
+
 void Points::push_back(double timestamp, double value) {
-    if (m_chunks.empty() || m_chunks.back()->timestamps.size() == Chunk::POINTS)
-        m_chunks.push_back(std::make_shared<Chunk>());
+    if (m_chunks.empty() || m_chunks.back()->timestamps.size() == Chunk::POINTS) {
+        auto chunk = std::make_shared<Chunk>();
+        // Filled to its end when more points are known to come: no growing on the way.
+        const size_t coming = m_expected > m_size ? m_expected - m_size : 0;
+        if (coming > 1) {
+            chunk->timestamps.reserve(std::min(coming, Chunk::POINTS));
+            chunk->values.reserve(std::min(coming, Chunk::POINTS));
+        }
+        m_chunks.push_back(std::move(chunk));
+    }
     Chunk& chunk = writable_last();
     chunk.timestamps.push_back(timestamp);
     chunk.values.push_back(value);
@@ -466,13 +477,6 @@ json to_json_value(simdjson::dom::element element) {
     return json();
 }
 
-bool all_numbers(simdjson::dom::array list) {
-    for (simdjson::dom::element item : list)
-        if (!item.is_number())
-            return false;
-    return true;
-}
-
 Series series_from_element(simdjson::dom::element element) {
     if (element.type() == simdjson::dom::element_type::OBJECT) {
         Series series;
@@ -490,14 +494,23 @@ Series series_from_element(simdjson::dom::element element) {
         if (timestamps && values && timestamps->is_array() && values->is_array()) {
             const simdjson::dom::array t_list(*timestamps);
             const simdjson::dom::array v_list(*values);
-            if (t_list.size() == v_list.size() && all_numbers(t_list) && all_numbers(v_list)) {
+            if (t_list.size() == v_list.size()) {
+                series.points.reserve(t_list.size());
+                bool numbers = true;
                 auto t = t_list.begin();
                 for (simdjson::dom::element v : v_list) {
-                    series.points.push_back(double((*t).get_double().value_unsafe()),
-                                            double(v.get_double().value_unsafe()));
+                    double timestamp = 0;
+                    double value = 0;
+                    if ((*t).get_double().get(timestamp) != simdjson::SUCCESS ||
+                        v.get_double().get(value) != simdjson::SUCCESS) {
+                        numbers = false;
+                        break;
+                    }
+                    series.points.push_back(timestamp, value);
                     ++t;
                 }
-                return series;
+                if (numbers)
+                    return series;
             }
         }
     }

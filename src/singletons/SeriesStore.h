@@ -52,6 +52,8 @@ public:
     double last_value() const { return m_chunks.back()->values.back(); }
 
     void push_back(double timestamp, double value);
+    // This many points in all are about to be pushed: chunks are made to their size at once.
+    void reserve(size_t total);
     // Writes over the last point; the series must have one.
     void set_last(double timestamp, double value);
 
@@ -62,6 +64,7 @@ private:
     Chunk& writable_last();
     std::vector<std::shared_ptr<Chunk>> m_chunks;
     size_t m_size = 0;
+    size_t m_expected = 0;
 };
 
 // One member of a type's map: a series, or (when a file brought something that is not one:

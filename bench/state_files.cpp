@@ -1,4 +1,4 @@
-// A year of history (2.6 million points in the app's own file format) through the store's
+// A year of history (2.6 million points in the app's own file format, bench/YearRecord.h) through the store's
 // state-file path, beside the JSON library doing the same work on the same record in the same
 // run. Each part runs in a child process of its own, so one's memory does not hide another's.
 //
@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "singletons/DataStore.h"
 #include "singletons/StateFiles.h"
+#include "YearRecord.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -36,9 +37,9 @@
 
 namespace {
 
-constexpr int SERIES_PER_TYPE = 3;
-constexpr long TOTAL_POINTS = 2'600'000;
+constexpr long TOTAL_POINTS = bench::YEAR_POINTS;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr qint64 END_OF_YEAR = 1'700'000'000;
 
 double now_seconds() {
     using namespace std::chrono;
@@ -93,32 +94,14 @@ struct Services {
     Paths paths;
     std::unique_ptr<DataStore> store;
     explicit Services(const QString& dir) : paths(dir, dir + "/config") {
-        clock.set_unix_time(1600000000 + 30 * (TOTAL_POINTS / 24) + 60);
+        clock.set_unix_time(END_OF_YEAR + 60);
         store = std::make_unique<DataStore>(clock, loop, paths, random);
     }
 };
 
-// 8 types x 3 series: readings with two decimals, a point every 30 s, as the app writes them.
 int run_make(const QString& dir) {
     Services s(dir);
-    SeriesStore record = SeriesStore::from_json(DataStore::default_data());
-    Random random(7);
-    const long per_series = TOTAL_POINTS / long(DataStore::SENSOR_TYPES.size() * SERIES_PER_TYPE);
-    for (const char* type : DataStore::SENSOR_TYPES) {
-        for (int n = 0; n < SERIES_PER_TYPE; ++n) {
-            const std::string uuid = "sensor" + std::to_string(n);
-            json members = record.maps[type]["DUMMY0"].members;
-            members["uuid"] = uuid;
-            members["code"] = 1 << n;
-            series_storage::Series& series =
-                record.maps[type][uuid + "_" + std::to_string(1 << n)];
-            series.members = members;
-            for (long i = 0; i < per_series; ++i)
-                series.points.push_back(double(1600000000 + 30 * i),
-                                        double(random.uniform_int(0, 400000)) / 100.0);
-        }
-    }
-    return s.store->save_to_json_file("sensordata", record, s.paths.sensordata_file()) ? 0 : 1;
+    return bench::write_year_record(*s.store, s.paths.sensordata_file(), END_OF_YEAR) ? 0 : 1;
 }
 
 // The JSON library's parse of the file, read from the disk as the store reads it.

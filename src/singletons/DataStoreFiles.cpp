@@ -179,7 +179,16 @@ struct DataStore::RunningSave {
 
 void DataStore::SaveWatcher::process(double) { m_store.finish_save_if_done(false); }
 
-void DataStore::use_save_worker(SaveWorker& worker) { m_worker = &worker; }
+void DataStore::use_save_worker(SaveWorker& worker) {
+    // A save running on the old worker ends there first; one still due goes to the new one.
+    const bool again = m_save_again;
+    finish_save_if_done(true);
+    m_worker = &worker;
+    if (again) {
+        m_save_again = false;
+        start_save();
+    }
+}
 
 void DataStore::save_state_to_files() {
     if (m_running_save) {

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "singletons/DataStore.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -33,7 +34,7 @@ struct Household {
 
     Household() {
         paths.ensure_dirs();
-        store.start();
+        json record = DataStore::default_data();
         // Three series in the shown type (a third of the points), three in each of two others.
         const struct {
             const char* type;
@@ -52,13 +53,19 @@ struct Household {
                     values.push_back(20.0 + 3.0 * std::sin(double(t % 86400) / 13751.0) + s);
                     stamps.push_back(t);
                 }
-                store.data[share.type]["series" + std::to_string(s)] = {
+                record[share.type]["series" + std::to_string(s)] = {
                     {"uuid", "series" + std::to_string(s)},
                     {"code", 1},
                     {"values", std::move(values)},
                     {"timestamps", std::move(stamps)}};
             }
         }
+        QFile file(paths.sensordata_file());
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QByteArray::fromStdString(record.dump())) < 0)
+            qFatal("cannot write the year record");
+        file.close();
+        store.start();
         chart.setSize(QSizeF(600, 300));
         logic.set_data_store(&store);
         logic.set_frame_loop(&loop);

@@ -2,6 +2,7 @@
 // Each frame: one step of the frame loop, then a full render of the window.
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
@@ -9,6 +10,7 @@
 #include "singletons/DataStore.h"
 #include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
+#include "YearRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +40,7 @@ constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 600;
 constexpr double FRAME = 1.0 / 60.0;
 constexpr int FRAMES = 600; // 10 s of frames
+constexpr int MINUTE_FRAMES = 3600;
 constexpr double READINGS_PER_SECOND = 100;
 
 double percentile(std::vector<double> values, double p) {
@@ -49,12 +52,19 @@ double percentile(std::vector<double> values, double p) {
 
 int recorded_points(const DataStore& store) {
     int points = 0;
-    for (const auto& [type, series_map] : store.data.items())
-        if (series_map.is_object())
-            for (const auto& [key, series] : series_map.items())
-                if (series.is_object() && series.contains("values"))
-                    points += int(series["values"].size());
+    for (const char* type : DataStore::SENSOR_TYPES)
+        store.for_each_series(type, [&](const SeriesView& series) { points += int(series.size()); });
     return points;
+}
+
+// A visual descendant by object name.
+QQuickItem* find_item(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = find_item(child, name))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -63,6 +73,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
+    Log::configure(nullptr, false, false);
 
     QTemporaryDir dir;
     const Paths paths(dir.path() + "/data", dir.path() + "/config");
@@ -71,6 +82,12 @@ int main(int argc, char** argv) {
     FrameLoop loop;
     Random random(7);
     DataStore store(clock, loop, paths, random);
+    // A household with a year of history, which ended a day ago: the readings of this run
+    // decide the moods, the history weighs on everything that walks the record.
+    if (!bench::write_year_record(store, paths.sensordata_file(), clock.unix_time() - 86400)) {
+        std::fprintf(stderr, "the year of history could not be written\n");
+        return 1;
+    }
     store.start();
     SensorManager sensors(store, clock);
     sensors.start();
@@ -147,6 +164,54 @@ int main(int argc, char** argv) {
         frame_ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     }
 
+    // A minute of the running monitor, paced at 60 frames a second, with the temperature
+    // swinging through cold and hot so the mascot changes moods: the longest interval between
+    // two frames is what a person sees as a stutter.
+    QQuickItem* mascot = find_item(window.contentItem(), QStringLiteral("mascot"));
+    QString shown = mascot ? mascot->property("animation").toString() : QString();
+    int mood_changes = 0;
+    double longest_interval_ms = 0;
+    auto previous_begin = std::chrono::steady_clock::now();
+    next_frame = previous_begin;
+    for (int i = 0; i < MINUTE_FRAMES; ++i) {
+        next_frame += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next_frame);
+        const auto begin = std::chrono::steady_clock::now();
+        const double interval_ms =
+            std::chrono::duration<double, std::milli>(begin - previous_begin).count();
+        if (i > 0)
+            longest_interval_ms = std::max(longest_interval_ms, interval_ms);
+        if (i > 0 && interval_ms > 33.0 && std::getenv("MONITOR_FRAMES_TRACE"))
+            std::printf("frame %d at %.2f s: interval %.1f ms\n", i, i / 60.0, interval_ms);
+        previous_begin = begin;
+        if (i % 30 == 0) {
+            // 12, 21, 30 degrees in turn, a few seconds each.
+            const double degrees = 12.0 + 9.0 * ((i / 240) % 3);
+            const QByteArray datagram = "t,1,living-room," + QByteArray::number(degrees, 'f', 2) +
+                                        "\n";
+            peer.writeDatagram(datagram, QHostAddress::LocalHost, server.port());
+        }
+        clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
+        const auto t_loop = std::chrono::steady_clock::now();
+        loop.frame(FRAME);
+        const auto t_events = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents();
+        const auto t_render = std::chrono::steady_clock::now();
+        last = window.grabWindow();
+        const auto t_end = std::chrono::steady_clock::now();
+        if (std::getenv("MONITOR_FRAMES_TRACE") &&
+            std::chrono::duration<double, std::milli>(t_end - begin).count() > 20)
+            std::printf("  frame %d: loop %.1f ms, events %.1f ms, render %.1f ms\n", i,
+                        std::chrono::duration<double, std::milli>(t_events - t_loop).count(),
+                        std::chrono::duration<double, std::milli>(t_render - t_events).count(),
+                        std::chrono::duration<double, std::milli>(t_end - t_render).count());
+        const QString now_shown = mascot ? mascot->property("animation").toString() : QString();
+        if (now_shown != shown) {
+            ++mood_changes;
+            shown = now_shown;
+        }
+    }
+
     const QString shot =
         QDir(QCoreApplication::applicationDirPath()).filePath("monitor-1024x600.png");
     last.save(shot);
@@ -156,5 +221,12 @@ int main(int argc, char** argv) {
     std::printf("frame time median %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(frame_ms, 0.5),
                 percentile(frame_ms, 0.99), percentile(frame_ms, 1.0));
     std::printf("screenshot %s\n", qPrintable(shot));
-    return 0;
+    const bool met = longest_interval_ms <= 33.0;
+    std::printf("a minute with a year of history (%zu points), %d mood changes: longest frame "
+                "interval %.2f ms, target <= 33 ms %s",
+                size_t(recorded_points(store)), mood_changes, longest_interval_ms,
+                met ? "ok\n" : "MISSED");
+    if (!met)
+        std::printf(" by %.2f ms\n", longest_interval_ms - 33.0);
+    return met ? 0 : 1;
 }

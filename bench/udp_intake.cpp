@@ -158,9 +158,10 @@ struct EchoLoop {
 size_t stored_points(const DataStore& store) {
     size_t points = 0;
     for (const char* type : {"energy", "temperature"})
-        for (const auto& [key, series] : store.data[type].items())
-            if (key.rfind("bench-", 0) == 0)
-                points += series["values"].size();
+        store.for_each_series(type, [&](const SeriesView& series) {
+            if (series.key().rfind("bench-", 0) == 0)
+                points += series.size();
+        });
     return points;
 }
 

@@ -72,16 +72,39 @@ Item {
             anchors.fill: parent
             clip: true
 
-            Image {
-                id: strip
-                x: -mascot.currentFrame * mascot.width
-                width: mascot.width * mascot.frameCount
-                height: mascot.height
-                source: mascot.source
-                // Scaled once on loading; each frame is then a plain copy.
-                sourceSize.width: width
-                sourceSize.height: height
-                smooth: true
+            // Every mood's strip is decoded once, off the GUI thread, when the screen opens, and
+            // kept: a change of mood shows another strip, and the one shown stays up until the
+            // next is ready. (A strip is larger than the image cache keeps, so one image changing
+            // its source would decode again on the GUI thread at every change: a stutter.)
+            property string shown: ""
+            Repeater {
+                model: Object.keys(mascotLogic.animations).map(name => ({
+                    name: name,
+                    url: monitor.assets + "static/mascot/" + name + ".png",
+                    frames: mascotLogic.animations[name].frames
+                }))
+                Image {
+                    required property var modelData
+                    readonly property var view: parent
+                    readonly property bool wanted: view !== null && view.animation === modelData.name
+                    x: view ? -view.currentFrame * view.width : 0
+                    width: view ? view.width * modelData.frames : 0
+                    height: view ? view.height : 0
+                    source: modelData.url
+                    // Scaled once on loading; each frame is then a plain copy.
+                    sourceSize.width: width
+                    sourceSize.height: height
+                    asynchronous: true
+                    smooth: true
+                    visible: view !== null && view.shown === modelData.name
+                    function showIfWanted() {
+                        if (wanted && status === Image.Ready)
+                            view.shown = modelData.name
+                    }
+                    onStatusChanged: showIfWanted()
+                    onWantedChanged: showIfWanted()
+                    Component.onCompleted: showIfWanted()
+                }
             }
 
             NumberAnimation {

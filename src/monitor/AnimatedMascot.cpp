@@ -78,9 +78,8 @@ void AnimatedMascot::on_start() {
     }
 
     if (m_play_button) {
-        const json& elapsed = m_store->settings.value("elapsed_blocked_play_time", json());
         m_play_button->set_block_time(m_store->config_number("game_block_time"),
-                                      elapsed.is_number() ? elapsed.get<double>() : 0.0,
+                                      m_store->elapsed_blocked_play_time(),
                                       m_store->config_number("time_multiplier"));
     }
 }
@@ -159,7 +158,7 @@ void AnimatedMascot::_on_touch_pressed() {
 
 void AnimatedMascot::_on_PlayButton_BlockedTimeChanged(double elapsed) {
     if (m_store)
-        m_store->settings["elapsed_blocked_play_time"] = elapsed;
+        m_store->set_elapsed_blocked_play_time(elapsed);
 }
 
 void AnimatedMascot::play(const QString& name, int from_frame) {

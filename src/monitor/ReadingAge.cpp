@@ -3,23 +3,13 @@
 #include <algorithm>
 
 std::optional<qint64> newest_reading_time(const DataStore& store, const std::string& type) {
-    const json& data = store.data;
-    if (!data.is_object())
-        return std::nullopt;
-    const auto of_type = data.find(type);
-    if (of_type == data.end() || !of_type->is_object())
-        return std::nullopt;
     std::optional<qint64> newest;
-    for (const auto& series : *of_type) {
-        if (!series.is_object())
-            continue;
-        const auto times = series.find("timestamps");
-        if (times == series.end() || !times->is_array() || times->empty() ||
-            !times->back().is_number())
-            continue;
-        const auto time = qint64(times->back().get<double>());
+    store.for_each_series(type, [&](const SeriesView& series) {
+        if (series.empty())
+            return;
+        const auto time = qint64(series.last_timestamp());
         newest = newest ? std::max(*newest, time) : time;
-    }
+    });
     return newest;
 }
 

@@ -17,7 +17,8 @@ void connect_platform_requests(PlatformEvents& platform, DataStore& store, Scene
                          if (*quitting)
                              return;
                          *quitting = true;
-                         store.save_state_to_files();
+                         // The final save: nothing recorded before the quit may be lost.
+                         store.save_state_to_files_and_wait();
                          if (quit)
                              quit();
                      });

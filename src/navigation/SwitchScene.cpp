@@ -117,26 +117,13 @@ void SwitchScene::set_block_time(double max_block_time, double elapsed_time,
 }
 
 double SwitchScene::credits() const {
-    if (!m_store)
-        return 0.0;
-    const json& settings = m_store->settings;
-    if (!settings.is_object())
-        return 0.0;
-    auto it = settings.find("done_questionnaires");
-    if (it == settings.end() || !it->is_number())
-        return 0.0;
-    return it->get<double>();
+    return m_store ? m_store->done_questionnaires() : 0.0;
 }
 
 void SwitchScene::spend_credit() {
     if (!m_store)
         return;
-    const double left = credits() - 1.0;
-    // Counts stay whole numbers in the file.
-    if (left == std::floor(left))
-        m_store->settings["done_questionnaires"] = static_cast<qint64>(left);
-    else
-        m_store->settings["done_questionnaires"] = left;
+    m_store->set_done_questionnaires(credits() - 1.0);
 }
 
 void SwitchScene::_on_BlockedTimer_timeout() {

@@ -7,48 +7,26 @@
 
 namespace {
 
-bool number_at_back(const json& series, const char* member, double& out) {
-    const auto list = series.find(member);
-    if (list == series.end() || !list->is_array() || list->empty() || !list->back().is_number())
-        return false;
-    out = list->back().get<double>();
-    return std::isfinite(out);
-}
-
-void for_each_series(const DataStore& store, const std::string& uuid,
-                     const std::function<void(const char*, const json&, double)>& visit) {
-    if (!store.data.is_object())
-        return;
-    for (const char* type : DataStore::SENSOR_TYPES) {
-        const auto map = store.data.find(type);
-        if (map == store.data.end() || !map->is_object())
-            continue;
-        for (const auto& [key, series] : map->items()) {
-            if (!series.is_object())
-                continue;
-            const auto owner = series.find("uuid");
-            if (owner == series.end() || !owner->is_string() || owner->get<std::string>() != uuid)
-                continue;
-            double timestamp = 0.0;
-            if (!number_at_back(series, "timestamps", timestamp))
-                continue;
-            visit(type, series, timestamp);
-        }
-    }
+// Series of `uuid` with at least one point, by type in SENSOR_TYPES order.
+void for_each_series_of(const DataStore& store, const std::string& uuid,
+                        const std::function<void(const char*, const SeriesView&)>& visit) {
+    for (const char* type : DataStore::SENSOR_TYPES)
+        store.for_each_series(type, [&](const SeriesView& series) {
+            if (!series.empty() && series.uuid() == uuid && std::isfinite(series.last_timestamp()))
+                visit(type, series);
+        });
 }
 
 } // namespace
 
 std::vector<SeriesLastPoint> sensor_last_points(const DataStore& store, const std::string& uuid) {
     std::vector<SeriesLastPoint> points;
-    for_each_series(store, uuid, [&](const char* type, const json& series, double timestamp) {
+    for_each_series_of(store, uuid, [&](const char* type, const SeriesView& series) {
         SeriesLastPoint point;
         point.type = type;
-        point.timestamp = timestamp;
-        const auto code = series.find("code");
-        if (code != series.end() && code->is_number())
-            point.code = std::llround(code->get<double>());
-        number_at_back(series, "values", point.value);
+        point.timestamp = series.last_timestamp();
+        point.code = std::llround(series.code());
+        point.value = std::isfinite(series.last_value()) ? series.last_value() : 0.0;
         points.push_back(point);
     });
     return points;
@@ -56,7 +34,7 @@ std::vector<SeriesLastPoint> sensor_last_points(const DataStore& store, const st
 
 std::vector<std::string> sensor_types_reported(const DataStore& store, const std::string& uuid) {
     std::vector<std::string> types;
-    for_each_series(store, uuid, [&](const char* type, const json&, double) {
+    for_each_series_of(store, uuid, [&](const char* type, const SeriesView&) {
         if (types.empty() || types.back() != type)
             types.emplace_back(type);
     });

@@ -1,20 +1,18 @@
+// DataStore: the records, their defaults, the start-up order and the settings accessors.
 #include "singletons/DataStore.h"
 #include "singletons/ResearchUploader.h"
 
 #include "platform/Log.h"
-#include "singletons/StateFiles.h"
 #include "platform/Text.h"
-#include "util.h"
+#include "singletons/DataStoreDetail.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
-#include <vector>
 
-namespace {
+using namespace datastore_detail;
+using series_storage::SeriesMap;
 
-constexpr const char* TEMPLATE_KEY = "DUMMY0";
+namespace datastore_detail {
 
 // The current value of a type that has no recent reading.
 const std::map<std::string, double>& defaults_by_type() {
@@ -24,18 +22,17 @@ const std::map<std::string, double>& defaults_by_type() {
     return values;
 }
 
-// Largest change of a reading that counts as no change; energy and water have none.
-const std::map<std::string, double>& no_store_thresholds() {
-    static const std::map<std::string, double> values = {
-        {"temperature", 0.1}, {"brightness", 5.0}, {"trash", 0.1},
-        {"activity", 5.0},    {"entry", 0.5},      {"voltage", 0.05}};
-    return values;
+double as_number(const json& value, double fallback) {
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_boolean())
+        return value.get<bool>() ? 1.0 : 0.0;
+    return fallback;
 }
 
-// Turns a per-hour rate into the type's rate unit.
-double consumption_unit_duration(const std::string& type) {
-    return type == "trash" ? 24.0 : 1.0;
-}
+} // namespace datastore_detail
+
+namespace {
 
 bool is_per_person(const std::string& name) {
     static const std::map<std::string, bool> table = {
@@ -52,55 +49,8 @@ bool is_per_person(const std::string& name) {
     return it != table.end() && it->second;
 }
 
-double as_number(const json& value, double fallback) {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_boolean())
-        return value.get<bool>() ? 1.0 : 0.0;
-    return fallback;
-}
-
-// A series' points, repaired in place if an accepted file left them malformed: both lists
-// exist and have the same length.
-void normalise_points(json& series) {
-    if (!series.is_object())
-        series = json::object();
-    if (!series["values"].is_array())
-        series["values"] = json::array();
-    if (!series["timestamps"].is_array())
-        series["timestamps"] = json::array();
-    json& values = series["values"];
-    json& timestamps = series["timestamps"];
-    if (values.size() != timestamps.size()) {
-        const size_t common = std::min(values.size(), timestamps.size());
-        values.erase(values.begin() + std::ptrdiff_t(common), values.end());
-        timestamps.erase(timestamps.begin() + std::ptrdiff_t(common), timestamps.end());
-    }
-}
-
-// Last timestamp of a series, if it has a usable one.
-bool last_timestamp(const json& series, double& out) {
-    if (!series.is_object())
-        return false;
-    const auto it = series.find("timestamps");
-    if (it == series.end() || !it->is_array() || it->empty() || !it->back().is_number())
-        return false;
-    out = it->back().get<double>();
-    return true;
-}
-
-// The template series of a type. Members an accepted file's template lacks are the defaults'.
-json template_series(const json& series_map, const std::string& type) {
-    static const json defaults = DataStore::default_data();
-    json result = defaults.contains(type) ? defaults[type][TEMPLATE_KEY] : json::object();
-    const auto stored = series_map.find(TEMPLATE_KEY);
-    if (stored != series_map.end() && stored->is_object())
-        for (const auto& [key, value] : stored->items())
-            result[key] = value;
-    return result;
-}
-
 } // namespace
+
 
 DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& paths, Random& random,
                      QObject* parent)
@@ -116,12 +66,20 @@ DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& pat
 void DataStore::reset_to_defaults() {
     m_default_settings = default_settings(m_clock.unix_time());
     settings = m_default_settings;
-    data = default_data();
+    m_data = SeriesStore::from_json(default_data());
     cache = default_cache();
     upload_progress = json::object();
 }
 
-DataStore::~DataStore() = default;
+DataStore::~DataStore() {
+    // Nothing asked to be saved is dropped: the running save ends, and one still due is made.
+    const bool again = m_save_again;
+    finish_save_if_done(true);
+    if (again) {
+        save_to_json_file("sensordata", m_data, m_paths.sensordata_file());
+        save_to_json_file("settings", settings, m_paths.settings_file());
+    }
+}
 
 json DataStore::default_settings(qint64 now) {
     return json{
@@ -207,7 +165,7 @@ void DataStore::start() {
     reset_to_defaults();
 
     settings = load_from_json_file("settings", m_paths.settings_file(), settings);
-    data = load_from_json_file("sensordata", m_paths.sensordata_file(), data);
+    m_data = load_from_json_file("sensordata", m_paths.sensordata_file(), m_data);
 
     const json& uuid = settings.is_object() && settings.contains("uuid") ? settings["uuid"] : json();
     if (!uuid.is_string() || uuid.get<std::string>().empty())
@@ -217,95 +175,6 @@ void DataStore::start() {
     m_upload_timer.start(UPLOAD_TIMER_CHECK_INTERVAL);
     m_silence_timer.start(SILENCE_TIMER_INTERVAL);
     online_since = m_clock.unix_time();
-}
-
-// ---------------------------------------------------------------------------------------------
-// State files
-
-json DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
-                                    const json& defaults) {
-    StateFiles::remove_stale_temporaries(file_path);
-    json parsed;
-    {
-        // Parsed straight from the file: a large record is never held as text as well.
-        StateFiles::ChunkReader reader(file_path);
-        if (!reader.is_open())
-            return defaults;
-        parsed = json::parse(reader.begin(), reader.end(), nullptr, false);
-        if (reader.failed())
-            return defaults;
-    }
-    const std::string path = to_std(file_path);
-
-    // A refused file would be overwritten by the next save; keep its bytes once beside it.
-    auto keep_refused = [&] {
-        const QString copy = file_path + QStringLiteral(".refused");
-        std::string text;
-        std::optional<StateFiles::WriteFailure> failure;
-        if (StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
-            failure = StateFiles::WriteFailure{errno, "read"};
-        else
-            failure = StateFiles::write_atomically(copy, text);
-        if (failure)
-            Log::error(sformat("Could not keep the refused %s file as %s (err %d)",
-                               target_name.c_str(), to_std(copy).c_str(), failure->error_code));
-        else
-            Log::warning(sformat("Kept the refused %s file as %s", target_name.c_str(),
-                                 to_std(copy).c_str()));
-    };
-
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::error(sformat("Failed to parse JSON for %s from file: %s", target_name.c_str(),
-                           path.c_str()));
-        keep_refused();
-        return defaults;
-    }
-    const auto schema = parsed.find("schema");
-    if (schema == parsed.end() ||
-        (defaults.contains("schema") && *schema == defaults["schema"])) {
-        Log::debug(sformat("Loaded %s from file: %s", target_name.c_str(), path.c_str()));
-        return parsed;
-    }
-    Log::warning(sformat("Incompatible schema for %s in file %s, not using the stored values.",
-                         target_name.c_str(), path.c_str()));
-    keep_refused();
-    return defaults;
-}
-
-namespace {
-
-// Feeds the serializer's output to the file in chunks; the bytes are those of dump().
-class ChunkOutput final : public nlohmann::detail::output_adapter_protocol<char> {
-public:
-    explicit ChunkOutput(StateFiles::ChunkWriter& out) : m_out(out) {}
-    void write_character(char c) override { m_out.put(c); }
-    void write_characters(const char* s, std::size_t length) override { m_out.write(s, length); }
-
-private:
-    StateFiles::ChunkWriter& m_out;
-};
-
-} // namespace
-
-bool DataStore::save_to_json_file(const std::string& target, const json& object,
-                                  const QString& file_path) {
-    const auto failure = StateFiles::write_atomically(file_path, [&object](StateFiles::ChunkWriter& out) {
-        // As dump(2): two-space indentation, and replacement keeps invalid UTF-8 from throwing.
-        nlohmann::detail::serializer<json> serializer(std::make_shared<ChunkOutput>(out), ' ',
-                                                      json::error_handler_t::replace);
-        serializer.dump(object, true, false, 2);
-    });
-    if (failure) {
-        Log::error(sformat("File write open failed b/c err %d", failure->error_code));
-        return false;
-    }
-    Log::debug(sformat("Wrote %s file to %s", target.c_str(), to_std(file_path).c_str()));
-    return true;
-}
-
-void DataStore::save_state_to_files() {
-    save_to_json_file("sensordata", data, m_paths.sensordata_file());
-    save_to_json_file("settings", settings, m_paths.settings_file());
 }
 
 double DataStore::get_highscore(const std::string& game_name) const {
@@ -358,8 +227,10 @@ const json* DataStore::settings_member(bool in_thresholds, const std::string& ke
         const auto value = map->find(key);
         return value == map->end() ? nullptr : &*value;
     };
-    // The stored value first: the default record is only needed when the file lacked it.
-    if (const json* value = find_in(settings); value && (value->is_number() || value->is_boolean()))
+    // The stored value first: the default record is only needed when the file lacked it (or
+    // code put a number there that no file can hold).
+    if (const json* value = find_in(settings);
+        value && (value->is_boolean() || (value->is_number() && std::isfinite(value->get<double>()))))
         return value;
     return find_in(m_default_settings);
 }
@@ -373,6 +244,49 @@ double DataStore::config_number(const char* key) const { return settings_number(
 
 double DataStore::threshold_number(const char* key) const {
     return settings_number(true, key, 1.0);
+}
+
+namespace {
+
+// A top-level number of the settings record; 0 when it is missing or not a number.
+double top_level_number(const json& settings, const char* key) {
+    if (!settings.is_object())
+        return 0.0;
+    const auto it = settings.find(key);
+    if (it == settings.end() || !it->is_number())
+        return 0.0;
+    const double value = it->get<double>();
+    return std::isfinite(value) ? value : 0.0;
+}
+
+} // namespace
+
+double DataStore::done_questionnaires() const {
+    return top_level_number(settings, "done_questionnaires");
+}
+
+void DataStore::set_done_questionnaires(double count) {
+    if (!std::isfinite(count))
+        return;
+    if (!settings.is_object())
+        settings = json::object();
+    // Counts stay whole numbers in the file.
+    if (count == std::floor(count) && std::abs(count) < 9e15)
+        settings["done_questionnaires"] = static_cast<qint64>(count);
+    else
+        settings["done_questionnaires"] = count;
+}
+
+double DataStore::elapsed_blocked_play_time() const {
+    return top_level_number(settings, "elapsed_blocked_play_time");
+}
+
+void DataStore::set_elapsed_blocked_play_time(double seconds) {
+    if (!std::isfinite(seconds))
+        return;
+    if (!settings.is_object())
+        settings = json::object();
+    settings["elapsed_blocked_play_time"] = seconds;
 }
 
 const json& DataStore::sensors_view() const {
@@ -390,254 +304,6 @@ json& DataStore::sensors() {
     if (!map.is_object())
         map = json::object();
     return map;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Recording
-
-void DataStore::store_measurement(const std::string& type, const std::string& uuid, qint64 code,
-                                  double value, qint64 timestamp, bool is_cumulative) {
-    if (!data.is_object() || !data.contains(type) || !data[type].is_object()) {
-        // An accepted file may lack a type's map; a measurement type gets its default one back
-        // instead of losing every reading of that type for good.
-        const bool measurement_type =
-            std::find(SENSOR_TYPES.begin(), SENSOR_TYPES.end(), type) != SENSOR_TYPES.end();
-        if (!data.is_object() || !measurement_type) {
-            Log::warning(sformat("We do not track values of sensor type '%s'", type.c_str()));
-            return;
-        }
-        data[type] = default_data()[type];
-    }
-    // JSON cannot hold these; they would come back as null.
-    if (!std::isfinite(value)) {
-        Log::warning(sformat("Refused a reading of %s from '%s' that is not a finite number",
-                             type.c_str(), uuid.c_str()));
-        return;
-    }
-    if (cache.contains(type) && cache[type].is_object())
-        cache[type]["last_updated"] = timestamp;
-
-    json& series_map = data[type];
-    const std::string key = uuid + "_" + std::to_string(code);
-    if (!series_map.contains(key) || !series_map[key].is_object()) {
-        json fresh = template_series(series_map, type);
-        fresh["uuid"] = uuid;
-        fresh["code"] = code;
-        fresh["values"] = json::array();
-        fresh["timestamps"] = json::array();
-        series_map[key] = std::move(fresh);
-    }
-    json& series = series_map[key];
-    normalise_points(series);
-
-    {
-        const json& values = series["values"];
-        const json& timestamps = series["timestamps"];
-        if (!values.empty() && as_number(values.back(), NAN) == value &&
-            std::abs(as_number(timestamps.back(), NAN) - double(timestamp)) <=
-                double(DUPLICATE_RECORD_INTERVAL)) {
-            Log::warning(sformat("Skipping possible duplicate stored value for sensor '%s'",
-                                 key.c_str()));
-            return;
-        }
-    }
-
-    if (is_cumulative)
-        _update_running_average(type, uuid, code, value, timestamp);
-
-    json& values = series["values"];
-    json& timestamps = series["timestamps"];
-    if (values.size() >= 2) {
-        const double p1 = as_number(values[values.size() - 1], NAN);
-        const double p2 = as_number(values[values.size() - 2], NAN);
-        const auto threshold = no_store_thresholds().find(type);
-        const bool all_zero = p1 == 0.0 && p2 == 0.0 && value == 0.0;
-        const bool unchanged = threshold != no_store_thresholds().end() &&
-                               std::abs(p1 - value) <= threshold->second &&
-                               std::abs(p1 - p2) <= threshold->second;
-        if (all_zero || unchanged) {
-            values.back() = value;
-            timestamps.back() = timestamp;
-            update_current(type);
-            Log::info(sformat("Not stored, only updated data %s, %s, %lld, %s", type.c_str(),
-                              uuid.c_str(), static_cast<long long>(timestamp),
-                              number_text(value).c_str()));
-            return;
-        }
-    }
-    values.push_back(value);
-    timestamps.push_back(timestamp);
-    Log::info(sformat("Stored data %s, %s, %lld, %s", type.c_str(), uuid.c_str(),
-                      static_cast<long long>(timestamp), number_text(value).c_str()));
-    update_current(type);
-}
-
-void DataStore::clear_data(const std::string& sensor_uuid) {
-    if (!data.is_object())
-        return;
-    for (const char* type : SENSOR_TYPES) {
-        const auto map = data.find(type);
-        if (map == data.end() || !map->is_object())
-            continue;
-        std::vector<std::string> doomed;
-        for (auto it = map->begin(); it != map->end(); ++it) {
-            // The templates carry the empty uuid too; a sensor named "" must not take them along.
-            if (it.key() == TEMPLATE_KEY)
-                continue;
-            const json& series = it.value();
-            if (series.is_object() && series.contains("uuid") && series["uuid"].is_string() &&
-                series["uuid"].get<std::string>() == sensor_uuid)
-                doomed.push_back(it.key());
-        }
-        for (const auto& key : doomed)
-            map->erase(key);
-    }
-}
-
-void DataStore::_update_running_average(const std::string& type, const std::string& uuid,
-                                        qint64 code, double value, qint64 timestamp) {
-    if (!data.contains(type) || !data[type].is_object())
-        return;
-    json& series_map = data[type];
-    const json template_ = template_series(series_map, type);
-    if (!template_.contains("moving_average"))
-        return;
-
-    const std::string key = uuid + "_" + std::to_string(code);
-    if (!series_map.contains(key))
-        return;
-    json& series = series_map[key];
-    normalise_points(series);
-    const json& timestamps = series["timestamps"];
-    if (timestamps.empty())
-        return;
-
-    const double t = double(timestamp);
-    const double t_last = as_number(timestamps.back(), t);
-    const double t_first = as_number(timestamps.front(), t);
-    const double delta = t - t_last;
-    if (delta > config_number("sensor_max_report_interval"))
-        return;
-
-    const double M = as_number(series.value("moving_average", template_["moving_average"]),
-                               as_number(template_["moving_average"], 0.0));
-    double x0 = M;
-    double t0 = t_last;
-    json& prevs = cache[type]["moving_average_prevs"];
-    if (!prevs.is_object())
-        prevs = json::object();
-    if (prevs.contains(key) && prevs[key].is_object()) {
-        x0 = as_number(prevs[key].value("x", json()), M);
-        t0 = as_number(prevs[key].value("t", json()), t_last);
-    }
-
-    const double x = value * (3600.0 / std::max(1.0, delta)) * consumption_unit_duration(type);
-    const double T = std::max(config_number("consumption_use_averaging_span_min"),
-                              std::min(config_number("consumption_use_averaging_span_max"),
-                                       t - t_first));
-    const double next = _update_EMAn(M, t, x, t0, x0, T);
-    if (!std::isfinite(next) || !std::isfinite(x)) {
-        Log::warning(sformat("Moving average of '%s' for %s left unchanged: the reading is out "
-                             "of range",
-                             key.c_str(), type.c_str()));
-        return;
-    }
-    series["moving_average"] = next;
-    prevs[key] = json{{"x", x}, {"t", timestamp}};
-}
-
-double DataStore::_update_EMAn(double eman, double t, double x, double prev_t, double prev_x,
-                               double T) {
-    const double a = std::max(1.0, t - prev_t) / T;
-    const double u = std::exp(-a);
-    const double v = (1.0 - u) / a;
-    return u * eman + (v - u) * prev_x + (1.0 - v) * x;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Current values and thresholds
-
-void DataStore::update_current(const std::string& type) {
-    if (!cache.contains(type) || !cache[type].is_object()) {
-        Log::error(sformat("Measurement type %s is not tracked", type.c_str()));
-        return;
-    }
-    const double window_start =
-        double(m_clock.unix_time()) - config_number("sensor_max_report_interval");
-
-    std::vector<double> collected;
-    if (data.is_object() && data.contains(type) && data[type].is_object()) {
-        for (const auto& [key, series] : data[type].items()) {
-            double last_time = 0;
-            if (!last_timestamp(series, last_time) || last_time < window_start)
-                continue;
-            const auto average = series.find("moving_average");
-            if (average != series.end() && average->is_number()) {
-                collected.push_back(average->get<double>());
-            } else {
-                const auto values = series.find("values");
-                if (values != series.end() && values->is_array() && !values->empty() &&
-                    values->back().is_number())
-                    collected.push_back(values->back().get<double>());
-            }
-        }
-    }
-    const auto fallback = defaults_by_type().find(type);
-    if (collected.empty())
-        collected.push_back(fallback != defaults_by_type().end() ? fallback->second : 0.0);
-
-    double aggregate = 0.0;
-    if (type == "entry") {
-        aggregate = cmax(collected);
-    } else if (type == "activity" || type == "voltage") {
-        aggregate = cmin(collected);
-    } else if (type == "brightness") {
-        get_current_energy_use_of_lights(); // refreshes the lights counts
-        aggregate = csum(collected) / double(collected.size());
-    } else if (type == "temperature") {
-        aggregate = csum(collected) / double(collected.size());
-    } else if (type == "energy") {
-        aggregate = csum(collected) + get_current_energy_use_of_lights();
-    } else {
-        aggregate = csum(collected);
-    }
-    if (!(aggregate >= 0.0))
-        aggregate = 0.0;
-    // A sum of huge readings can overflow; JSON has no infinity and would print null.
-    if (!std::isfinite(aggregate))
-        aggregate = std::numeric_limits<double>::max();
-    cache[type]["current_value"] = aggregate;
-    emit current_value_changed(QString::fromStdString(type));
-
-    if (type == "brightness")
-        update_current("energy");
-}
-
-void DataStore::update_current_values_cache() {
-    for (const char* type : SENSOR_TYPES)
-        update_current(type);
-}
-
-double DataStore::get_current(const std::string& type) const {
-    if (!cache.contains(type) || !cache[type].is_object()) {
-        Log::error(sformat("Measurement type %s is not tracked", type.c_str()));
-        return 0.0;
-    }
-    return as_number(cache[type].value("current_value", json()), 0.0);
-}
-
-double DataStore::get_silence(const std::string& type) const {
-    if (!cache.contains(type) || !cache[type].is_object())
-        return 0.0;
-    return as_number(cache[type].value("silence", json()), 0.0);
-}
-
-void DataStore::_on_silence_timer_timeout() {
-    const double now = double(m_clock.unix_time());
-    for (auto& [type, entry] : cache.items())
-        if (entry.is_object())
-            entry["silence"] =
-                now - as_number(entry.value("last_updated", json()), double(INITIAL_LAST_UPDATED));
 }
 
 double DataStore::get_household_size_multiplier(const std::string& for_type_or_threshold) const {
@@ -660,4 +326,39 @@ double DataStore::get_threshold_value(const std::string& threshold_name) const {
 void DataStore::_on_upload_timer_timeout() {
     if (research_uploader)
         research_uploader->_on_upload_timer_timeout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Series accessors
+
+std::vector<std::string> DataStore::series_keys(const std::string& type) const {
+    std::vector<std::string> keys;
+    if (const SeriesMap* map = m_data.find_map(type))
+        for (const auto& [key, series] : *map)
+            keys.push_back(key);
+    return keys;
+}
+
+std::optional<SeriesView> DataStore::series(const std::string& type,
+                                            const std::string& key) const {
+    const SeriesMap* map = m_data.find_map(type);
+    if (!map)
+        return std::nullopt;
+    const auto it = map->find(key);
+    if (it == map->end())
+        return std::nullopt;
+    return SeriesView(it->first, it->second);
+}
+
+void DataStore::for_each_series(const std::string& type,
+                                const std::function<void(const SeriesView&)>& visit) const {
+    if (const SeriesMap* map = m_data.find_map(type))
+        for (const auto& [key, series] : *map)
+            visit(SeriesView(key, series));
+}
+
+json DataStore::data_record_json() const { return m_data.to_json(); }
+
+std::shared_ptr<const SeriesStore> DataStore::data_snapshot() const {
+    return std::make_shared<const SeriesStore>(m_data.snapshot());
 }

@@ -5,20 +5,28 @@
 #include "platform/FrameTimer.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "singletons/SaveWorker.h"
+#include "singletons/SeriesStore.h"
 
 #include <QObject>
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 using json = nlohmann::json;
 
 class ResearchUploader;
 
 // The household's state: the settings record, the data record of measurement series, the
-// current-value cache and the upload progress, all plain JSON records that other services read
-// and write by key. Only save_state_to_files() writes the state files.
+// current-value cache and the upload progress. The settings, the cache and the upload progress
+// are plain JSON records that other services read and write by key; the data record lives in
+// storage made for time series, read through the series accessors below and changed only by
+// store_measurement and clear_data. Only the saves write the state files.
 class DataStore : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +48,6 @@ public:
     void start();
 
     json settings;
-    json data;
     json cache;
     json upload_progress;
     qint64 online_since = 0;
@@ -50,12 +57,46 @@ public:
     static json default_data();
     static json default_cache();
 
+    // --- Series of the data record, for the charts, the sensor settings and the upload.
+    // The keys of a type's map in ascending order, the template "DUMMY0" (which has no points)
+    // included; none for a type the record has no map for.
+    std::vector<std::string> series_keys(const std::string& type) const;
+    // One series; nothing when the type or the key is unknown. See SeriesView for how long the
+    // view may be used.
+    std::optional<SeriesView> series(const std::string& type, const std::string& key) const;
+    // Every series of a type, in the order of series_keys().
+    void for_each_series(const std::string& type,
+                         const std::function<void(const SeriesView&)>& visit) const;
+    // The whole data record as one JSON value, in its file form: for small records and tests.
+    json data_record_json() const;
+    // A snapshot of the data record, cheap to take, that another thread may print
+    // (SeriesStore::print, compact for an upload): later recordings do not change it.
+    std::shared_ptr<const SeriesStore> data_snapshot() const;
+
     // --- State files
+    // The settings record to use: the parsed file or `defaults`.
     json load_from_json_file(const std::string& target_name, const QString& file_path,
                              const json& defaults);
-    // True when the file was written whole; on failure the previous file is untouched.
+    // The same for the data record, parsed straight into the series storage.
+    SeriesStore load_from_json_file(const std::string& target_name, const QString& file_path,
+                                    const SeriesStore& defaults);
+    // Writes one record now, on the calling thread, and logs the result. True when the file was
+    // written whole; on failure the previous file is untouched.
     bool save_to_json_file(const std::string& target, const json& object, const QString& file_path);
+    bool save_to_json_file(const std::string& target, const SeriesStore& object,
+                           const QString& file_path);
+    // Both files, off the frame loop: a snapshot is taken now, a worker prints and writes it,
+    // and the log lines follow on the frame loop once the write has finished. A save asked for
+    // while one runs is made once more after it, from the state of that moment.
     void save_state_to_files();
+    // The final save, for quit: waits for a running save, then writes the state of this moment
+    // on the calling thread. Nothing recorded before the call is lost.
+    void save_state_to_files_and_wait();
+    // A save is being written, or one more is due after it.
+    bool is_saving() const { return bool(m_running_save) || m_save_again; }
+    // Runs the saves on `worker` (which must outlive the store) instead of the store's own
+    // thread; for tests that hold a save while they change the record.
+    void use_save_worker(SaveWorker& worker);
 
     double get_highscore(const std::string& game_name) const;
     void set_highscore(const std::string& game_name, double new_highscore);
@@ -89,9 +130,17 @@ public:
     ResearchUploader* research_uploader = nullptr;
 
     // A member of settings["config"] (or of its thresholds) as a number; a member missing from
-    // an accepted file falls back to the default record's value.
+    // an accepted file, or one that is not a finite number, falls back to the default record's
+    // value (0 for config, 1 for a threshold, when the defaults lack it too).
     double config_number(const char* key) const;
     double threshold_number(const char* key) const;
+
+    // Play-time lock and quiz credits, for the screens: 0 when missing or not a number; a
+    // setter refuses a non-finite value, which no file can hold.
+    double done_questionnaires() const;
+    void set_done_questionnaires(double count);
+    double elapsed_blocked_play_time() const;
+    void set_elapsed_blocked_play_time(double seconds);
     // settings["sensors"], made an object if an accepted file lacked it.
     json& sensors();
     // The same map for reading only; an empty map when the record has none (nothing is added).
@@ -103,6 +152,20 @@ signals:
     void current_value_changed(const QString& type);
 
 private:
+    struct RunningSave;
+    // Takes part in the frames while a save runs, to report it on the frame loop.
+    class SaveWatcher final : public FrameClient {
+    public:
+        explicit SaveWatcher(DataStore& store) : m_store(store) {}
+        void process(double delta) override;
+
+    private:
+        DataStore& m_store;
+    };
+    friend class SaveWatcher;
+    void start_save();
+    // Logs a finished save's lines; true when it had finished.
+    bool finish_save_if_done(bool wait);
     void reset_to_defaults();
     // A member of settings.config (or of its thresholds) that is a number or a flag; the default
     // record's member when the accepted file lacks it; null when neither has it.
@@ -116,4 +179,11 @@ private:
     FrameTimer m_upload_timer;
     FrameTimer m_silence_timer;
     json m_default_settings;
+    SeriesStore m_data;
+
+    std::unique_ptr<SaveWorker> m_own_worker;
+    SaveWorker* m_worker = nullptr;
+    std::shared_ptr<RunningSave> m_running_save;
+    bool m_save_again = false;
+    SaveWatcher m_save_watcher{*this};
 };

@@ -6,7 +6,10 @@
 #include "platform/Text.h"
 #include "singletons/DataStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -142,9 +145,31 @@ void ResearchUploader::ensure_progress() {
             progress[key] = value;
 }
 
+void ResearchUploader::print_data_record(std::function<void(std::string)> then) {
+    // Years of history print for a second or more: the snapshot is taken here, the text made on
+    // a worker, and the sequence goes on back on this thread.
+    std::shared_ptr<const SeriesStore> snapshot = m_store.data_snapshot();
+    QPointer<ResearchUploader> self(this);
+    QThreadPool::globalInstance()->start([snapshot, self, then = std::move(then)]() mutable {
+        auto text = std::make_shared<std::string>();
+        snapshot->print([&text](const char* data, size_t size) { text->append(data, size); },
+                        false);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, text, then = std::move(then)] {
+                if (self)
+                    then(std::move(*text));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 std::string ResearchUploader::data_record_text() const {
-    // TODO(store): print the store's snapshot off the frame loop once the series store lands.
-    return m_store.data.dump(-1, ' ', false, json::error_handler_t::replace);
+    // The same writer as the saves, compact, over a snapshot that later readings leave alone.
+    std::string text;
+    m_store.data_snapshot()->print([&text](const char* data, size_t size) { text.append(data, size); },
+                                   false);
+    return text;
 }
 
 std::string ResearchUploader::file_name(const std::string& target) const {
@@ -283,13 +308,15 @@ void ResearchUploader::upload_to_HTTP_server(Done done) {
     _upload_JSON_to_HTTP_server("settings", settings_text(), [this, done](bool ok) {
         if (!ok)
             return done(false);
-        _upload_JSON_to_HTTP_server("data", data_record_text(), [this, done](bool ok) {
-            if (!ok)
-                return done(false);
-            if (logs_allowed())
-                _upload_logs_to_HTTP_server(done);
-            else
-                done(true);
+        print_data_record([this, done](std::string data) {
+            _upload_JSON_to_HTTP_server("data", data, [this, done](bool ok) {
+                if (!ok)
+                    return done(false);
+                if (logs_allowed())
+                    _upload_logs_to_HTTP_server(done);
+                else
+                    done(true);
+            });
         });
     });
 }

@@ -67,9 +67,11 @@ signals:
 private:
     class Upload;
     friend class Upload;
-    // The data record's text. The one place that reads it, so a snapshot printed off the frame
-    // loop can take over here.
+    // The data record's text, printed here and now (for the preview of what is sent).
     std::string data_record_text() const;
+    // The data record's text, printed off the frame loop from a snapshot taken now; `then` runs
+    // on this object's thread, unless the uploader is gone by then.
+    void print_data_record(std::function<void(std::string)> then);
     std::string settings_text() const;
     bool logs_allowed() const;
     // The log entries' text, or nothing with the reason in `problem`.

@@ -51,12 +51,9 @@ public:
     bool has_low_battery(const std::string& sensor_uuid) const;
     double get_portion_of_sensors_not_connected();
 
-    // --- Window queries. The static forms read a sensors map directly; the DataStore uses them
-    // because it starts before this service exists.
+    // --- Window queries of the lights estimate
     int get_sensor_room_window_count(const std::string& sensor_uuid) const;
     int get_window_direction(const std::string& sensor_uuid) const;
-    static int room_window_count(const json& sensors, const std::string& sensor_uuid);
-    static int window_direction(const json& sensors, const std::string& sensor_uuid);
 
     // Last raw reading of each absolute meter this run: uuid -> code -> reading.
     std::map<std::string, std::map<qint64, double>> cached_cumulative_raw_values;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,43 @@ void ChunkReader::refill() {
     }
 }
 
+MappedFile::MappedFile(const QString& path, size_t padding) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t size = size_t(info.st_size);
+    const size_t file_pages = (size + page - 1) / page * page;
+    // Zero pages for the whole span first; the file then goes over their start. Past the end
+    // of the file its last page reads as zeros, and the padding beyond it is the zero pages.
+    m_mapped = (size + padding + page - 1) / page * page;
+    void* span = ::mmap(nullptr, m_mapped, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (span == MAP_FAILED) {
+        ::close(fd);
+        return;
+    }
+    if (file_pages > 0 &&
+        ::mmap(span, file_pages, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) ==
+            MAP_FAILED) {
+        ::munmap(span, m_mapped);
+        ::close(fd);
+        return;
+    }
+    ::close(fd);
+    m_data = static_cast<const char*>(span);
+    m_size = size;
+}
+
+MappedFile::~MappedFile() {
+    if (m_data)
+        ::munmap(const_cast<char*>(m_data), m_mapped);
+}
+
 void remove_stale_temporaries(const QString& path) {
     const QFileInfo target(path);
     QDir directory = target.absoluteDir();
@@ -144,11 +182,38 @@ bool ChunkReader::read_rest(std::string& out) {
     return !m_failed;
 }
 
-ReadStatus read_all(const QString& path, std::string& bytes) {
+ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
     bytes.clear();
-    ChunkReader reader(path);
-    if (!reader.is_open() || !reader.read_rest(bytes))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
         return ReadStatus::CannotOpen;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return ReadStatus::CannotOpen;
+    }
+    // One allocation for the whole file, read straight into it; a file that grows while it
+    // is read gets more room.
+    size_t used = 0;
+    bytes.resize(size_t(info.st_size) + padding);
+    for (;;) {
+        if (bytes.size() - used < padding + 1)
+            bytes.resize(bytes.size() * 2 + 65536);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used - padding);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            bytes.clear();
+            return ReadStatus::CannotOpen;
+        }
+        if (got == 0)
+            break;
+        used += size_t(got);
+    }
+    ::close(fd);
+    // The padding stays allocated (and zero) past the end.
+    bytes.resize(used);
     return ReadStatus::Read;
 }
 

@@ -98,11 +98,32 @@ private:
     const char* m_end = nullptr;
 };
 
+// A file's bytes mapped into memory, read only, with at least `padding` readable zero bytes
+// past the end (for a parser that reads ahead). Nothing is copied: the pages come from the
+// page cache.
+class MappedFile {
+public:
+    MappedFile(const QString& path, size_t padding);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool is_open() const { return m_data != nullptr; }
+    const char* data() const { return m_data; }
+    size_t size() const { return m_size; }
+
+private:
+    const char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_mapped = 0;
+};
+
 // Removes temporary files that a save cut short by a crash left beside `path`.
 void remove_stale_temporaries(const QString& path);
 
 enum class ReadStatus { Read, CannotOpen };
-// Reads a whole file; CannotOpen when it is missing or unreadable.
-ReadStatus read_all(const QString& path, std::string& bytes);
+// Reads a whole file; CannotOpen when it is missing or unreadable. `padding` bytes of room stay
+// allocated past the end (for a parser that reads ahead); bytes.size() is the file's.
+ReadStatus read_all(const QString& path, std::string& bytes, size_t padding = 0);
 
 } // namespace StateFiles

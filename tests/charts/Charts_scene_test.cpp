@@ -1,6 +1,7 @@
 #include "charts/Chart.h"
 #include "charts/DataCharts.h"
 #include "support/ScreenHarness.h"
+#include "support/SeriesReader.h"
 
 #include <cmath>
 #include <numbers>
@@ -43,15 +44,17 @@ protected:
             energy.push_back(std::round(20.0 + 15.0 * std::max(0.0, std::sin(phase))));
             energy_t.push_back(t);
         }
+        json planted = json::object();
         auto put = [&](const char* type, const char* key, json values, json stamps) {
-            s.store->data[type][key] = {{"uuid", key},
-                                        {"code", 1},
-                                        {"values", std::move(values)},
-                                        {"timestamps", std::move(stamps)}};
+            planted[type][key] = {{"uuid", key},
+                                  {"code", 1},
+                                  {"values", std::move(values)},
+                                  {"timestamps", std::move(stamps)}};
         };
         put("temperature", "living_1", living, living_t);
         put("temperature", "bedroom_1", bedroom, bedroom_t);
         put("energy", "meter_64", energy, energy_t);
+        plant_series(s, planted);
     }
     void save(ScreenHarness& screens, const char* what) {
         const QSize size = GetParam();

@@ -2,6 +2,7 @@
 #include "charts/DataCharts.h"
 #include "charts/SeriesReader.h"
 #include "navigation/ChartsRequest.h"
+#include "support/SeriesReader.h"
 #include "support/TestSupport.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -33,8 +34,12 @@ protected:
             values.push_back(p.v);
             timestamps.push_back(p.t);
         }
-        s.store->data[type][key] = {
-            {"uuid", key}, {"code", 1}, {"values", values}, {"timestamps", timestamps}};
+        plant_series(s, {{type,
+                          {{key,
+                            {{"uuid", key},
+                             {"code", 1},
+                             {"values", values},
+                             {"timestamps", timestamps}}}}}});
     }
 
     DataCharts::Steps steps(double hours, const char* type = "temperature") const {
@@ -152,13 +157,18 @@ TEST_F(DataChartsTest, AnUnsortedSeriesIsTakenInItsOrderUpToTheFirstLaterStamp) 
     EXPECT_DOUBLE_EQ(day.y[3], 1.5);
 }
 
-TEST_F(DataChartsTest, APointNeedsBothAValueAndATimestamp) {
-    s.store->data["temperature"]["hall_1"] = {{"uuid", "hall"},
-                                              {"code", 1},
-                                              {"values", {1.0, 2.0, 100.0}},
-                                              {"timestamps", {end24(4) - 2, end24(4) - 1}}};
-    EXPECT_DOUBLE_EQ(steps(24).y[4], 1.5);
-    ASSERT_EQ(series_of(*s.store, "temperature").size(), 1u) << "the empty template is passed over";
+// A hand-edited series whose lists differ in length is kept in the file as it came, but holds no
+// points the charts could trust: it is passed over like the empty template.
+TEST_F(DataChartsTest, ASeriesWithListsOfDifferentLengthsIsPassedOver) {
+    put_series("temperature", "kitchen_1", {{end24(4) - 5, 3.0}});
+    plant_series(s, {{"temperature",
+                      {{"hall_1",
+                        {{"uuid", "hall"},
+                         {"code", 1},
+                         {"values", {1.0, 2.0, 100.0}},
+                         {"timestamps", {end24(4) - 2, end24(4) - 1}}}}}}});
+    EXPECT_DOUBLE_EQ(steps(24).y[4], 3.0);
+    EXPECT_EQ(series_of(*s.store, "temperature").size(), 1u);
 }
 
 // The component as the screen hosts it, on a real chart.

@@ -57,7 +57,7 @@ Household& household() {
     static int inputs = 0;
     if (!h || ++inputs % 256 == 0) {
         if (h)
-            (void)h->store->data.dump(-1, ' ', false, json::error_handler_t::replace);
+            (void)h->store->data_record_json().dump(-1, ' ', false, json::error_handler_t::replace);
         Log::configure(nullptr, false, false);
         h.reset();
         h = std::make_unique<Household>();

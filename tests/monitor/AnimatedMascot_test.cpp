@@ -240,13 +240,13 @@ TEST_F(AnimatedMascotTest, PressStoresOneActivityReadingFromTouch) {
     s.run(1.0);
     const qint64 now = s.clock.unix_time();
     mascot->_on_touch_pressed();
-    const json& series = s.store->data["activity"]["touch_0"];
-    ASSERT_TRUE(series.is_object()) << s.store->data["activity"].dump();
-    EXPECT_EQ(series["uuid"], "touch");
-    EXPECT_DOUBLE_EQ(series["code"].get<double>(), 0.0);
-    ASSERT_EQ(series["values"].size(), 1u);
-    EXPECT_DOUBLE_EQ(series["values"][0].get<double>(), 1.0);
-    EXPECT_DOUBLE_EQ(series["timestamps"][0].get<double>(), double(now));
+    const auto series = s.store->series("activity", "touch_0");
+    ASSERT_TRUE(series);
+    EXPECT_EQ(series->uuid(), "touch");
+    EXPECT_DOUBLE_EQ(series->code(), 0.0);
+    ASSERT_EQ(series->size(), 1u);
+    EXPECT_DOUBLE_EQ(series->value(0), 1.0);
+    EXPECT_DOUBLE_EQ(series->timestamp(0), double(now));
     EXPECT_LE(s.store->get_current("activity"), 1.0);
     EXPECT_DOUBLE_EQ(s.store->cache["activity"]["last_updated"].get<double>(), double(now));
 }

@@ -26,9 +26,7 @@ struct BarSetup {
 // A series that reported once, a day before the test starts: the bar then shows numbers (the
 // type has reported), while the current value stays the one the test sets.
 void reported_long_ago(TestServices& s, const char* type) {
-    s.store->data[type]["earlier_1"] = {{"uuid", "earlier"}, {"code", 1},
-                                        {"values", {1.0}},
-                                        {"timestamps", {s.clock.unix_time() - 86400}}};
+    s.store->store_measurement(type, "earlier", 1, 1.0, s.clock.unix_time() - 86400, false);
 }
 
 class DataBarTest : public ::testing::Test {

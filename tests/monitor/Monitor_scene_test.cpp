@@ -37,8 +37,7 @@ public:
 // A sensor of `type` that last reported at `time`: the bar shows a number (or, when the time is
 // long past, a faint one), while the current value stays whatever the test sets.
 void reported_at(TestServices& s, const char* type, qint64 time) {
-    s.store->data[type]["earlier_1"] = {
-        {"uuid", "earlier"}, {"code", 1}, {"values", {1.0}}, {"timestamps", {time}}};
+    s.store->store_measurement(type, "earlier", 1, 1.0, time, false);
 }
 
 class MonitorSceneTest : public ::testing::Test {

@@ -52,6 +52,7 @@ protected:
     }
     // Both files are there and hold the change.
     void expect_saved(double household_size, const char* request) {
+        ASSERT_TRUE(s.wait_for_saves()) << request;
         const json settings =
             json::parse(read_file(s.paths.settings_file()).toStdString(), nullptr, false);
         ASSERT_TRUE(settings.is_object()) << request;
@@ -96,8 +97,10 @@ TEST_F(PlatformRequestsTest, GoBackSavesBeforeTheScreenIsLeft) {
     ASSERT_TRUE(switcher.change_scene(QStringLiteral("Play")));
     change_the_records(5.0);
     bool saved_when_switched = false;
-    QObject::connect(&switcher, &SceneSwitcher::scene_changed, &switcher,
-                     [&] { saved_when_switched = QFile::exists(s.paths.settings_file()); });
+    QObject::connect(&switcher, &SceneSwitcher::scene_changed, &switcher, [&] {
+        // The save runs off the frame loop: it has begun (or even ended) by now.
+        saved_when_switched = s.store->is_saving() || QFile::exists(s.paths.settings_file());
+    });
     platform.request_go_back();
     EXPECT_EQ(switcher.current_scene(), QStringLiteral("Monitor"));
     EXPECT_TRUE(saved_when_switched);

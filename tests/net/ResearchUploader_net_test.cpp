@@ -61,7 +61,7 @@ TEST_F(UploadTest, SendsSettingsThenDataAsExactMultipartBodies) {
     s.store->store_measurement("temperature", "kitchen", 1, 21.5, s.clock.unix_time(), false);
     LogCapture log(&s.clock);
     const std::string settings = s.store->settings.dump();
-    const std::string data = s.store->data.dump();
+    const std::string data = s.store->data_record_json().dump();
 
     ASSERT_TRUE(run_sequence(0.0));
     ASSERT_EQ(server.requests().size(), 2u);

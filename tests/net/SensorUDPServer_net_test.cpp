@@ -79,11 +79,11 @@ protected:
     }
 
     json values(const std::string& type, const std::string& key) {
-        const json& map = s.store->data[type];
+        const json map = s.store->data_record_json()[type];
         return map.contains(key) ? map[key]["values"] : json();
     }
     json timestamps(const std::string& type, const std::string& key) {
-        const json& map = s.store->data[type];
+        const json map = s.store->data_record_json()[type];
         return map.contains(key) ? map[key]["timestamps"] : json();
     }
 
@@ -149,7 +149,7 @@ TEST_F(ReceiverTest, SilenceCountsFromAnySendersLastDatagram) {
         frame(200);
         deliver(busy, QByteArray("t,1,busy,") + QByteArray::number(20 + i) + "\n");
     }
-    EXPECT_FALSE(s.store->data["temperature"].contains("slow_1"));
+    EXPECT_FALSE(s.store->series("temperature", "slow_1"));
     frame(251);
     // Taken as it stands: the reading is recorded, timed when handled.
     EXPECT_EQ(values("temperature", "slow_1"), json::array({19}));
@@ -230,7 +230,7 @@ TEST_F(ReceiverTest, InvalidReadingsAreRejectedWithTheirWarningAndAnswered) {
         {"t,1,kitchen,21.5,\n", "Recieved invalid sensor data with unknown timestamp format '' (needs to be UNIX timestamp)"},
         {"t,1,k,1,4294967295\r\n", "Recieved invalid sensor data with a timestamp (4294967295) out of valid range"},
     };
-    const json data_before = s.store->data;
+    const json data_before = s.store->data_record_json();
     Peer peer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -241,7 +241,7 @@ TEST_F(ReceiverTest, InvalidReadingsAreRejectedWithTheirWarningAndAnswered) {
     }
     EXPECT_EQ(answers(peer), std::size(cases));
     EXPECT_TRUE(s.store->sensors().empty());
-    EXPECT_EQ(s.store->data, data_before);
+    EXPECT_EQ(s.store->data_record_json(), data_before);
 }
 
 TEST_F(ReceiverTest, ValidReadingForms) {
@@ -297,7 +297,7 @@ TEST_F(ReceiverTest, InvalidUtf8IsReplacedAndSplitCharactersSurvive) {
         EXPECT_EQ(valid_utf8(line), line);
     // Records that dump without a replacement handler hold valid UTF-8 only.
     EXPECT_NO_THROW((void)s.store->settings.dump());
-    EXPECT_NO_THROW((void)s.store->data.dump());
+    EXPECT_NO_THROW((void)s.store->data_record_json().dump());
     EXPECT_EQ(answers(peer), 3u);
 }
 

@@ -285,6 +285,7 @@ TEST_F(SensorSettingsRootTest, RemovingTheSecondOfThreeDeletesItsSeriesAndRenumb
     EXPECT_EQ(root->model().rowCount(), 2) << "not listed again";
 
     s.store->save_state_to_files();
+    ASSERT_TRUE(s.wait_for_saves());
     const json saved = json::parse(read_file(s.paths.sensordata_file()).toStdString());
     const json settings = json::parse(read_file(s.paths.settings_file()).toStdString());
     EXPECT_FALSE(settings["sensors"].contains("b"));

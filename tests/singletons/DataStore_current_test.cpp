@@ -44,21 +44,23 @@ TEST(DataStoreCurrent, AggregatesOneNumberPerRecentSeries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
+        // The series come from a state file, as a household's do.
         StoreFixture f;
-        DataStore& store = f.start();
         const qint64 now = f.clock.unix_time();
+        json record = DataStore::default_data();
         for (const Series& s : c.series) {
-            for (size_t i = 0; i < s.values.size(); ++i)
-                store.data[c.type][std::string(s.uuid) + "_1"] = json{
-                    {"uuid", s.uuid}, {"code", 1}, {"values", json::array()}, {"timestamps", json::array()}};
-            json& series = store.data[c.type][std::string(s.uuid) + "_1"];
+            json series = {{"uuid", s.uuid}, {"code", 1}, {"values", json::array()},
+                           {"timestamps", json::array()}};
             for (size_t i = 0; i < s.values.size(); ++i) {
                 series["values"].push_back(s.values[i]);
                 series["timestamps"].push_back(now - qint64(10 * (s.values.size() - i)));
             }
             if (!std::isnan(s.average))
                 series["moving_average"] = s.average;
+            record[c.type][std::string(s.uuid) + "_1"] = series;
         }
+        ASSERT_TRUE(write_file(f.sensordata_file(), QByteArray::fromStdString(record.dump())));
+        DataStore& store = f.start();
         QSignalSpy spy(&store, &DataStore::current_value_changed);
         store.update_current(c.type);
         EXPECT_DOUBLE_EQ(store.get_current(c.type), c.expected);
@@ -95,7 +97,7 @@ TEST(DataStoreCurrent, LoadedSeriesCountAtStartAndSilentSensorsKeepTheirValue) {
     store.store_measurement("energy", "m", 32, 10.0, f.clock.unix_time() - 60, true);
     store.store_measurement("energy", "m", 32, 10.0, f.clock.unix_time(), true);
     const double energy = store.get_current("energy");
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
 
     f.clock.advance(600);
     EXPECT_EQ(f.restart().get_current("temperature"), 25.0);
@@ -180,15 +182,18 @@ TEST(DataStoreCurrent, UnknownNamesLogAndGiveNeutralValues) {
 
 TEST(DataStoreCurrent, OverflowingSumStaysFinite) {
     StoreFixture f;
-    DataStore& store = f.start();
     const qint64 now = f.clock.unix_time();
-    store.store_measurement("water", "a", 1, 1.7e308, now, false);
-    store.store_measurement("water", "b", 1, 1.7e308, now, false);
-    store.data["water"]["a_1"]["moving_average"] = 1.7e308;
-    store.data["water"]["b_1"]["moving_average"] = 1.7e308;
+    json record = DataStore::default_data();
+    for (const char* uuid : {"a", "b"})
+        record["water"][std::string(uuid) + "_1"] = {{"uuid", uuid}, {"code", 1},
+                                                     {"moving_average", 1.7e308},
+                                                     {"values", {1.7e308}},
+                                                     {"timestamps", {now}}};
+    ASSERT_TRUE(write_file(f.sensordata_file(), QByteArray::fromStdString(record.dump())));
+    DataStore& store = f.start();
     store.update_current("water");
     EXPECT_TRUE(std::isfinite(store.get_current("water")));
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     EXPECT_NE(read_file(f.sensordata_file()).indexOf("\"moving_average\": 1.7e+308"), -1);
 }
 

@@ -50,7 +50,7 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     // At the fake clock's start, the time the default settings were recorded at.
     ASSERT_EQ(start_time, FakeClock::DEFAULT_START_MSECS / 1000);
     EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
-    EXPECT_TRUE(matches_golden(store.data, "state/default_data.json"));
+    EXPECT_TRUE(matches_golden(f.record(), "state/default_data.json"));
     EXPECT_TRUE(matches_golden(store.cache, "state/default_cache.json"));
     EXPECT_EQ(store.online_since, start_time);
     // Nothing to complain about on a first start, and no file before a save event.
@@ -58,7 +58,7 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     EXPECT_TRUE(log.matching(" - error - ").empty()) << log.dump();
     EXPECT_TRUE(f.data_dir_entries().isEmpty()) << f.data_dir_entries().join(',').toStdString();
 
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     const QByteArray settings_bytes = read_file(f.settings_file());
     const QByteArray data_bytes = read_file(f.sensordata_file());
     expect_sorted_two_space_layout(settings_bytes);
@@ -66,7 +66,7 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     EXPECT_EQ(f.read_json(f.settings_file())["schema"], "1.11");
     EXPECT_EQ(f.read_json(f.sensordata_file())["schema"], "1.1");
     EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
-    EXPECT_EQ(f.read_json(f.sensordata_file()), store.data);
+    EXPECT_EQ(f.read_json(f.sensordata_file()), f.record());
     // The data record first, then the settings.
     const auto wrote = log.matching(" - debug - Wrote ");
     ASSERT_EQ(wrote.size(), 2u) << log.dump();
@@ -76,7 +76,7 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
 
     // Unchanged records give the same bytes again.
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     EXPECT_EQ(read_file(f.settings_file()), settings_bytes);
     EXPECT_EQ(read_file(f.sensordata_file()), data_bytes);
 }
@@ -92,9 +92,9 @@ TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
     first.set_highscore("bounce", 42.5);
     first.store_measurement("temperature", "s1", 1, 21.5, f.clock.unix_time(), false);
     first.store_measurement("energy", "m1", 32, 10.0, f.clock.unix_time(), true);
-    first.save_state_to_files();
+    first.save_state_to_files_and_wait();
     const json saved_settings = first.settings;
-    const json saved_data = first.data;
+    const json saved_data = f.record();
     const QByteArray settings_bytes = read_file(f.settings_file());
 
     for (int start = 0; start < 3; ++start) {
@@ -102,7 +102,7 @@ TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
         LogCapture log(&f.clock);
         DataStore& store = f.restart();
         EXPECT_EQ(store.settings, saved_settings);
-        EXPECT_EQ(store.data, saved_data);
+        EXPECT_EQ(f.record(), saved_data);
         EXPECT_EQ(store.settings["uuid"], uuid);
         EXPECT_TRUE(log.has(Log::Level::Debug, "Loaded settings from file: " + to_std(f.settings_file())));
         EXPECT_TRUE(log.has(Log::Level::Debug, "Loaded sensordata from file: " + to_std(f.sensordata_file())));
@@ -111,7 +111,7 @@ TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
         EXPECT_EQ(store.settings["done_questionnaires"].get<double>(), 2.0);
         EXPECT_EQ(store.get_highscore("bounce"), 42.5);
         EXPECT_EQ(store.get_household_size_multiplier("energy"), 3.0);
-        store.save_state_to_files();
+        store.save_state_to_files_and_wait();
         EXPECT_EQ(read_file(f.settings_file()), settings_bytes);
     }
 }
@@ -158,14 +158,14 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     if (c.settings) {
         EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
         EXPECT_TRUE(is_installation_id(store.settings["uuid"]));
-        EXPECT_EQ(store.data, other);
+        EXPECT_EQ(f.record(), other);
     } else {
-        EXPECT_TRUE(matches_golden(store.data, "state/default_data.json"));
+        EXPECT_TRUE(matches_golden(f.record(), "state/default_data.json"));
         EXPECT_EQ(store.settings, other);
     }
 
     // The next save replaces the refused file and leaves the kept copy alone.
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     EXPECT_EQ(f.read_json(path)["schema"], c.settings ? "1.11" : "1.1");
     EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
     log.clear();
@@ -205,11 +205,11 @@ TEST(DataStoreFiles, FileWithoutSchemaIsAcceptedWholeAndWrittenBackWithoutIt) {
     LogCapture log(&f.clock);
     DataStore& store = f.start();
     EXPECT_EQ(store.settings, stored);
-    EXPECT_EQ(store.data, stored_data);
+    EXPECT_EQ(f.record(), stored_data);
     EXPECT_EQ(store.get_current("temperature"), 20.0);
     EXPECT_FALSE(log.contains("refused"));
 
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     EXPECT_EQ(f.read_json(f.settings_file()), stored);
     EXPECT_EQ(f.read_json(f.sensordata_file()), stored_data);
     EXPECT_FALSE(QFile::exists(f.settings_file() + ".refused"));
@@ -239,15 +239,15 @@ TEST(DataStoreFiles, AcceptedFileLackingMembersFallsBackToTheDefaults) {
     for (const char* type : DataStore::SENSOR_TYPES) {
         store.store_measurement(type, "s", 1, 2.0, now - 60, true);
         store.store_measurement(type, "s", 1, 2.0, now, true);
-        ASSERT_TRUE(store.data[type].contains("s_1")) << type;
-        EXPECT_EQ(store.data[type]["s_1"]["values"].size(), 2u) << type;
+        ASSERT_TRUE(f.record()[type].contains("s_1")) << type;
+        EXPECT_EQ(f.record()[type]["s_1"]["values"].size(), 2u) << type;
     }
-    EXPECT_TRUE(store.data["energy"]["s_1"].contains("moving_average"));
+    EXPECT_TRUE(f.record()["energy"]["s_1"].contains("moving_average"));
     EXPECT_GT(store.get_current("energy"), 0.0);
     store.set_highscore("hide_one", 30);
     EXPECT_EQ(store.get_highscore("hide_one"), 30.0);
     store.clear_data("s");
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     EXPECT_FALSE(log.contains(" - error - ")) << log.dump();
     EXPECT_FALSE(log.contains("do not track")) << log.dump();
 
@@ -278,7 +278,7 @@ TEST(DataStoreFiles, EmptyOrMissingIdentifierIsMadeAndKept) {
         const json uuid = store.settings["uuid"];
         // Only the next save writes it.
         EXPECT_EQ(f.read_json(f.settings_file()), json::parse(c.settings));
-        store.save_state_to_files();
+        store.save_state_to_files_and_wait();
         f.clock.advance(1000);
         EXPECT_EQ(f.restart().settings["uuid"], uuid);
     }
@@ -316,11 +316,51 @@ TEST(DataStoreFiles, Highscores) {
     store.set_highscore("bounce", INFINITY);
     EXPECT_EQ(store.get_highscore("bounce"), 120.0);
 
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     DataStore& again = f.restart();
     EXPECT_EQ(again.get_highscore("juggle"), 80.25);
     EXPECT_EQ(again.get_highscore("chess"), 33.0);
     EXPECT_EQ(again.get_highscore("bounce"), 120.0);
+}
+
+// The screens' accessors: the lock's fill, the quiz credits and the config numbers.
+TEST(DataStoreFiles, TypedSettingsAccessorsSurviveARestartAndRefuseNonFiniteValues) {
+    StoreFixture f;
+    DataStore& store = f.start();
+    EXPECT_EQ(store.done_questionnaires(), 0.0);
+    EXPECT_EQ(store.elapsed_blocked_play_time(), 0.0);
+    store.set_done_questionnaires(2);
+    store.set_elapsed_blocked_play_time(1234.5);
+    store.set_done_questionnaires(std::nan(""));
+    store.set_elapsed_blocked_play_time(INFINITY);
+    EXPECT_EQ(store.done_questionnaires(), 2.0);
+    EXPECT_EQ(store.elapsed_blocked_play_time(), 1234.5);
+
+    // Code can put what no file holds; the default stands in.
+    store.settings["config"]["game_block_time"] = std::nan("");
+    store.settings["config"]["time_multiplier"] = -INFINITY;
+    store.settings["config"]["thresholds"]["cold_th"] = INFINITY;
+    EXPECT_EQ(store.config_number("game_block_time"), 3600.0);
+    EXPECT_EQ(store.config_number("time_multiplier"), 1.0);
+    EXPECT_EQ(store.threshold_number("cold_th"), 19.0);
+    EXPECT_EQ(store.get_threshold_value("cold_th"), 19.0);
+    store.settings["config"]["game_block_time"] = 60;
+    store.settings["config"]["time_multiplier"] = 1.0;
+    store.settings["config"]["thresholds"]["cold_th"] = 19.0;
+
+    store.save_state_to_files_and_wait();
+    const json file = f.read_json(f.settings_file());
+    EXPECT_TRUE(file["done_questionnaires"].is_number_integer()) << "a count stays whole";
+    DataStore& again = f.restart();
+    EXPECT_EQ(again.done_questionnaires(), 2.0);
+    EXPECT_EQ(again.elapsed_blocked_play_time(), 1234.5);
+    EXPECT_EQ(again.config_number("game_block_time"), 60.0);
+
+    // Not numbers in an accepted file read as 0.
+    again.settings["done_questionnaires"] = "two";
+    again.settings.erase("elapsed_blocked_play_time");
+    EXPECT_EQ(again.done_questionnaires(), 0.0);
+    EXPECT_EQ(again.elapsed_blocked_play_time(), 0.0);
 }
 
 TEST(DataStoreFiles, InvalidUtf8InRecordsIsReplacedWhenSaving) {
@@ -330,7 +370,7 @@ TEST(DataStoreFiles, InvalidUtf8InRecordsIsReplacedWhenSaving) {
     store.settings["sensors"][bad] = {{"uuid", bad}};
     store.store_measurement("temperature", bad, 1, 20.0, f.clock.unix_time(), false);
     LogCapture log(&f.clock);
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     EXPECT_FALSE(log.contains(" - error - ")) << log.dump();
     const json settings = f.read_json(f.settings_file());
     ASSERT_EQ(settings["sensors"].size(), 1u);
@@ -341,7 +381,7 @@ TEST(DataStoreFiles, InvalidUtf8InRecordsIsReplacedWhenSaving) {
 
 TEST(DataStoreFiles, StaleTemporaryFilesOfACrashedSaveAreRemovedAtStart) {
     StoreFixture f;
-    f.start().save_state_to_files();
+    f.start().save_state_to_files_and_wait();
     const QByteArray before = read_file(f.settings_file());
     ASSERT_TRUE(write_file(f.settings_file() + ".tmp-Ab12Cd", "{\"half\": "));
     ASSERT_TRUE(write_file(f.sensordata_file() + ".tmp-zz99zz", ""));
@@ -380,17 +420,17 @@ private:
 TEST(DataStoreFailedSave, WriteCutShortKeepsTheOldFileWhole) {
     StoreFixture f;
     DataStore& store = f.start();
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     const QByteArray old_data = read_file(f.sensordata_file());
     // Grow the data record well past the limit; the settings change stays small.
     for (int i = 0; i < 2000; ++i)
         store.store_measurement("temperature", "s", 1, 10.0 + i, f.clock.unix_time() + 10 * i, false);
     store.settings["done_questionnaires"] = 5;
-    ASSERT_GT(store.data.dump(2).size(), 20000u);
+    ASSERT_GT(f.record().dump(2).size(), 20000u);
     {
         LogCapture log(&f.clock);
         FileSizeLimit limit(16384);
-        store.save_state_to_files();
+        store.save_state_to_files_and_wait();
         EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EFBIG)))
             << log.dump();
         EXPECT_EQ(log.matching(" - error - ").size(), 1u) << log.dump();
@@ -400,9 +440,9 @@ TEST(DataStoreFailedSave, WriteCutShortKeepsTheOldFileWhole) {
     EXPECT_EQ(f.read_json(f.settings_file())["done_questionnaires"], 5);
     EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
     // The records in memory are untouched; the next save event succeeds.
-    EXPECT_EQ(store.data["temperature"]["s_1"]["values"].size(), 2000u);
-    store.save_state_to_files();
-    EXPECT_EQ(f.read_json(f.sensordata_file()), store.data);
+    EXPECT_EQ(f.record()["temperature"]["s_1"]["values"].size(), 2000u);
+    store.save_state_to_files_and_wait();
+    EXPECT_EQ(f.read_json(f.sensordata_file()), f.record());
 }
 
 TEST(DataStoreFailedSave, TargetThatIsADirectoryFailsAtTheRename) {
@@ -411,7 +451,7 @@ TEST(DataStoreFailedSave, TargetThatIsADirectoryFailsAtTheRename) {
     ASSERT_TRUE(write_file(QDir(f.sensordata_file()).filePath("inside"), "x"));
     DataStore& store = f.start();
     LogCapture log(&f.clock);
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EISDIR)))
         << log.dump();
     EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
@@ -429,7 +469,7 @@ TEST(DataStoreFailedSave, DataDirectoryUnderARegularFileFailsAtTheOpen) {
     DataStore store(clock, loop, paths, random);
     LogCapture log(&clock);
     store.start();
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     EXPECT_EQ(log.count(Log::Level::Error, sformat("File write open failed b/c err %d", ENOTDIR)), 2u)
         << log.dump();
     EXPECT_EQ(read_file(dir.filePath("plain")), "a regular file");

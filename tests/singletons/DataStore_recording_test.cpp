@@ -33,7 +33,7 @@ TEST_P(DataStoreRecordingRules, KeepsTheExpectedPoints) {
     const qint64 t0 = f.clock.unix_time();
     for (const Reading& r : c.readings)
         store.store_measurement(c.type, "s", 2, r.value, t0 + r.dt, false);
-    const json& series = store.data[c.type]["s_2"];
+    const json series = f.record()[c.type]["s_2"];
     EXPECT_EQ(numbers(series["values"]), c.values);
     std::vector<double> expected_times;
     for (qint64 dt : c.dts)
@@ -102,7 +102,7 @@ TEST(DataStoreRecording, LogLinesAndSilenceOfADuplicate) {
     EXPECT_TRUE(log.has(Log::Level::Warning, "We do not track values of sensor type 'humidity'"));
     store.store_measurement("schema", "s1", 1, 50, t0, false);
     EXPECT_TRUE(log.has(Log::Level::Warning, "We do not track values of sensor type 'schema'"));
-    EXPECT_EQ(store.data["schema"], "1.1");
+    EXPECT_EQ(f.record()["schema"], "1.1");
     EXPECT_FALSE(store.cache.contains("humidity"));
 }
 
@@ -119,7 +119,7 @@ TEST(DataStoreRecording, NewSeriesIsACopyOfTheTemplate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         store.store_measurement(c.type, "dev", 64, 7.0, t, true);
-        const json& series = store.data[c.type]["dev_64"];
+        const json series = f.record()[c.type]["dev_64"];
         EXPECT_EQ(series["uuid"], "dev");
         EXPECT_EQ(series["code"], 64);
         EXPECT_EQ(numbers(series["values"]), std::vector<double>{7.0});
@@ -127,66 +127,65 @@ TEST(DataStoreRecording, NewSeriesIsACopyOfTheTemplate) {
         if (c.has_average) {
             EXPECT_EQ(series["moving_average"].get<double>(), c.average) << "a first reading moves nothing";
         }
-        EXPECT_EQ(store.data[c.type]["DUMMY0"]["values"], json::array());
+        EXPECT_EQ(f.record()[c.type]["DUMMY0"]["values"], json::array());
     }
     // Non-finite readings never enter the record.
     store.store_measurement("temperature", "dev", 1, std::nan(""), t, false);
     store.store_measurement("energy", "dev", 64, INFINITY, t + 30, true);
-    EXPECT_FALSE(store.data["temperature"].contains("dev_1"));
-    EXPECT_EQ(store.data["energy"]["dev_64"]["values"].size(), 1u);
-    EXPECT_EQ(store.data["energy"]["dev_64"]["moving_average"].get<double>(), 250.0);
+    EXPECT_FALSE(f.record()["temperature"].contains("dev_1"));
+    EXPECT_EQ(f.record()["energy"]["dev_64"]["values"].size(), 1u);
+    EXPECT_EQ(f.record()["energy"]["dev_64"]["moving_average"].get<double>(), 250.0);
 }
 
 TEST(DataStoreRecording, MovingAverageWorkedExample) {
     StoreFixture f;
     DataStore& store = f.start();
     const qint64 t0 = f.clock.unix_time() - 120;
-    const json& series = [&]() -> const json& {
-        store.store_measurement("energy", "m", 32, 10.0, t0, true);
-        return store.data["energy"]["m_32"];
-    }();
-    EXPECT_EQ(series["moving_average"].get<double>(), 250.0);
+    auto series = [&] { return f.record()["energy"]["m_32"]; };
+    store.store_measurement("energy", "m", 32, 10.0, t0, true);
+    EXPECT_EQ(series()["moving_average"].get<double>(), 250.0);
     store.store_measurement("energy", "m", 32, 10.0, t0 + 60, true);
-    EXPECT_NEAR(series["moving_average"].get<double>(), 252.90, 0.005);
+    EXPECT_NEAR(series()["moving_average"].get<double>(), 252.90, 0.005);
     store.store_measurement("energy", "m", 32, 10.0, t0 + 120, true);
-    EXPECT_NEAR(series["moving_average"].get<double>(), 258.64, 0.005);
-    EXPECT_EQ(numbers(series["values"]), (std::vector<double>{10, 10, 10}));
+    EXPECT_NEAR(series()["moving_average"].get<double>(), 258.64, 0.005);
+    EXPECT_EQ(numbers(series()["values"]), (std::vector<double>{10, 10, 10}));
     const json& prev = store.cache["energy"]["moving_average_prevs"]["m_32"];
     EXPECT_EQ(prev["x"].get<double>(), 600.0);
     EXPECT_EQ(prev["t"].get<double>(), double(t0 + 120));
     EXPECT_NEAR(store.get_current("energy"), 258.64, 0.005);
 
     // After a restart the average goes on from the stored value alone.
-    store.save_state_to_files();
+    store.save_state_to_files_and_wait();
     DataStore& again = f.restart();
-    EXPECT_NEAR(again.data["energy"]["m_32"]["moving_average"].get<double>(), 258.64, 0.005);
+    EXPECT_NEAR(f.record()["energy"]["m_32"]["moving_average"].get<double>(), 258.64, 0.005);
     EXPECT_TRUE(again.cache["energy"]["moving_average_prevs"].empty());
-    const double m = again.data["energy"]["m_32"]["moving_average"].get<double>();
+    // The previous sample is (258.6375799, the last point): a = 1/60, v = 0.9917130098, and the
+    // step is 258.6375799 + (600 - 258.6375799) (1 - v) = 261.4665285.
     again.store_measurement("energy", "m", 32, 10.0, t0 + 180, true);
-    const double a = 60.0 / 3600.0, u = std::exp(-a), v = (1 - u) / a;
-    EXPECT_DOUBLE_EQ(again.data["energy"]["m_32"]["moving_average"].get<double>(),
-                     u * m + (v - u) * m + (1 - v) * 600.0);
+    EXPECT_NEAR(f.record()["energy"]["m_32"]["moving_average"].get<double>(), 261.4665285, 5e-7);
 }
 
+// Worked by hand: a = max(1, t - prev_t) / T, u = e^-a, v = (1 - u) / a, and the step is
+// u * eman + (v - u) * prev_x + (1 - v) * x, evaluated to ten digits on a calculator.
 TEST(DataStoreRecording, UpdateEmanStep) {
     const struct {
+        const char* what;
         double eman, t, x, prev_t, prev_x, T, expected;
     } cases[] = {
-        // a = 1: u = e^-1, v = 1 - e^-1
-        {100, 3600, 400, 0, 200, 3600, std::exp(-1) * 100 + (1 - 2 * std::exp(-1)) * 200 + std::exp(-1) * 400},
-        // a gap of zero counts as one second
-        {100, 50, 400, 50, 100, 1, std::exp(-1) * 100 + (1 - 2 * std::exp(-1)) * 100 + std::exp(-1) * 400},
-        // a long span barely moves the average
-        {250, 60, 600, 0, 250, 172800, 0.0},
+        // a = 1: u = 0.3678794412, v = 0.6321205588: 36.78794412 + 52.84822353 + 147.1517765
+        {"one span", 100, 3600, 400, 0, 200, 3600, 236.7879441},
+        // a gap of zero counts as one second, so a = 1 again: 36.78794412 + 26.42411177 + 147.1517765
+        {"zero gap", 100, 50, 400, 50, 100, 1, 210.3638324},
+        // a = 1/2880: v = 0.9998264090, and with prev_x = eman the step is 250 + 350 (1 - v)
+        {"long span barely moves", 250, 60, 600, 0, 250, 172800, 250.0607569},
+        // the second energy reading of the worked example: a = 1/60, v = 0.9917130098,
+        // 250 + 350 (1 - v)
+        {"young series", 250, 60, 600, 0, 250, 3600, 252.9005303},
     };
     for (const auto& c : cases) {
-        const double got = DataStore::_update_EMAn(c.eman, c.t, c.x, c.prev_t, c.prev_x, c.T);
-        if (c.expected == 0.0) {
-            EXPECT_GT(got, 250.0);
-            EXPECT_LT(got, 250.1);
-        } else {
-            EXPECT_NEAR(got, c.expected, 1e-9);
-        }
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(DataStore::_update_EMAn(c.eman, c.t, c.x, c.prev_t, c.prev_x, c.T), c.expected,
+                    5e-7);
     }
 }
 
@@ -196,23 +195,24 @@ TEST(DataStoreRecording, GapOverTheReportIntervalIsStoredButNotAveraged) {
     const qint64 t0 = f.clock.unix_time() - 5000;
     store.store_measurement("water", "w", 128, 1.0, t0, true);
     store.store_measurement("water", "w", 128, 1.0, t0 + 60, true);
-    const json& series = store.data["water"]["w_128"];
-    const double after_second = series["moving_average"].get<double>();
+    auto series = [&] { return f.record()["water"]["w_128"]; };
+    const double after_second = series()["moving_average"].get<double>();
     const json prev = store.cache["water"]["moving_average_prevs"]["w_128"];
     EXPECT_GT(after_second, 0.0);
 
     store.store_measurement("water", "w", 128, 1.0, t0 + 60 + 901, true);
-    EXPECT_EQ(series["moving_average"].get<double>(), after_second);
+    EXPECT_EQ(series()["moving_average"].get<double>(), after_second);
     EXPECT_EQ(store.cache["water"]["moving_average_prevs"]["w_128"], prev);
-    EXPECT_EQ(series["values"].size(), 3u);
+    EXPECT_EQ(series()["values"].size(), 3u);
 
     // Exactly the interval is still averaged; the decay runs from the last averaged sample.
+    // Second reading: x = 1 x 3600 / 60 = 60 from (0, t0), T = 3600, a = 1/60: 60 (1 - v) =
+    // 0.4972337578. Fourth: x = 2 x 3600 / 900 = 8, decay from (60, t0 + 60): a = 1801 / 3600,
+    // u = 0.6063622024, v = 0.7868384628: 0.3015 + 10.8286 + 1.7053 = 12.83537168.
+    EXPECT_NEAR(after_second, 0.4972337578, 5e-10);
+    EXPECT_EQ(prev["x"].get<double>(), 60.0);
     store.store_measurement("water", "w", 128, 2.0, t0 + 60 + 901 + 900, true);
-    const double x = 2.0 * 3600.0 / 900.0;
-    const double T = 60 + 901 + 900;
-    EXPECT_DOUBLE_EQ(series["moving_average"].get<double>(),
-                     DataStore::_update_EMAn(after_second, double(t0 + 1861), x, double(t0 + 60),
-                                             prev["x"].get<double>(), std::max(3600.0, T)));
+    EXPECT_NEAR(series()["moving_average"].get<double>(), 12.83537168, 5e-8);
     // Trash rates are per day.
     store.store_measurement("trash", "b", 8, 0.5, t0, true);
     store.store_measurement("trash", "b", 8, 0.5, t0 + 600, true);
@@ -225,8 +225,8 @@ TEST(DataStoreRecording, CumulativeReadingOfATypeWithoutAverage) {
     const qint64 t = f.clock.unix_time();
     store.store_measurement("temperature", "s", 32, 20.0, t - 60, true);
     store.store_measurement("temperature", "s", 32, 25.0, t, true);
-    EXPECT_EQ(numbers(store.data["temperature"]["s_32"]["values"]), (std::vector<double>{20, 25}));
-    EXPECT_FALSE(store.data["temperature"]["s_32"].contains("moving_average"));
+    EXPECT_EQ(numbers(f.record()["temperature"]["s_32"]["values"]), (std::vector<double>{20, 25}));
+    EXPECT_FALSE(f.record()["temperature"]["s_32"].contains("moving_average"));
     EXPECT_FALSE(store.cache["temperature"].contains("moving_average_prevs"));
 }
 
@@ -244,9 +244,9 @@ TEST(DataStoreRecording, TouchSeriesNeverHoldsMoreThanTwoPoints) {
     for (int i = 0; i < 10; ++i) {
         f.clock.advance(5);
         touch();
-        EXPECT_LE(store.data["activity"]["touch_0"]["values"].size(), 2u);
+        EXPECT_LE(f.record()["activity"]["touch_0"]["values"].size(), 2u);
     }
-    EXPECT_EQ(store.data["activity"]["touch_0"]["timestamps"].back().get<double>(),
+    EXPECT_EQ(f.record()["activity"]["touch_0"]["timestamps"].back().get<double>(),
               double(f.clock.unix_time()));
     EXPECT_EQ(store.get_current("activity"), 1.0);
 }
@@ -265,10 +265,7 @@ TEST(DataStoreRecording, ClearDataRemovesOneSensorAndSparesTheTemplates) {
     store.clear_data("gone");
     for (const char* type : DataStore::SENSOR_TYPES) {
         SCOPED_TRACE(type);
-        std::vector<std::string> keys;
-        for (const auto& [key, series] : store.data[type].items())
-            keys.push_back(key);
-        EXPECT_EQ(keys, (std::vector<std::string>{"DUMMY0", "_4", "stays_1"}));
+        EXPECT_EQ(store.series_keys(type), (std::vector<std::string>{"DUMMY0", "_4", "stays_1"}));
     }
     EXPECT_EQ(store.get_current("energy"), energy_before) << "not recomputed here";
 
@@ -276,13 +273,13 @@ TEST(DataStoreRecording, ClearDataRemovesOneSensorAndSparesTheTemplates) {
     store.clear_data("");
     for (const char* type : DataStore::SENSOR_TYPES) {
         SCOPED_TRACE(type);
-        EXPECT_TRUE(store.data[type].contains("DUMMY0"));
-        EXPECT_FALSE(store.data[type].contains("_4"));
-        EXPECT_TRUE(store.data[type].contains("stays_1"));
+        EXPECT_TRUE(f.record()[type].contains("DUMMY0"));
+        EXPECT_FALSE(f.record()[type].contains("_4"));
+        EXPECT_TRUE(f.record()[type].contains("stays_1"));
     }
-    EXPECT_EQ(store.data["energy"]["DUMMY0"]["moving_average"].get<double>(), 250.0);
+    EXPECT_EQ(f.record()["energy"]["DUMMY0"]["moving_average"].get<double>(), 250.0);
     store.store_measurement("energy", "new", 1, 5.0, t, false);
-    EXPECT_EQ(store.data["energy"]["new_1"]["moving_average"].get<double>(), 250.0);
+    EXPECT_EQ(f.record()["energy"]["new_1"]["moving_average"].get<double>(), 250.0);
 }
 
 TEST(DataStoreRecording, MalformedSeriesFromAnAcceptedFileDoNotCrash) {
@@ -298,17 +295,18 @@ TEST(DataStoreRecording, MalformedSeriesFromAnAcceptedFileDoNotCrash) {
         {"water", 5}};
     ASSERT_TRUE(write_file(f.sensordata_file(), QByteArray::fromStdString(stored.dump())));
     DataStore& store = f.start();
-    EXPECT_EQ(store.data, stored) << "accepted whole";
+    EXPECT_EQ(f.record(), stored) << "accepted whole";
+    EXPECT_EQ(store.data_record_json().dump(), stored.dump()) << "and printed back as it came";
     store.store_measurement("temperature", "a", 1, 22.0, t, false);
     store.store_measurement("temperature", "b", 1, 22.0, t, false);
     store.store_measurement("temperature", "c", 1, 22.0, t, false);
     store.store_measurement("energy", "e", 1, 2.0, t, true);
     store.store_measurement("water", "w", 1, 2.0, t, true);
-    EXPECT_EQ(store.data["temperature"]["a_1"]["values"].size(), store.data["temperature"]["a_1"]["timestamps"].size());
+    EXPECT_EQ(f.record()["temperature"]["a_1"]["values"].size(), f.record()["temperature"]["a_1"]["timestamps"].size());
     EXPECT_EQ(store.get_current("temperature"), 22.0);
-    EXPECT_TRUE(store.data["energy"]["e_1"]["moving_average"].is_number());
-    EXPECT_TRUE(store.data["water"]["w_1"].contains("moving_average"));
+    EXPECT_TRUE(f.record()["energy"]["e_1"]["moving_average"].is_number());
+    EXPECT_TRUE(f.record()["water"]["w_1"].contains("moving_average"));
     store.clear_data("a");
-    store.save_state_to_files();
-    EXPECT_EQ(f.read_json(f.sensordata_file()), store.data);
+    store.save_state_to_files_and_wait();
+    EXPECT_EQ(f.read_json(f.sensordata_file()), f.record());
 }

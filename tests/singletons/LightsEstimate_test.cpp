@@ -1,5 +1,6 @@
 #include "singletons/DataStore.h"
-#include "singletons/SensorManager.h"
+#include "singletons/LightsEstimate.h"
+#include "singletons/SensorTypes.h"
 #include "singletons/SunPositionCalc.h"
 #include "support/TestSupport.h"
 
@@ -47,18 +48,18 @@ TEST(WindowQueries, CountAndDirectionFromTheSensorRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uuid);
-        EXPECT_EQ(SensorManager::room_window_count(sensors, c.uuid), c.count);
-        EXPECT_EQ(SensorManager::window_direction(sensors, c.uuid), c.direction);
+        EXPECT_EQ(LightsEstimate::room_window_count(sensors, c.uuid), c.count);
+        EXPECT_EQ(LightsEstimate::window_direction(sensors, c.uuid), c.direction);
     }
-    EXPECT_EQ(SensorManager::room_window_count(json(), "north"), 2);
-    EXPECT_EQ(SensorManager::window_direction(json::array(), "north"), -1);
+    EXPECT_EQ(LightsEstimate::room_window_count(json(), "north"), 2);
+    EXPECT_EQ(LightsEstimate::window_direction(json::array(), "north"), -1);
 }
 
 TEST(WindowQueries, NonNumericDirectionIsUnknownAndLogged) {
     LogCapture log;
     const json sensors = {{"hall", {{"window_direction", "south"}}}};
-    EXPECT_EQ(SensorManager::room_window_count(sensors, "hall"), 2);
-    EXPECT_EQ(SensorManager::window_direction(sensors, "hall"), -1);
+    EXPECT_EQ(LightsEstimate::room_window_count(sensors, "hall"), 2);
+    EXPECT_EQ(LightsEstimate::window_direction(sensors, "hall"), -1);
     EXPECT_TRUE(log.has(Log::Level::Warning, "Sensor 'hall' has a window_direction that is not "
                                    "a number, taking it as unknown"))
         << log.dump();
@@ -153,9 +154,82 @@ TEST(BrightnessMultiplier, WorkedExampleFromTheSunPosition) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The pure estimate, with the sun held still
+
+// Worked numbers, alpha 2, thresholds 20 / 250, powers 40 / 120:
+// - two windows (no record), sun at -1 degrees: 1 / (1 + 1.5)^2 = 0.16;
+// - sun at 10 degrees, azimuth 90: two windows 1 / (1 + 12.5)^2 = 0.005487; one window east
+//   (delta 0) the same; one window west (delta 180, azimuth factor 0.5) 1 / 7.25^2 = 0.019025.
+TEST(LightsEstimatePure, WorkedTable) {
+    const json sensors = {{"east", {{"window_direction", 90}}},
+                          {"west", {{"window_direction", 270}}},
+                          {"cellar", {{"window_direction", -2}}}};
+    using R = LightsEstimate::LatestReading;
+    const double now = 1'700'000'000;
+    struct Case {
+        const char* what;
+        double el;
+        std::vector<R> readings;
+        LightsEstimate::Result expected;
+        int sun_asked;
+    } cases[] = {
+        {"nothing at all", 10, {}, {0, 0, 0}, 0},
+        {"only stale series: the sun is not asked", 10, {{"east", now - 901, 1e9}}, {0, 0, 0}, 0},
+        // 1000 x 0.16 = 160 (on), 2000 x 0.16 = 320 (full), 100 x 0.16 = 16 (off)
+        {"two windows at -1 degrees", -1,
+         {{"a", now, 1000}, {"b", now - 900, 2000}, {"c", now, 100}}, {160, 2, 1}, 1},
+        // 5000 x 0.005487 = 27.4 (on); 5000 x 0.019025 = 95.1 (on); 15000 x 0.019025 = 285.4 (full)
+        {"one window east and west at 10 degrees", 10,
+         {{"east", now, 5000}, {"west", now, 5000}, {"west", now, 15000}}, {200, 3, 0}, 1},
+        // 3000 x 0.005487 = 16.5 (off); a cellar has no window: 20 is off, 20.5 on
+        {"edges", 10, {{"east", now, 3000}, {"cellar", now, 20}, {"cellar", now, 20.5}},
+         {40, 1, 2}, 1},
+        // a series naming no sensor counts as two windows: 5000 x 0.005487 = 27.4 (on)
+        {"series without a uuid", 10, {{std::nullopt, now, 5000}}, {40, 1, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        const auto sun_at = [&](double unixtime, double lon, double lat) {
+            ++asked;
+            EXPECT_EQ(unixtime, now);
+            EXPECT_EQ(lon, 22.8);
+            EXPECT_EQ(lat, 62.8);
+            return SunPosition{c.el, 90.0};
+        };
+        LogCapture log;
+        EXPECT_EQ(LightsEstimate::estimate(c.readings, sensors, {}, now, sun_at), c.expected);
+        EXPECT_EQ(asked, c.sun_asked);
+    }
+}
+
+TEST(LightsEstimatePure, SettingsNumbersAreUsedAsGiven) {
+    LightsEstimate::Settings settings;
+    settings.longitude = 10;
+    settings.latitude = 50;
+    settings.sun_dampening_factor = 0; // every multiplier 1
+    settings.sensor_max_report_interval = 60;
+    settings.lights_on_power = 60.5;
+    settings.lights_full_power = 200;
+    settings.lights_on_th = 50;
+    settings.lights_full_th = 100;
+    const double now = 1'000'000;
+    const std::vector<LightsEstimate::LatestReading> readings = {
+        {"a", now - 60, 101}, {"b", now, 100}, {"c", now, 50}, {"d", now - 61, 1000}};
+    const auto sun_at = [&](double, double lon, double lat) {
+        EXPECT_EQ(lon, 10);
+        EXPECT_EQ(lat, 50);
+        return SunPosition{45, 180};
+    };
+    LogCapture log;
+    EXPECT_EQ(LightsEstimate::estimate(readings, json::object(), settings, now, sun_at),
+              (LightsEstimate::Result{260.5, 2, 1}));
+}
+
+// ---------------------------------------------------------------------------------------------
 // The estimate over a real store
 
-class LightsEstimate : public ::testing::Test, protected TestServices {
+class LightsEstimateInStore : public ::testing::Test, protected TestServices {
 protected:
     void start_at(qint64 now) {
         clock.set_unix_time(now);
@@ -166,20 +240,16 @@ protected:
         store->sensors()[uuid] = json{{"window_direction", direction}};
     }
 
-    // A brightness series whose last reading is `value`, `age` seconds old.
+    // A brightness reading of `value`, `age` seconds old, recorded as a sensor's would be.
     void put_reading(const std::string& uuid, double value, qint64 age = 0) {
-        const qint64 at = clock.unix_time() - age;
-        store->data["brightness"][uuid + "_2"] = json{{"uuid", uuid},
-                                                      {"code", 2},
-                                                      {"values", json::array({value / 2, value})},
-                                                      {"timestamps", json::array({at - 60, at})}};
+        store->store_measurement("brightness", uuid, 2, value, clock.unix_time() - age, false);
     }
 
     int lights_on() const { return store->cache["brightness"]["currently_active_lights_on"]; }
     int lights_off() const { return store->cache["brightness"]["currently_active_lights_off"]; }
 };
 
-TEST_F(LightsEstimate, NoSeriesGivesNothing) {
+TEST_F(LightsEstimateInStore, NoSeriesGivesNothing) {
     start_at(SUMMER_NIGHT);
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
     EXPECT_EQ(lights_on(), 0);
@@ -197,19 +267,22 @@ TEST_F(LightsEstimate, NoSeriesGivesNothing) {
     EXPECT_EQ(lights_off(), 0);
 }
 
-TEST_F(LightsEstimate, SeriesWithoutTimestampsTakeNoPart) {
+TEST_F(LightsEstimateInStore, SeriesWithoutTimestampsTakeNoPart) {
+    // Only a state file can hold such series.
+    json record = DataStore::default_data();
+    record["brightness"]["bare_2"] = json{{"uuid", "bare"},
+                                          {"code", 2},
+                                          {"values", json::array({300})},
+                                          {"timestamps", json::array()}};
+    record["brightness"]["broken_2"] = json{{"uuid", "broken"}, {"code", 2}};
+    ASSERT_TRUE(write_file(paths.sensordata_file(), QByteArray::fromStdString(record.dump())));
     start_at(SUMMER_NIGHT);
-    store->data["brightness"]["bare_2"] = json{{"uuid", "bare"},
-                                               {"code", 2},
-                                               {"values", json::array({300})},
-                                               {"timestamps", json::array()}};
-    store->data["brightness"]["broken_2"] = json{{"uuid", "broken"}, {"code", 2}};
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
     EXPECT_EQ(lights_on(), 0);
     EXPECT_EQ(lights_off(), 0);
 }
 
-TEST_F(LightsEstimate, NoWindowMeansLampLightByDayAndNight) {
+TEST_F(LightsEstimateInStore, NoWindowMeansLampLightByDayAndNight) {
     for (const qint64 now : {SUMMER_NIGHT, SUMMER_DAY, WINTER_NOON}) {
         SCOPED_TRACE(now);
         start_at(now);
@@ -223,7 +296,7 @@ TEST_F(LightsEstimate, NoWindowMeansLampLightByDayAndNight) {
 
 // A sensor without a record, or one left at the default direction, sits in a room with two
 // windows: the low winter sun already damps 300 to about 6.
-TEST_F(LightsEstimate, UnknownRoomsHaveTwoWindows) {
+TEST_F(LightsEstimateInStore, UnknownRoomsHaveTwoWindows) {
     start_at(WINTER_NOON);
     store->sensors()["default"] = json{{"name", "kitchen"}};
     put_reading("default", 300);
@@ -241,7 +314,7 @@ TEST_F(LightsEstimate, UnknownRoomsHaveTwoWindows) {
     EXPECT_EQ(lights_off(), 0);
 }
 
-TEST_F(LightsEstimate, OneWindowFacingTheSunIsDampedMost) {
+TEST_F(LightsEstimateInStore, OneWindowFacingTheSunIsDampedMost) {
     start_at(SUMMER_DAY);
     // Corrected: 300000 x 0.000365 = 109.5 (on) facing south, 300000 x 0.0012 = 360 (full)
     // facing north.
@@ -257,7 +330,7 @@ TEST_F(LightsEstimate, OneWindowFacingTheSunIsDampedMost) {
     EXPECT_TRUE(log.contains("waz=0, saz=169.021562, delta=170")) << log.dump();
 }
 
-TEST_F(LightsEstimate, ThresholdsAreStrict) {
+TEST_F(LightsEstimateInStore, ThresholdsAreStrict) {
     start_at(SUMMER_NIGHT);
     struct Case {
         double value;
@@ -276,7 +349,7 @@ TEST_F(LightsEstimate, ThresholdsAreStrict) {
     }
 }
 
-TEST_F(LightsEstimate, CountsAndAddsUpTheRooms) {
+TEST_F(LightsEstimateInStore, CountsAndAddsUpTheRooms) {
     start_at(SUMMER_NIGHT);
     for (const char* uuid : {"a", "b", "c"})
         set_window(uuid, CompassDirection::NONE);
@@ -289,7 +362,7 @@ TEST_F(LightsEstimate, CountsAndAddsUpTheRooms) {
     EXPECT_EQ(store->get_number_of_active_lights_on(), 2);
 }
 
-TEST_F(LightsEstimate, StaleSeriesCountNeitherWay) {
+TEST_F(LightsEstimateInStore, StaleSeriesCountNeitherWay) {
     start_at(SUMMER_NIGHT);
     set_window("fresh", CompassDirection::NONE);
     set_window("edge", CompassDirection::NONE);
@@ -308,7 +381,7 @@ TEST_F(LightsEstimate, StaleSeriesCountNeitherWay) {
     EXPECT_EQ(lights_on(), 1);
 }
 
-TEST_F(LightsEstimate, DampeningFactorZeroTurnsCorrectionOff) {
+TEST_F(LightsEstimateInStore, DampeningFactorZeroTurnsCorrectionOff) {
     start_at(SUMMER_DAY);
     put_reading("unregistered", 300);
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
@@ -318,7 +391,7 @@ TEST_F(LightsEstimate, DampeningFactorZeroTurnsCorrectionOff) {
 
 // The place, the powers and the thresholds are read from the settings at every run; the
 // thresholds are per room and do not grow with the household.
-TEST_F(LightsEstimate, ReadsPlacePowersAndThresholdsAsStored) {
+TEST_F(LightsEstimateInStore, ReadsPlacePowersAndThresholdsAsStored) {
     start_at(SUMMER_DAY);
     put_reading("unregistered", 300);
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
@@ -351,7 +424,7 @@ TEST_F(LightsEstimate, ReadsPlacePowersAndThresholdsAsStored) {
 
 // A recorded brightness reading refreshes the counts and puts the lamps' watts on top of the
 // energy current value.
-TEST_F(LightsEstimate, RecordedReadingRaisesTheEnergyCurrentValue) {
+TEST_F(LightsEstimateInStore, RecordedReadingRaisesTheEnergyCurrentValue) {
     start_at(SUMMER_NIGHT);
     set_window("lamp", CompassDirection::NONE);
     EXPECT_EQ(store->get_current("energy"), 250.0);
@@ -372,11 +445,11 @@ TEST_F(LightsEstimate, RecordedReadingRaisesTheEnergyCurrentValue) {
 }
 
 // Series read back from the state file hold reals; a fresh start counts the lamps at once.
-TEST_F(LightsEstimate, CountsAfterARestart) {
+TEST_F(LightsEstimateInStore, CountsAfterARestart) {
     start_at(SUMMER_NIGHT);
     set_window("lamp", CompassDirection::NONE);
     store->store_measurement("brightness", "lamp", 2, 300, clock.unix_time(), false);
-    store->save_state_to_files();
+    store->save_state_to_files_and_wait();
     store.reset();
     clock.advance(10);
     start_store();

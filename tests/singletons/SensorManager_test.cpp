@@ -16,13 +16,8 @@ protected:
 
     // The stored values of one series, empty when the series does not exist.
     std::vector<double> values(const std::string& type, const std::string& key) {
-        std::vector<double> out;
-        const json& map = s.store->data[type];
-        if (!map.contains(key))
-            return out;
-        for (const auto& v : map[key]["values"])
-            out.push_back(v.get<double>());
-        return out;
+        const auto series = s.store->series(type, key);
+        return series ? series->values() : std::vector<double>();
     }
     // The store keeps a rate average for cumulative amounts only.
     bool averaged_as_cumulative(const std::string& type, const std::string& key) {
@@ -103,7 +98,7 @@ TEST_F(SensorManagerTest, FirstMeterReadingRegistersAndCachesOnly) {
     EXPECT_EQ(r["update_interval"].get<double>(), 0);
     EXPECT_EQ(r["flush_volume_liters"].get<double>(), 5.0);
     EXPECT_TRUE(log.has(Log::Level::Info, first_meter_line("meter", 32))) << log.dump();
-    EXPECT_FALSE(s.store->data["energy"].contains("meter_32"));
+    EXPECT_FALSE(s.store->series("energy", "meter_32"));
     EXPECT_EQ(sensors().cached_cumulative_raw_values["meter"][32], 500);
 
     // The flags collect every code, also when the stored flags came back from a file as a real.
@@ -120,7 +115,7 @@ TEST_F(SensorManagerTest, MeterDifferencesSurviveResetsAndRestartRecachesThem) {
     }
     EXPECT_EQ(values("energy", "meter_32"), (std::vector<double>{12, 0, 5}));
 
-    s.store->save_state_to_files();
+    s.store->save_state_to_files_and_wait();
     s.restart();
     log.clear();
     sensors().record_measurement_value("10.0.0.2", "e", "meter", 32, 600, now());
@@ -244,7 +239,7 @@ TEST_F(SensorManagerTest, SettingsReadAndWriteRegisterAndLog) {
     sensors().set_sensor_configuration("new", "local_temp_correction", json(NAN));
     EXPECT_EQ(record("new")["local_temp_correction"].get<double>(), -2.0);
 
-    s.store->save_state_to_files();
+    s.store->save_state_to_files_and_wait();
     s.restart();
     EXPECT_EQ(sensors().get_sensor_setting("other", "colour"), "red");
     EXPECT_EQ(sensors().get_sensor_setting("new", "local_temp_correction").get<double>(), -2.0);
@@ -293,11 +288,11 @@ TEST(SensorManagerFromFile, SparseAndMalformedRecordsFallBackToDefaults) {
     s.sensors->record_measurement_value("10.0.0.2", "t", "sparse", 1, 20.5, s.clock.unix_time());
     s.sensors->record_measurement_value("10.0.0.2", "t", "typed", 1, 20.5, s.clock.unix_time());
     s.sensors->record_measurement_value("10.0.0.2", "v", "sparse", 1024, 3.0, s.clock.unix_time());
-    EXPECT_EQ(s.store->data["temperature"]["sparse_1"]["values"], json::array({20.5}));
-    EXPECT_EQ(s.store->data["temperature"]["typed_1"]["values"], json::array({20.5}));
+    EXPECT_EQ(s.store->series("temperature", "sparse_1")->values(), std::vector<double>{20.5});
+    EXPECT_EQ(s.store->series("temperature", "typed_1")->values(), std::vector<double>{20.5});
     EXPECT_EQ(s.store->sensors()["typed"]["active_sensor_flags"].get<double>(), 1);
     EXPECT_TRUE(s.sensors->has_low_battery("sparse"));
-    s.store->save_state_to_files();
+    s.store->save_state_to_files_and_wait();
 }
 
 } // namespace

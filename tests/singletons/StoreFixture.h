@@ -19,6 +19,8 @@ struct StoreFixture : TestServices {
 
     QString settings_file() const { return paths.settings_file(); }
     QString sensordata_file() const { return paths.sensordata_file(); }
+    // The data record in its file form.
+    json record() const { return store->data_record_json(); }
     json read_json(const QString& path) const { return json::parse(read_file(path).toStdString()); }
     // Every entry of the data directory but logs/.
     QStringList data_dir_entries() const {

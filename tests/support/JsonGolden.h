@@ -6,7 +6,7 @@
 
 // Golden files live under tests/data/ and hold a record as dump(2) prints it.
 //
-//   EXPECT_TRUE(matches_golden(store.data, "state/default_data.json"));
+//   EXPECT_TRUE(matches_golden(store.data_record_json(), "state/default_data.json"));
 //
 // Numbers compare by value, as everywhere in the records (2 and 2.0 are equal). On a mismatch (or a
 // missing golden file) the value is written to <build>/golden/<relative path>.fail, and the failure

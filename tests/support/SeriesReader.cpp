@@ -1,31 +1,32 @@
 #include "support/SeriesReader.h"
 
+#include "support/TestSupport.h"
+
 #include <cmath>
 
 SeriesPoints read_series(const DataStore& store, const std::string& type, const std::string& key) {
     SeriesPoints points;
-    const auto map = store.data.find(type);
-    if (map == store.data.end() || !map->is_object())
-        return points;
-    const auto series = map->find(key);
-    if (series == map->end() || !series->is_object())
+    const std::optional<SeriesView> series = store.series(type, key);
+    if (!series)
         return points;
     points.exists = true;
-    if (const auto values = series->find("values"); values != series->end() && values->is_array())
-        for (const json& v : *values)
-            points.values.push_back(v.is_number() ? v.get<double>() : NAN);
-    if (const auto stamps = series->find("timestamps");
-        stamps != series->end() && stamps->is_array())
-        for (const json& t : *stamps)
-            points.timestamps.push_back(t.is_number() ? std::llround(t.get<double>()) : -1);
+    for (size_t i = 0; i < series->size(); ++i) {
+        points.values.push_back(series->value(i));
+        points.timestamps.push_back(std::llround(series->timestamp(i)));
+    }
     return points;
 }
 
 std::vector<std::string> series_keys(const DataStore& store, const std::string& type) {
-    std::vector<std::string> keys;
-    const auto map = store.data.find(type);
-    if (map != store.data.end() && map->is_object())
-        for (const auto& [key, series] : map->items())
-            keys.push_back(key);
-    return keys;
+    return store.series_keys(type);
+}
+
+void plant_series(TestServices& s, const json& series_by_type) {
+    json record = s.store->data_record_json();
+    for (const auto& [type, series] : series_by_type.items())
+        for (const auto& [key, value] : series.items())
+            record[type][key] = value;
+    write_file(s.paths.sensordata_file(), QByteArray::fromStdString(record.dump(2)));
+    write_file(s.paths.settings_file(), QByteArray::fromStdString(s.store->settings.dump(2)));
+    s.restart();
 }

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QTest>
+
 #include <cmath>
 
 TestServices::TestServices() = default;
@@ -34,6 +36,16 @@ void TestServices::restart() {
 }
 
 void TestServices::run(double seconds, double step) { run_frames(clock, loop, seconds, step); }
+
+bool TestServices::wait_for_saves(int bound_ms) {
+    // The writer runs on its own thread: real time passes here, app time does not.
+    return QTest::qWaitFor(
+        [this] {
+            loop.frame(0.0);
+            return !store || !store->is_saving();
+        },
+        bound_ms);
+}
 
 void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step) {
     const qint64 total_ms = std::llround(seconds * 1000.0);

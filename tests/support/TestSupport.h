@@ -75,6 +75,9 @@ struct TestServices {
 
     // Moves the clock and runs frames of `step` seconds until `seconds` have passed.
     void run(double seconds, double step = 1.0 / 60.0);
+    // Runs frames (without moving the clock) until the store's saves are written and reported;
+    // false when they are not within the bound.
+    bool wait_for_saves(int bound_ms = 20000);
 };
 
 // Moves the clock and runs frames of `step` seconds until `seconds` have passed.

@@ -1,0 +1,246 @@
+// DataStore: the file adapter that loads and saves the state files, and the saves that run off
+// the frame loop.
+#include "singletons/DataStore.h"
+
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "singletons/StateFiles.h"
+
+#include <atomic>
+
+namespace {
+
+// A refused file would be overwritten by the next save; keep its bytes once beside it.
+void keep_refused(const std::string& target_name, const QString& file_path,
+                  std::optional<std::string_view> bytes) {
+    const QString copy = file_path + QStringLiteral(".refused");
+    std::string text;
+    std::optional<StateFiles::WriteFailure> failure;
+    if (!bytes && StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
+        failure = StateFiles::WriteFailure{errno, "read"};
+    else if (!bytes)
+        failure = StateFiles::write_atomically(copy, text);
+    else
+        failure = StateFiles::write_atomically(copy, [&](StateFiles::ChunkWriter& out) {
+            out.write(bytes->data(), bytes->size());
+        });
+    if (failure)
+        Log::error(sformat("Could not keep the refused %s file as %s (err %d)", target_name.c_str(),
+                           to_std(copy).c_str(), failure->error_code));
+    else
+        Log::warning(sformat("Kept the refused %s file as %s", target_name.c_str(),
+                             to_std(copy).c_str()));
+}
+
+void log_parse_failure(const std::string& target_name, const QString& file_path) {
+    Log::error(sformat("Failed to parse JSON for %s from file: %s", target_name.c_str(),
+                       to_std(file_path).c_str()));
+}
+
+void log_loaded(const std::string& target_name, const QString& file_path) {
+    Log::debug(sformat("Loaded %s from file: %s", target_name.c_str(), to_std(file_path).c_str()));
+}
+
+void log_incompatible(const std::string& target_name, const QString& file_path) {
+    Log::warning(sformat("Incompatible schema for %s in file %s, not using the stored values.",
+                         target_name.c_str(), to_std(file_path).c_str()));
+}
+
+// Feeds the serializer's output to the file in chunks; the bytes are those of dump().
+class ChunkOutput final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit ChunkOutput(StateFiles::ChunkWriter& out) : m_out(out) {}
+    void write_character(char c) override { m_out.put(c); }
+    void write_characters(const char* s, std::size_t length) override { m_out.write(s, length); }
+
+private:
+    StateFiles::ChunkWriter& m_out;
+};
+
+// The writes of one save; neither logs, so either may run on the worker.
+std::optional<StateFiles::WriteFailure> write_record(const json& object, const QString& path) {
+    return StateFiles::write_atomically(path, [&object](StateFiles::ChunkWriter& out) {
+        // As dump(2): two-space indentation, and replacement keeps invalid UTF-8 from throwing.
+        nlohmann::detail::serializer<json> serializer(std::make_shared<ChunkOutput>(out), ' ',
+                                                      json::error_handler_t::replace);
+        serializer.dump(object, true, false, 2);
+    });
+}
+
+std::optional<StateFiles::WriteFailure> write_record(const SeriesStore& object,
+                                                     const QString& path) {
+    return StateFiles::write_atomically(path, [&object](StateFiles::ChunkWriter& out) {
+        object.print([&out](const char* data, size_t size) { out.write(data, size); }, true);
+    });
+}
+
+void log_write(const std::string& target, const QString& path,
+               const std::optional<StateFiles::WriteFailure>& failure) {
+    if (failure)
+        Log::error(sformat("File write open failed b/c err %d", failure->error_code));
+    else
+        Log::debug(sformat("Wrote %s file to %s", target.c_str(), to_std(path).c_str()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+json DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
+                                    const json& defaults) {
+    StateFiles::remove_stale_temporaries(file_path);
+    json parsed;
+    {
+        // Parsed straight from the file: the record is never held as text as well.
+        StateFiles::ChunkReader reader(file_path);
+        if (!reader.is_open())
+            return defaults;
+        parsed = json::parse(reader.begin(), reader.end(), nullptr, false);
+        if (reader.failed())
+            return defaults;
+    }
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        log_parse_failure(target_name, file_path);
+        keep_refused(target_name, file_path, std::nullopt);
+        return defaults;
+    }
+    const auto schema = parsed.find("schema");
+    if (schema == parsed.end() || (defaults.contains("schema") && *schema == defaults["schema"])) {
+        log_loaded(target_name, file_path);
+        return parsed;
+    }
+    log_incompatible(target_name, file_path);
+    keep_refused(target_name, file_path, std::nullopt);
+    return defaults;
+}
+
+SeriesStore DataStore::load_from_json_file(const std::string& target_name,
+                                           const QString& file_path,
+                                           const SeriesStore& defaults) {
+    StateFiles::remove_stale_temporaries(file_path);
+    // Mapped, not read: the parser takes the bytes straight from the page cache.
+    const StateFiles::MappedFile file(file_path, SeriesStore::parse_padding());
+    if (!file.is_open())
+        return defaults;
+    const std::string_view text(file.data(), file.size());
+
+    SeriesStore parsed;
+    if (SeriesStore::parse(file.data(), file.size(), parsed) != SeriesStore::ParseResult::Parsed) {
+        log_parse_failure(target_name, file_path);
+        keep_refused(target_name, file_path, text);
+        return defaults;
+    }
+    // The same rule as for a JSON record: no "schema", or the defaults' one.
+    const auto expected = defaults.others.find("schema");
+    const auto schema = parsed.others.find("schema");
+    const bool has_schema = schema != parsed.others.end() || parsed.maps.count("schema") != 0;
+    if (!has_schema || (expected != defaults.others.end() && schema != parsed.others.end() &&
+                        schema->second == expected->second)) {
+        log_loaded(target_name, file_path);
+        return parsed;
+    }
+    log_incompatible(target_name, file_path);
+    keep_refused(target_name, file_path, text);
+    return defaults;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving now
+
+bool DataStore::save_to_json_file(const std::string& target, const json& object,
+                                  const QString& file_path) {
+    const auto failure = write_record(object, file_path);
+    log_write(target, file_path, failure);
+    return !failure;
+}
+
+bool DataStore::save_to_json_file(const std::string& target, const SeriesStore& object,
+                                  const QString& file_path) {
+    const auto failure = write_record(object, file_path);
+    log_write(target, file_path, failure);
+    return !failure;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving off the frame loop
+
+// What one save writes, and what came of it. The worker fills in the results and then sets
+// `done`; the frame loop reads them only after it has seen `done`.
+struct DataStore::RunningSave {
+    SeriesStore data;
+    json settings;
+    QString data_path;
+    QString settings_path;
+    std::optional<StateFiles::WriteFailure> data_failure;
+    std::optional<StateFiles::WriteFailure> settings_failure;
+    std::atomic<bool> done{false};
+};
+
+void DataStore::SaveWatcher::process(double) { m_store.finish_save_if_done(false); }
+
+void DataStore::use_save_worker(SaveWorker& worker) {
+    // A save running on the old worker ends there first; one still due goes to the new one.
+    const bool again = m_save_again;
+    finish_save_if_done(true);
+    m_worker = &worker;
+    if (again) {
+        m_save_again = false;
+        start_save();
+    }
+}
+
+void DataStore::save_state_to_files() {
+    if (m_running_save) {
+        m_save_again = true;
+        return;
+    }
+    start_save();
+}
+
+void DataStore::start_save() {
+    if (!m_worker) {
+        m_own_worker = make_thread_save_worker();
+        m_worker = m_own_worker.get();
+    }
+    auto save = std::make_shared<RunningSave>();
+    // The snapshot: shared chunks of the series and a copy of the small records.
+    save->data = m_data.snapshot();
+    save->settings = settings;
+    save->data_path = m_paths.sensordata_file();
+    save->settings_path = m_paths.settings_file();
+    m_running_save = save;
+    m_frame_loop.add(&m_save_watcher);
+    m_worker->start([save] {
+        // The data record first, then the settings; a failure of one does not stop the other.
+        save->data_failure = write_record(save->data, save->data_path);
+        save->settings_failure = write_record(save->settings, save->settings_path);
+        save->done.store(true, std::memory_order_release);
+    });
+}
+
+bool DataStore::finish_save_if_done(bool wait) {
+    if (!m_running_save)
+        return false;
+    if (wait)
+        m_worker->wait_idle();
+    if (!m_running_save->done.load(std::memory_order_acquire))
+        return false;
+    const std::shared_ptr<RunningSave> save = std::move(m_running_save);
+    m_running_save.reset();
+    m_frame_loop.remove(&m_save_watcher);
+    log_write("sensordata", save->data_path, save->data_failure);
+    log_write("settings", save->settings_path, save->settings_failure);
+    if (m_save_again && !wait) {
+        m_save_again = false;
+        start_save();
+    }
+    return true;
+}
+
+void DataStore::save_state_to_files_and_wait() {
+    finish_save_if_done(true);
+    m_save_again = false;
+    save_to_json_file("sensordata", m_data, m_paths.sensordata_file());
+    save_to_json_file("settings", settings, m_paths.settings_file());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+// Where the store's saves are printed and written: a thread of the store's own in the app; a
+// test may hold the jobs and run them when it chooses.
+class SaveWorker {
+public:
+    virtual ~SaveWorker() = default;
+    // Runs the job away from the frame loop, after the jobs started before it.
+    virtual void start(std::function<void()> job) = 0;
+    // Returns once every job started so far has finished.
+    virtual void wait_idle() = 0;
+};
+
+// One worker thread, started on the first job.
+std::unique_ptr<SaveWorker> make_thread_save_worker();

@@ -150,6 +150,7 @@ void ResearchUploader::print_data_record(std::function<void(std::string)> then) 
     // a worker, and the sequence goes on back on this thread.
     std::shared_ptr<const SeriesStore> snapshot = m_store.data_snapshot();
     QPointer<ResearchUploader> self(this);
+    ++m_printing;
     QThreadPool::globalInstance()->start([snapshot, self, then = std::move(then)]() mutable {
         auto text = std::make_shared<std::string>();
         snapshot->print([&text](const char* data, size_t size) { text->append(data, size); },
@@ -157,8 +158,10 @@ void ResearchUploader::print_data_record(std::function<void(std::string)> then) 
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, text, then = std::move(then)] {
-                if (self)
-                    then(std::move(*text));
+                if (!self)
+                    return;
+                --self->m_printing;
+                then(std::move(*text));
             },
             Qt::QueuedConnection);
     });

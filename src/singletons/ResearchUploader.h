@@ -59,7 +59,7 @@ public:
     static double progress_percent(const nlohmann::json& progress, qint64 now_ms);
 
     // Uploads running now.
-    size_t running() const { return m_uploads.size(); }
+    size_t running() const { return m_uploads.size() + m_printing; }
 
 signals:
     void on_HTTP_upload_completed(bool success);
@@ -85,4 +85,6 @@ private:
     const Paths& m_paths;
     std::vector<std::unique_ptr<Upload>> m_uploads;
     bool m_daily_running = false;
+    // Data records being printed for a sequence, between its uploads.
+    size_t m_printing = 0;
 };

@@ -2,6 +2,211 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AppSettings</name>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="35"/>
+        <source>%1 (%2 kB)</source>
+        <translation>%1 (%2 kB)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="99"/>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="119"/>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="130"/>
+        <source>Sensors</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="142"/>
+        <source>Sensor settings</source>
+        <translation>Sensor settings</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="179"/>
+        <source>Household</source>
+        <translation>Household</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="184"/>
+        <source>People living here</source>
+        <translation>People living here</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="193"/>
+        <source>Research data</source>
+        <translation>Research data</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="197"/>
+        <source>Send the data every day</source>
+        <translation>Send the data every day</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="204"/>
+        <source>Include the app&apos;s log</source>
+        <translation>Include the app&apos;s log</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="211"/>
+        <source>Send the data now</source>
+        <translation>Send the data now</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="219"/>
+        <source>Hide what is sent</source>
+        <translation>Hide what is sent</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="219"/>
+        <source>What is sent?</source>
+        <translation>What is sent?</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="235"/>
+        <source>The upload service is not available.</source>
+        <translation>The upload service is not available.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="254"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="263"/>
+        <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
+        <translation>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="269"/>
+        <source>About the app</source>
+        <translation>About the app</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="288"/>
+        <source>When the mascot reacts</source>
+        <translation>When the mascot reacts</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="303"/>
+        <source>Cold below</source>
+        <translation>Cold below</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="303"/>
+        <location filename="../scenes/AppSettings.qml" line="304"/>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="304"/>
+        <source>Hot above</source>
+        <translation>Hot above</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="305"/>
+        <source>High power use</source>
+        <translation>High power use</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="305"/>
+        <location filename="../scenes/AppSettings.qml" line="306"/>
+        <location filename="../scenes/AppSettings.qml" line="313"/>
+        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="306"/>
+        <source>Very high power</source>
+        <translation>Very high power</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="307"/>
+        <source>High water use</source>
+        <translation>High water use</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="307"/>
+        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <source>l/h</source>
+        <translation>l/h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <source>Very high water use</source>
+        <translation>Very high water use</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="309"/>
+        <source>Much trash</source>
+        <translation>Much trash</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="309"/>
+        <location filename="../scenes/AppSettings.qml" line="310"/>
+        <source>per day</source>
+        <translation>per day</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="310"/>
+        <source>Very much trash</source>
+        <translation>Very much trash</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="311"/>
+        <source>Lights on above</source>
+        <translation>Lights on above</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="311"/>
+        <location filename="../scenes/AppSettings.qml" line="312"/>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="312"/>
+        <source>All lights on above</source>
+        <translation>All lights on above</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="313"/>
+        <source>Power of a lamp</source>
+        <translation>Power of a lamp</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <source>Power, all lamps</source>
+        <translation>Power, all lamps</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="342"/>
+        <source>Sending the data…</source>
+        <translation>Sending the data…</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="354"/>
+        <source>Upload progress</source>
+        <translation>Upload progress</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="369"/>
+        <source>Virhe</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="370"/>
+        <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
+        <translation>Sending failed. Try again later.</translation>
+    </message>
+</context>
+<context>
     <name>AppWindow</name>
     <message>
         <location filename="../shell/AppWindow.qml" line="15"/>
@@ -15,56 +220,639 @@
     </message>
 </context>
 <context>
-    <name>Monitor</name>
+    <name>Charts</name>
     <message>
-        <location filename="../scenes/Monitor.qml" line="317"/>
+        <location filename="../scenes/Charts.qml" line="18"/>
         <source>Temperature</source>
         <translation>Temperature</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="321"/>
-        <source>0 °C</source>
-        <translation>0 °C</translation>
+        <location filename="../scenes/Charts.qml" line="18"/>
+        <source>°C</source>
+        <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="324"/>
+        <location filename="../scenes/Charts.qml" line="19"/>
         <source>Electricity</source>
         <translation>Electricity</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="328"/>
-        <source>0 W</source>
-        <translation>0 W</translation>
+        <location filename="../scenes/Charts.qml" line="19"/>
+        <source>Wh</source>
+        <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="331"/>
+        <location filename="../scenes/Charts.qml" line="20"/>
         <source>Water</source>
         <translation>Water</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="335"/>
-        <source>0 l/h</source>
-        <translation>0 l/h</translation>
+        <location filename="../scenes/Charts.qml" line="20"/>
+        <source>l</source>
+        <translation>l</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="338"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>Trash</source>
         <translation>Trash</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="342"/>
-        <source>0 kg/d</source>
-        <translation>0 kg/d</translation>
+        <location filename="../scenes/Charts.qml" line="21"/>
+        <source>kg</source>
+        <translation>kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="345"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>Light</source>
         <translation>Light</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="349"/>
-        <source>0 lx</source>
-        <translation>0 lx</translation>
+        <location filename="../scenes/Charts.qml" line="22"/>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="25"/>
+        <source>6 h</source>
+        <translation>6 h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="25"/>
+        <source>the last 6 hours</source>
+        <translation>the last 6 hours</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="26"/>
+        <source>24 h</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="26"/>
+        <source>the last 24 hours</source>
+        <translation>the last 24 hours</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="27"/>
+        <source>3 days</source>
+        <translation>3 days</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="27"/>
+        <source>the last 3 days</source>
+        <translation>the last 3 days</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="28"/>
+        <source>Week</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="28"/>
+        <source>the last week</source>
+        <translation>the last week</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="29"/>
+        <source>30 days</source>
+        <translation>30 days</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="29"/>
+        <source>the last 30 days</source>
+        <translation>the last 30 days</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="40"/>
+        <source>cold</source>
+        <translation>cold</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="40"/>
+        <source>hot</source>
+        <translation>hot</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="140"/>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="273"/>
+        <source>%1 over %2</source>
+        <translation>%1 over %2</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="390"/>
+        <source>Choose a span above to see how it went.</source>
+        <translation>Choose a span above to see how it went.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="391"/>
+        <source>No readings of this kind in this span yet.</source>
+        <translation>No readings of this kind in this span yet.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <location filename="../objects/MessageBox.qml" line="11"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Monitor</name>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="205"/>
+        <source>Pet the mascot</source>
+        <translation>Pet the mascot</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="330"/>
+        <source>History of %1</source>
+        <translation>History of %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="358"/>
+        <source>Indoors now</source>
+        <translation>Indoors now</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="362"/>
+        <source>0 °C</source>
+        <translation>0 °C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="367"/>
+        <source>Electricity now</source>
+        <translation>Electricity now</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="376"/>
+        <source>Water now</source>
+        <translation>Water now</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="385"/>
+        <source>Trash per day</source>
+        <translation>Trash per day</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="389"/>
+        <source>0 kg</source>
+        <translation>0 kg</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="394"/>
+        <source>Light now</source>
+        <translation>Light now</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="398"/>
+        <source>0 lux</source>
+        <translation>0 lux</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="430"/>
+        <source>Not listening for sensors: port %1 is in use</source>
+        <translation>Not listening for sensors: port %1 is in use</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="462"/>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="486"/>
+        <source>Quiz</source>
+        <translation>Quiz</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="496"/>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="558"/>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="591"/>
+        <source>Play in %n min</source>
+        <translation>
+            <numerusform>Play in %n min</numerusform>
+            <numerusform>Play in %n min</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="592"/>
+        <source>Play opens after a quiz</source>
+        <translation>Play opens after a quiz</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="371"/>
+        <source>0 W</source>
+        <translation>0 W</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="380"/>
+        <source>0 l/h</source>
+        <translation>0 l/h</translation>
+    </message>
+</context>
+<context>
+    <name>Play</name>
+    <message>
+        <location filename="../scenes/Play.qml" line="176"/>
+        <source>Switch it off</source>
+        <translation>Switch it off</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="242"/>
+        <source>Pull the ball back and let go</source>
+        <translation>Pull the ball back and let go</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="317"/>
+        <source>Game time</source>
+        <translation>Game time</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="461"/>
+        <source>Hide-one game</source>
+        <translation>Hide-one game</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="469"/>
+        <source>Bounce game</source>
+        <translation>Bounce game</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="483"/>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="531"/>
+        <source>New record!</source>
+        <translation>New record!</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="539"/>
+        <source>Well played!</source>
+        <translation>Well played!</translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyPolicyLinkButton</name>
+    <message>
+        <location filename="../scenes/PrivacyPolicyLinkButton.qml" line="8"/>
+        <source>Privacy policy</source>
+        <translation>Privacy policy</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="154"/>
+        <source>never heard</source>
+        <translation>never heard</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="157"/>
+        <source>just now</source>
+        <translation>just now</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="159"/>
+        <source>%1 min ago</source>
+        <translation>%1 min ago</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="161"/>
+        <source>%1 h ago</source>
+        <translation>%1 h ago</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="162"/>
+        <source>%1 d ago</source>
+        <translation>%1 d ago</translation>
+    </message>
+</context>
+<context>
+    <name>Questionnaire</name>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="26"/>
+        <source>A fresh start! Every question you try teaches the whole house something.</source>
+        <translation>A fresh start! Every question you try teaches the whole house something.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="27"/>
+        <source>One right! Curious minds save energy.</source>
+        <translation>One right! Curious minds save energy.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="28"/>
+        <source>Two right. The mascot thanks you for trying!</source>
+        <translation>Two right. The mascot thanks you for trying!</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="29"/>
+        <source>Three right. You are warming up, just not the rooms.</source>
+        <translation>Three right. You are warming up, just not the rooms.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="30"/>
+        <source>Four right. Nice! Small habits add up.</source>
+        <translation>Four right. Nice! Small habits add up.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="31"/>
+        <source>Five right: half way to a home hero.</source>
+        <translation>Five right: half way to a home hero.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="32"/>
+        <source>Six right! You know your watts and litres.</source>
+        <translation>Six right! You know your watts and litres.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="33"/>
+        <source>Seven right! The mascot is impressed.</source>
+        <translation>Seven right! The mascot is impressed.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="34"/>
+        <source>Eight right! Your home is in good hands.</source>
+        <translation>Eight right! Your home is in good hands.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="35"/>
+        <source>Nine right! Nearly perfect, a true saver.</source>
+        <translation>Nine right! Nearly perfect, a true saver.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="36"/>
+        <source>All right! A champion of the household!</source>
+        <translation>All right! A champion of the household!</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="114"/>
+        <location filename="../scenes/Questionnaire.qml" line="298"/>
+        <source>Back to the home screen</source>
+        <translation>Back to the home screen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="123"/>
+        <source>Question %1 of %2</source>
+        <translation>Question %1 of %2</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="147"/>
+        <source>New questions ready</source>
+        <translation>New questions ready</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="166"/>
+        <source>Score %1</source>
+        <translation>Score %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="283"/>
+        <source>No questions today. Come back soon!</source>
+        <translation>No questions today. Come back soon!</translation>
+    </message>
+</context>
+<context>
+    <name>RealSpinBox</name>
+    <message>
+        <location filename="../objects/RealSpinBox.qml" line="67"/>
+        <source>Decrease %1</source>
+        <translation>Decrease %1</translation>
+    </message>
+    <message>
+        <location filename="../objects/RealSpinBox.qml" line="88"/>
+        <source>Increase %1</source>
+        <translation>Increase %1</translation>
+    </message>
+</context>
+<context>
+    <name>SensorSettings</name>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="55"/>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="75"/>
+        <location filename="../scenes/SensorSettings.qml" line="123"/>
+        <source>Sensors</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="87"/>
+        <source>Add a sensor</source>
+        <translation>Add a sensor</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="94"/>
+        <location filename="../scenes/SensorSettings.qml" line="422"/>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="164"/>
+        <source>(no name)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="195"/>
+        <source>No sensors yet</source>
+        <translation>No sensors yet</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="221"/>
+        <location filename="../scenes/SensorSettings.qml" line="237"/>
+        <source>Latest readings</source>
+        <translation>Latest readings</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="292"/>
+        <source>Sensor %1</source>
+        <translation>Sensor %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="293"/>
+        <source>Choose a sensor from the list</source>
+        <translation>Choose a sensor from the list</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="301"/>
+        <source>Report interval</source>
+        <translation>Report interval</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="301"/>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="304"/>
+        <source>Temperature correction</source>
+        <translation>Temperature correction</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="304"/>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <source>Energy per pulse</source>
+        <translation>Energy per pulse</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <source>Wh</source>
+        <translation>Wh</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="310"/>
+        <source>Water per pulse</source>
+        <translation>Water per pulse</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="310"/>
+        <location filename="../scenes/SensorSettings.qml" line="313"/>
+        <source>l</source>
+        <translation>l</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="313"/>
+        <source>Water per flush</source>
+        <translation>Water per flush</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="317"/>
+        <location filename="../scenes/SensorSettings.qml" line="330"/>
+        <source>Window of the room</source>
+        <translation>Window of the room</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="367"/>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="368"/>
+        <source>No window</source>
+        <translation>No window</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="369"/>
+        <source>North</source>
+        <translation>North</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="370"/>
+        <source>Northeast</source>
+        <translation>Northeast</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="371"/>
+        <source>East</source>
+        <translation>East</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="372"/>
+        <source>Southeast</source>
+        <translation>Southeast</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="373"/>
+        <source>South</source>
+        <translation>South</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="374"/>
+        <source>Southwest</source>
+        <translation>Southwest</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="375"/>
+        <source>West</source>
+        <translation>West</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="376"/>
+        <source>Northwest</source>
+        <translation>Northwest</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="380"/>
+        <source>What the sensor measures</source>
+        <translation>What the sensor measures</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="397"/>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="398"/>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="399"/>
+        <source>Door opening</source>
+        <translation>Door opening</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="400"/>
+        <source>Toilet flush</source>
+        <translation>Toilet flush</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="401"/>
+        <source>Electricity pulses</source>
+        <translation>Electricity pulses</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="402"/>
+        <source>Water pulses</source>
+        <translation>Water pulses</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="408"/>
+        <source>Save the sensor&apos;s settings</source>
+        <translation>Save the sensor&apos;s settings</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="420"/>
+        <source>Remove the sensor?</source>
+        <translation>Remove the sensor?</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="421"/>
+        <source>The sensor %1 and all its readings will be deleted.</source>
+        <translation>The sensor %1 and all its readings will be deleted.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="423"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="430"/>
+        <source>Adding a sensor</source>
+        <translation>Adding a sensor</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="431"/>
+        <source>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</source>
+        <translation>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,211 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fi">
 <context>
+    <name>AppSettings</name>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="35"/>
+        <source>%1 (%2 kB)</source>
+        <translation>%1 (%2 kt)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="99"/>
+        <source>Back</source>
+        <translation>Takaisin</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="119"/>
+        <source>Settings</source>
+        <translation>Asetukset</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="130"/>
+        <source>Sensors</source>
+        <translation>Anturit</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="142"/>
+        <source>Sensor settings</source>
+        <translation>Anturiasetukset</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="179"/>
+        <source>Household</source>
+        <translation>Kotitalous</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="184"/>
+        <source>People living here</source>
+        <translation>Asukkaita</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="193"/>
+        <source>Research data</source>
+        <translation>Tutkimusdata</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="197"/>
+        <source>Send the data every day</source>
+        <translation>Lähetä tiedot joka päivä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="204"/>
+        <source>Include the app&apos;s log</source>
+        <translation>Liitä mukaan sovelluksen loki</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="211"/>
+        <source>Send the data now</source>
+        <translation>Lähetä tiedot nyt</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="219"/>
+        <source>Hide what is sent</source>
+        <translation>Piilota lähetettävät</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="219"/>
+        <source>What is sent?</source>
+        <translation>Mitä lähetetään?</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="235"/>
+        <source>The upload service is not available.</source>
+        <translation>Lähetyspalvelu ei ole käytettävissä.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="254"/>
+        <source>About</source>
+        <translation>Tietoja</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="263"/>
+        <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
+        <translation>Zelvo pitää kotitaloudellesi seuraa ja näyttää, miten se voi. Se on osa kotien energiankäytön tutkimushanketta: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;lue tutkimuksesta&lt;/a&gt; tai &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;ota yhteyttä&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="269"/>
+        <source>About the app</source>
+        <translation>Tietoja sovelluksesta</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="288"/>
+        <source>When the mascot reacts</source>
+        <translation>Milloin maskotti reagoi</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="303"/>
+        <source>Cold below</source>
+        <translation>Kylmä alle</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="303"/>
+        <location filename="../scenes/AppSettings.qml" line="304"/>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="304"/>
+        <source>Hot above</source>
+        <translation>Kuuma yli</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="305"/>
+        <source>High power use</source>
+        <translation>Suuri sähkönkulutus</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="305"/>
+        <location filename="../scenes/AppSettings.qml" line="306"/>
+        <location filename="../scenes/AppSettings.qml" line="313"/>
+        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="306"/>
+        <source>Very high power</source>
+        <translation>Erittäin suuri sähkö</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="307"/>
+        <source>High water use</source>
+        <translation>Suuri vedenkulutus</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="307"/>
+        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <source>l/h</source>
+        <translation>l/h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <source>Very high water use</source>
+        <translation>Erittäin suuri vesi</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="309"/>
+        <source>Much trash</source>
+        <translation>Paljon roskia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="309"/>
+        <location filename="../scenes/AppSettings.qml" line="310"/>
+        <source>per day</source>
+        <translation>päivässä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="310"/>
+        <source>Very much trash</source>
+        <translation>Hyvin paljon roskia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="311"/>
+        <source>Lights on above</source>
+        <translation>Valot päällä yli</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="311"/>
+        <location filename="../scenes/AppSettings.qml" line="312"/>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="312"/>
+        <source>All lights on above</source>
+        <translation>Kaikki valot yli</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="313"/>
+        <source>Power of a lamp</source>
+        <translation>Lampun teho</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <source>Power, all lamps</source>
+        <translation>Teho, kaikki lamput</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="342"/>
+        <source>Sending the data…</source>
+        <translation>Lähetetään tietoja…</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="354"/>
+        <source>Upload progress</source>
+        <translation>Lähetyksen edistyminen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="369"/>
+        <source>Virhe</source>
+        <translation>Virhe</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="370"/>
+        <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
+        <translation>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</translation>
+    </message>
+</context>
+<context>
     <name>AppWindow</name>
     <message>
         <location filename="../shell/AppWindow.qml" line="15"/>
@@ -15,56 +220,639 @@
     </message>
 </context>
 <context>
-    <name>Monitor</name>
+    <name>Charts</name>
     <message>
-        <location filename="../scenes/Monitor.qml" line="317"/>
+        <location filename="../scenes/Charts.qml" line="18"/>
         <source>Temperature</source>
         <translation>Lämpötila</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="321"/>
-        <source>0 °C</source>
-        <translation>0 °C</translation>
+        <location filename="../scenes/Charts.qml" line="18"/>
+        <source>°C</source>
+        <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="324"/>
+        <location filename="../scenes/Charts.qml" line="19"/>
         <source>Electricity</source>
         <translation>Sähkö</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="328"/>
-        <source>0 W</source>
-        <translation>0 W</translation>
+        <location filename="../scenes/Charts.qml" line="19"/>
+        <source>Wh</source>
+        <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="331"/>
+        <location filename="../scenes/Charts.qml" line="20"/>
         <source>Water</source>
         <translation>Vesi</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="335"/>
-        <source>0 l/h</source>
-        <translation>0 l/h</translation>
+        <location filename="../scenes/Charts.qml" line="20"/>
+        <source>l</source>
+        <translation>l</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="338"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>Trash</source>
         <translation>Jäte</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="342"/>
-        <source>0 kg/d</source>
-        <translation>0 kg/vrk</translation>
+        <location filename="../scenes/Charts.qml" line="21"/>
+        <source>kg</source>
+        <translation>kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="345"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>Light</source>
         <translation>Valo</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="349"/>
-        <source>0 lx</source>
-        <translation>0 lx</translation>
+        <location filename="../scenes/Charts.qml" line="22"/>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="25"/>
+        <source>6 h</source>
+        <translation>6 h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="25"/>
+        <source>the last 6 hours</source>
+        <translation>viimeiset 6 tuntia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="26"/>
+        <source>24 h</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="26"/>
+        <source>the last 24 hours</source>
+        <translation>viimeiset 24 tuntia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="27"/>
+        <source>3 days</source>
+        <translation>3 vrk</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="27"/>
+        <source>the last 3 days</source>
+        <translation>viimeiset 3 vuorokautta</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="28"/>
+        <source>Week</source>
+        <translation>Viikko</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="28"/>
+        <source>the last week</source>
+        <translation>viimeinen viikko</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="29"/>
+        <source>30 days</source>
+        <translation>30 vrk</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="29"/>
+        <source>the last 30 days</source>
+        <translation>viimeiset 30 vuorokautta</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="40"/>
+        <source>cold</source>
+        <translation>kylmä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="40"/>
+        <source>hot</source>
+        <translation>kuuma</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="140"/>
+        <source>Back</source>
+        <translation>Takaisin</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="273"/>
+        <source>%1 over %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="390"/>
+        <source>Choose a span above to see how it went.</source>
+        <translation>Valitse ajanjakso yltä, niin näet miten on mennyt.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="391"/>
+        <source>No readings of this kind in this span yet.</source>
+        <translation>Tältä ajalta ei ole vielä lukemia.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <location filename="../objects/MessageBox.qml" line="11"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Monitor</name>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="205"/>
+        <source>Pet the mascot</source>
+        <translation>Silitä maskottia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="330"/>
+        <source>History of %1</source>
+        <translation>Historia: %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="358"/>
+        <source>Indoors now</source>
+        <translation>Sisällä nyt</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="362"/>
+        <source>0 °C</source>
+        <translation>0 °C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="367"/>
+        <source>Electricity now</source>
+        <translation>Sähkö nyt</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="376"/>
+        <source>Water now</source>
+        <translation>Vesi nyt</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="385"/>
+        <source>Trash per day</source>
+        <translation>Roskia päivässä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="389"/>
+        <source>0 kg</source>
+        <translation>0 kg</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="394"/>
+        <source>Light now</source>
+        <translation>Valo nyt</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="398"/>
+        <source>0 lux</source>
+        <translation>0 luksia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="430"/>
+        <source>Not listening for sensors: port %1 is in use</source>
+        <translation>Anturit eivät kuulu: portti %1 on varattu</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="462"/>
+        <source>History</source>
+        <translation>Historia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="486"/>
+        <source>Quiz</source>
+        <translation>Tietovisa</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="496"/>
+        <source>Settings</source>
+        <translation>Asetukset</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="558"/>
+        <source>Play</source>
+        <translation>Pelaa</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="591"/>
+        <source>Play in %n min</source>
+        <translation>
+            <numerusform>Peliin %n min</numerusform>
+            <numerusform>Peliin %n min</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="592"/>
+        <source>Play opens after a quiz</source>
+        <translation>Peli aukeaa tietovisan jälkeen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="371"/>
+        <source>0 W</source>
+        <translation>0 W</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="380"/>
+        <source>0 l/h</source>
+        <translation>0 l/h</translation>
+    </message>
+</context>
+<context>
+    <name>Play</name>
+    <message>
+        <location filename="../scenes/Play.qml" line="176"/>
+        <source>Switch it off</source>
+        <translation>Sammuta se</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="242"/>
+        <source>Pull the ball back and let go</source>
+        <translation>Vedä palloa taaksepäin ja päästä irti</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="317"/>
+        <source>Game time</source>
+        <translation>Peliaika</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="461"/>
+        <source>Hide-one game</source>
+        <translation>Piilopeli</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="469"/>
+        <source>Bounce game</source>
+        <translation>Pomppupeli</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="483"/>
+        <source>Back</source>
+        <translation>Takaisin</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="531"/>
+        <source>New record!</source>
+        <translation>Uusi ennätys!</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="539"/>
+        <source>Well played!</source>
+        <translation>Hyvin pelattu!</translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyPolicyLinkButton</name>
+    <message>
+        <location filename="../scenes/PrivacyPolicyLinkButton.qml" line="8"/>
+        <source>Privacy policy</source>
+        <translation>Tietosuojaseloste</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="154"/>
+        <source>never heard</source>
+        <translation>ei kuultu</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="157"/>
+        <source>just now</source>
+        <translation>juuri nyt</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="159"/>
+        <source>%1 min ago</source>
+        <translation>%1 min sitten</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="161"/>
+        <source>%1 h ago</source>
+        <translation>%1 h sitten</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="162"/>
+        <source>%1 d ago</source>
+        <translation>%1 pv sitten</translation>
+    </message>
+</context>
+<context>
+    <name>Questionnaire</name>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="26"/>
+        <source>A fresh start! Every question you try teaches the whole house something.</source>
+        <translation>Hyvä alku! Jokainen kokeiltu kysymys opettaa koko kotia.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="27"/>
+        <source>One right! Curious minds save energy.</source>
+        <translation>Yksi oikein! Utelias mieli säästää energiaa.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="28"/>
+        <source>Two right. The mascot thanks you for trying!</source>
+        <translation>Kaksi oikein. Maskotti kiittää yrityksestä!</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="29"/>
+        <source>Three right. You are warming up, just not the rooms.</source>
+        <translation>Kolme oikein. Sinä lämpenet, huoneet eivät.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="30"/>
+        <source>Four right. Nice! Small habits add up.</source>
+        <translation>Neljä oikein. Hienoa! Pienet tavat kasvavat isoiksi.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="31"/>
+        <source>Five right: half way to a home hero.</source>
+        <translation>Viisi oikein: puolimatkassa kodin sankariksi.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="32"/>
+        <source>Six right! You know your watts and litres.</source>
+        <translation>Kuusi oikein! Tunnet wattisi ja litrasi.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="33"/>
+        <source>Seven right! The mascot is impressed.</source>
+        <translation>Seitsemän oikein! Maskotti on vaikuttunut.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="34"/>
+        <source>Eight right! Your home is in good hands.</source>
+        <translation>Kahdeksan oikein! Kotisi on hyvissä käsissä.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="35"/>
+        <source>Nine right! Nearly perfect, a true saver.</source>
+        <translation>Yhdeksän oikein! Lähes täydellinen, todellinen säästäjä.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="36"/>
+        <source>All right! A champion of the household!</source>
+        <translation>Kaikki oikein! Kodin mestari!</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="114"/>
+        <location filename="../scenes/Questionnaire.qml" line="298"/>
+        <source>Back to the home screen</source>
+        <translation>Takaisin aloitusnäkymään</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="123"/>
+        <source>Question %1 of %2</source>
+        <translation>Kysymys %1/%2</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="147"/>
+        <source>New questions ready</source>
+        <translation>Uudet kysymykset valmiina</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="166"/>
+        <source>Score %1</source>
+        <translation>Pisteet %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="283"/>
+        <source>No questions today. Come back soon!</source>
+        <translation>Ei kysymyksiä tänään. Tule pian takaisin!</translation>
+    </message>
+</context>
+<context>
+    <name>RealSpinBox</name>
+    <message>
+        <location filename="../objects/RealSpinBox.qml" line="67"/>
+        <source>Decrease %1</source>
+        <translation>Pienennä: %1</translation>
+    </message>
+    <message>
+        <location filename="../objects/RealSpinBox.qml" line="88"/>
+        <source>Increase %1</source>
+        <translation>Suurenna: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SensorSettings</name>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="55"/>
+        <source>Back</source>
+        <translation>Takaisin</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="75"/>
+        <location filename="../scenes/SensorSettings.qml" line="123"/>
+        <source>Sensors</source>
+        <translation>Anturit</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="87"/>
+        <source>Add a sensor</source>
+        <translation>Lisää anturi</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="94"/>
+        <location filename="../scenes/SensorSettings.qml" line="422"/>
+        <source>Remove</source>
+        <translation>Poista</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="164"/>
+        <source>(no name)</source>
+        <translation>(nimetön)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="195"/>
+        <source>No sensors yet</source>
+        <translation>Ei vielä antureita</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="221"/>
+        <location filename="../scenes/SensorSettings.qml" line="237"/>
+        <source>Latest readings</source>
+        <translation>Viimeisimmät lukemat</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="292"/>
+        <source>Sensor %1</source>
+        <translation>Anturi %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="293"/>
+        <source>Choose a sensor from the list</source>
+        <translation>Valitse anturi listalta</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="301"/>
+        <source>Report interval</source>
+        <translation>Raportointiväli</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="301"/>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="304"/>
+        <source>Temperature correction</source>
+        <translation>Lämpötilan korjaus</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="304"/>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <source>Energy per pulse</source>
+        <translation>Energia per pulssi</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <source>Wh</source>
+        <translation>Wh</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="310"/>
+        <source>Water per pulse</source>
+        <translation>Vettä per pulssi</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="310"/>
+        <location filename="../scenes/SensorSettings.qml" line="313"/>
+        <source>l</source>
+        <translation>l</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="313"/>
+        <source>Water per flush</source>
+        <translation>Vettä per huuhtelu</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="317"/>
+        <location filename="../scenes/SensorSettings.qml" line="330"/>
+        <source>Window of the room</source>
+        <translation>Huoneen ikkuna</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="367"/>
+        <source>Unknown</source>
+        <translation>Ei tiedossa</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="368"/>
+        <source>No window</source>
+        <translation>Ei ikkunaa</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="369"/>
+        <source>North</source>
+        <translation>Pohjoinen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="370"/>
+        <source>Northeast</source>
+        <translation>Koillinen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="371"/>
+        <source>East</source>
+        <translation>Itä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="372"/>
+        <source>Southeast</source>
+        <translation>Kaakko</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="373"/>
+        <source>South</source>
+        <translation>Etelä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="374"/>
+        <source>Southwest</source>
+        <translation>Lounas</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="375"/>
+        <source>West</source>
+        <translation>Länsi</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="376"/>
+        <source>Northwest</source>
+        <translation>Luode</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="380"/>
+        <source>What the sensor measures</source>
+        <translation>Mitä anturi mittaa</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="397"/>
+        <source>Temperature</source>
+        <translation>Lämpötila</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="398"/>
+        <source>Brightness</source>
+        <translation>Valoisuus</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="399"/>
+        <source>Door opening</source>
+        <translation>Oven avaus</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="400"/>
+        <source>Toilet flush</source>
+        <translation>WC:n huuhtelu</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="401"/>
+        <source>Electricity pulses</source>
+        <translation>Sähköpulssit</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="402"/>
+        <source>Water pulses</source>
+        <translation>Vesipulssit</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="408"/>
+        <source>Save the sensor&apos;s settings</source>
+        <translation>Tallenna anturin asetukset</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="420"/>
+        <source>Remove the sensor?</source>
+        <translation>Poistetaanko anturi?</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="421"/>
+        <source>The sensor %1 and all its readings will be deleted.</source>
+        <translation>Anturi %1 ja kaikki sen lukemat poistetaan.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="423"/>
+        <source>Cancel</source>
+        <translation>Peruuta</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="430"/>
+        <source>Adding a sensor</source>
+        <translation>Anturin lisääminen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="431"/>
+        <source>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</source>
+        <translation>Kytke uusi anturi päälle laitteen lähellä: se ilmestyy listaan itsestään, kun se lähettää ensimmäisen lukemansa.</translation>
     </message>
 </context>
 </TS>

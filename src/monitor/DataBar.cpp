@@ -105,9 +105,9 @@ void DataBar::process(double delta) {
         update_freshness();
 
     const double target = m_store->get_current(type());
-    const double d = std::abs(m_value - target);
-    if (d > m_step - 0.01) {
-        const double move = std::max(m_step, d / 10.0);
+    const double distance = std::abs(m_value - target);
+    if (distance > m_step - 0.01) {
+        const double move = std::max(m_step, distance / 10.0);
         const double next = m_value < target ? m_value + move : m_value - move;
         set_value(std::max(next, 0.0));
         update_label_text();

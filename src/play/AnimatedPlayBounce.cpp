@@ -63,8 +63,8 @@ void AnimatedPlay::_physics_step() {
 void AnimatedPlay::_on_BallDragArea_pressed(QPointF position) {
     if (!is_started() || m_state != BOUNCE || m_dragging_arrow || !m_ball)
         return;
-    const QPointF d = position - m_ball->position();
-    if (std::hypot(d.x(), d.y()) < ball_width / 2)
+    const QPointF offset = position - m_ball->position();
+    if (std::hypot(offset.x(), offset.y()) < ball_width / 2)
         _start_ball_drag(position);
 }
 

@@ -308,12 +308,12 @@ void ResearchUploader::upload_to_HTTP_server() {
 }
 
 void ResearchUploader::upload_to_HTTP_server(Done done) {
-    _upload_JSON_to_HTTP_server("settings", settings_text(), [this, done](bool ok) {
-        if (!ok)
+    _upload_JSON_to_HTTP_server("settings", settings_text(), [this, done](bool settings_sent) {
+        if (!settings_sent)
             return done(false);
         print_data_record([this, done](std::string data) {
-            _upload_JSON_to_HTTP_server("data", data, [this, done](bool ok) {
-                if (!ok)
+            _upload_JSON_to_HTTP_server("data", data, [this, done](bool data_sent) {
+                if (!data_sent)
                     return done(false);
                 if (logs_allowed())
                     _upload_logs_to_HTTP_server(done);

@@ -107,14 +107,14 @@ SunPosition SunPositionCalc::get_sun_position(double unixtime, double lon, doubl
 double SunPositionCalc::calculate_brightness_multiplier(int window_count, int window_az,
                                                         double sun_elevation, double sun_azimuth,
                                                         double alpha) {
-    const double daylight = std::max(0.0, sun_elevation + LIGHT_BELOW_HORIZON);
+    const double light = std::max(0.0, sun_elevation + LIGHT_BELOW_HORIZON);
     if (window_count == 0)
         return 1.0;
     if (window_count == 1) {
         const int deg_delta = azimuth_delta(window_az, sun_azimuth);
         Log::print_line(sformat("waz=%d, saz=%f, delta=%d", window_az, sun_azimuth, deg_delta));
         const double azimuth_mult = 1.0 - deg_delta / 360.0;
-        return std::pow(1.0 / (1.0 + daylight * azimuth_mult), alpha);
+        return std::pow(1.0 / (1.0 + light * azimuth_mult), alpha);
     }
-    return std::pow(1.0 / (1.0 + daylight), alpha);
+    return std::pow(1.0 / (1.0 + light), alpha);
 }

@@ -153,9 +153,9 @@ TEST_P(ChartsSceneTest, OpenedByNameAfterABarItStartsPlain) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChartsSceneTest,
                          ::testing::Values(QSize(800, 480), QSize(1280, 800)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
+                         [](const auto& param_info) {
+                             return std::to_string(param_info.param.width()) + "x" +
+                                    std::to_string(param_info.param.height());
                          });
 
 } // namespace

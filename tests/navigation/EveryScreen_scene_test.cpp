@@ -78,7 +78,7 @@ TEST_P(EveryScreen, OpensAndRunsWithoutAWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryScreen, ::testing::ValuesIn(screen_names()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& param_info) { return param_info.param; });
 
 TEST(EveryScreenTable, FindsTheScreens) {
     const std::vector<std::string> names = screen_names();

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TlsRefusal{"UnknownCa", HttpsServer::Certificate::Localhost, false},
                       TlsRefusal{"WrongHost", HttpsServer::Certificate::OtherHost, true},
                       TlsRefusal{"Expired", HttpsServer::Certificate::Expired, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(HttpsClientTest, ASilentServerTimesOutOnTheAppClock) {
     HttpsServer server;

@@ -109,7 +109,7 @@ TEST_P(UploadRejected, LogsBodyAndCodeAndStopsTheSequence) {
 INSTANTIATE_TEST_SUITE_P(Codes, UploadRejected,
                          ::testing::Values(Rejection{"Found", 302}, Rejection{"NotFound", 404},
                                            Rejection{"ServerError", 500}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(UploadTest, ATrickledRejectionIsCutTenSecondsAfterReadingBegan) {
     server.handle_with([](const HttpRequest&) {
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Untrusted{"WrongHost", HttpsServer::Certificate::OtherHost, true, false},
                       Untrusted{"Expired", HttpsServer::Certificate::Expired, true, false},
                       Untrusted{"Refused", HttpsServer::Certificate::Localhost, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(UploadTest, WantedLogsWithoutALogFileFailAfterSettingsAndData) {
     s.store->settings["config"]["upload_logs"] = true;

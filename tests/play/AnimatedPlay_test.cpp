@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"juggle",
                  [](PlayFixture&, AnimatedPlay& p) { p.change_play_state_to(AnimatedPlay::JUGGLE); },
                  ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(PlayFrameTest, HintPointsAtTheOutlinesMeanPlusTheAreasPosition) {
     // Area 3 stands at (300, 50); its corners (0,0), (30,0), (0,60) average to (10, 20).

@@ -182,8 +182,8 @@ TEST_F(BounceTest, ThreeGoodBouncesThroughTheWorldEndAGameOfSix) {
     start_bounce();
     pull_and_release(QPointF(0, 10));
     sound_spy.clear();
-    for (int bounce = 1; bounce <= 3; ++bounce) {
-        SCOPED_TRACE(bounce);
+    for (int landing = 1; landing <= 3; ++landing) {
+        SCOPED_TRACE(landing);
         hold_above_head(80);
         double v_in = 0;
         const int shown = play.markers_shown();
@@ -197,9 +197,9 @@ TEST_F(BounceTest, ThreeGoodBouncesThroughTheWorldEndAGameOfSix) {
             },
             2.0));
         EXPECT_NEAR(v_in, 400, 30) << "entry speed";
-        EXPECT_EQ(play.markers_shown(), 6 - 2 * bounce);
-        if (bounce < 3) {
-            // Measured a frame before the entry, and gravity works on after the bounce.
+        EXPECT_EQ(play.markers_shown(), 6 - 2 * landing);
+        if (landing < 3) {
+            // Measured a frame before the entry, and gravity works on after the landing.
             const double v_out = PlayPhysics::velocity(body()).y();
             EXPECT_LT(v_out, -2 * v_in + 40);
             EXPECT_GT(v_out, -2 * v_in - 80);
@@ -210,7 +210,7 @@ TEST_F(BounceTest, ThreeGoodBouncesThroughTheWorldEndAGameOfSix) {
     EXPECT_EQ(play.ball(), nullptr);
     EXPECT_EQ(play.physics()->body_count(), 2);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"Ump", "Ump", "Ump", "Cheer"}));
-    EXPECT_LT(s.store->get_highscore("bounce"), 120.0);
+    EXPECT_LT(s.store->get_highscore("landing"), 120.0);
     run(5.0);
     EXPECT_EQ(play.ball(), nullptr) << "no new ball after the game";
 }

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"Forbidden", [](const HttpRequest&) { return HttpReply::answer(403); }, true, kFrame},
         Failure{"NoServer", {}, false, kFrame},
         Failure{"Silent", [](const HttpRequest&) { return HttpReply::silent(); }, true, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct Dropped {
     const char* name;
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         Dropped{"NotAList", R"({"question":"q","answers":["a"],"correct":0})"},
         Dropped{"OverOneMebibyte",
                 "[" + QByteArray(int(HttpsClient::MAX_GET_BODY), ' ') + "]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(QuestionnaireSync, AnUnwritableCopyLogsTheErrorAndStaysHidden) {
     primary.handle_with([](const HttpRequest&) { return serve(set_named("fresh")); });

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"CorrectAsReal", {"a", "b", "c"}, 2.0, "c"},
                       ShownCase{"FractionDropped", {"a", "b", "c"}, 1.7, "b"},
                       ShownCase{"TwoFilled", {"a", "b"}, 0, "a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Questionnaire, TheFillerIsShownForTwoAnswersAndCountsWrong) {
     QuizFixture f;

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"sensordata_top_level_number", false, "42", true},
         RefusedCase{"sensordata_settings_schema", false, "{\"schema\": \"1.11\"}", false},
         RefusedCase{"sensordata_list_schema", false, "{\"schema\": [\"1.1\"]}", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param_info) { return std::string(param_info.param.label); });
 
 TEST(DataStoreFiles, FileWithoutSchemaIsAcceptedWholeAndWrittenBackWithoutIt) {
     StoreFixture f;

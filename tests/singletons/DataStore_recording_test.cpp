@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {4.0, 4.03}, {0, 30}},
         RuleCase{"out_of_order_stamp_placed_after", "activity", {{50, 100}, {200, 10}}, {50, 200},
                  {100, 10}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param_info) { return std::string(param_info.param.label); });
 
 TEST(DataStoreRecording, LogLinesAndSilenceOfADuplicate) {
     StoreFixture f;

@@ -10,8 +10,8 @@ TEST(Translations, FinnishCatalogueIsBundledAndTranslatesTheMonitor) {
     QTranslator translator;
     ASSERT_TRUE(translator.load(QLocale(QLocale::Finnish), QStringLiteral("zelvo"),
                                 QStringLiteral("_"), QStringLiteral(":/qt/qml/Zelvo/i18n")));
-    EXPECT_EQ(translator.translate("Monitor", "Temperature"), QStringLiteral("Lämpötila"));
-    EXPECT_EQ(translator.translate("Monitor", "0 kg/d"), QStringLiteral("0 kg/vrk"));
+    EXPECT_EQ(translator.translate("Monitor", "Indoors now"), QStringLiteral("Sisällä nyt"));
+    EXPECT_EQ(translator.translate("Monitor", "Trash per day"), QStringLiteral("Roskia päivässä"));
 }
 
 TEST(Translations, EveryCatalogueIsComplete) {

@@ -210,7 +210,7 @@ TEST_F(BounceTest, ThreeGoodBouncesThroughTheWorldEndAGameOfSix) {
     EXPECT_EQ(play.ball(), nullptr);
     EXPECT_EQ(play.physics()->body_count(), 2);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"Ump", "Ump", "Ump", "Cheer"}));
-    EXPECT_LT(s.store->get_highscore("landing"), 120.0);
+    EXPECT_LT(s.store->get_highscore("bounce"), 120.0);
     run(5.0);
     EXPECT_EQ(play.ball(), nullptr) << "no new ball after the game";
 }

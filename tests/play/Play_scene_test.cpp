@@ -133,7 +133,9 @@ public:
 class PlaySceneTest : public ::testing::Test {
 protected:
     void SetUp() override { s.start(); }
-    json saved_settings() const {
+    json saved_settings() {
+        // Saves are written off the frame loop.
+        EXPECT_TRUE(s.wait_for_saves());
         return json::parse(read_file(s.paths.settings_file()).toStdString(), nullptr, false);
     }
     TestServices s;

@@ -108,11 +108,13 @@ protected:
         s.sensors->record_measurement_value("127.0.0.1", "v", "hall", 1024, 3.2,
                                             s.clock.unix_time());
     }
-    json saved_settings() const {
+    json saved_settings() {
+        EXPECT_TRUE(s.wait_for_saves()); // saves are written off the frame loop
         const QByteArray text = read_file(s.paths.settings_file());
         return text.isEmpty() ? json() : json::parse(text.toStdString());
     }
-    bool both_files_saved() const {
+    bool both_files_saved() {
+        EXPECT_TRUE(s.wait_for_saves());
         return QFile::exists(s.paths.settings_file()) && QFile::exists(s.paths.sensordata_file());
     }
     void remove_files() {

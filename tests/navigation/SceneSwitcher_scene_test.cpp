@@ -300,6 +300,19 @@ TEST_F(SceneSwitcherTest, ASwitchAskedForWhileAScreenOpensIsRefused) {
     EXPECT_EQ(window.contentItem()->childItems().size(), 1);
 }
 
+// A replaced screen's per-frame components leave the frames at once, not at its deferred delete.
+TEST_F(SceneSwitcherTest, AReplacedScreensFrameClientsLeaveTheLoopAtOnce) {
+    const size_t clients_before = s.loop.client_count();
+    ASSERT_TRUE(switcher.change_scene(QStringLiteral("Gliding")));
+    QPointer<QQuickItem> gliding = switcher.current_screen();
+    EXPECT_EQ(s.loop.client_count(), clients_before + 1);
+    ASSERT_TRUE(switcher.change_scene(QStringLiteral("AppSettings")));
+    ASSERT_TRUE(gliding); // not deleted yet
+    EXPECT_EQ(s.loop.client_count(), clients_before);
+    run_deferred_deletes();
+    EXPECT_FALSE(gliding);
+}
+
 // QML timers and animations of a replaced screen stop at once, not at its deferred delete.
 TEST_F(SceneSwitcherTest, AReplacedScreensQmlTimersAndAnimationsStopAtOnce) {
     ASSERT_TRUE(switcher.change_scene(QStringLiteral("Ticking")));

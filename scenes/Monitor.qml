@@ -530,17 +530,149 @@ Item {
             smooth: true
             cache: false
         }
-        Image {
-            id: warningIcon
-            objectName: "SensorStateWarning"
+        // The icon blinks; the place it blinks in takes a press all the time.
+        Item {
+            id: warningButton
+            objectName: "SensorWarningButton"
             width: 64 * monitor.u
             height: width
-            source: warningLogic.icon
-            visible: String(source) !== "" && warningLogic.shown
-            sourceSize.width: width
-            sourceSize.height: height
-            smooth: true
-            cache: false
+            visible: String(warningLogic.icon) !== ""
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Sensors that need a look")
+
+            Image {
+                id: warningIcon
+                objectName: "SensorStateWarning"
+                anchors.fill: parent
+                source: warningLogic.icon
+                visible: String(source) !== "" && warningLogic.shown
+                sourceSize.width: width
+                sourceSize.height: height
+                smooth: true
+                cache: false
+            }
+            MouseArea {
+                anchors.fill: parent
+                onPressed: statusList.open ? statusList.hide() : statusList.show()
+            }
+        }
+    }
+
+    // ---- What the warning icon warns of: the sensors lost or low on battery.
+    SensorStatusList {
+        id: statusList
+        objectName: "SensorStatusList"
+        data_store: DataStore
+        sensor_manager: SensorManager
+        frame_loop: FrameLoop
+        clock: Clock
+    }
+    Rectangle {
+        id: statusPanel
+        objectName: "SensorStatusPanel"
+        readonly property real padding: 14 * monitor.u
+        readonly property int maxRows: Math.max(1, Math.floor((monitor.height - y - monitor.margin
+                                                               - statusTitle.height - 3 * padding)
+                                                              / (56 * monitor.u)) - 1)
+        readonly property var rows: statusList.entries.slice(0, maxRows)
+        readonly property int hidden: statusList.entries.length - rows.length
+        visible: statusList.open
+        z: 5
+        anchors.right: statusIcons.left
+        anchors.rightMargin: 12 * monitor.u
+        y: statusIcons.y
+        width: Math.min(380 * monitor.u, monitor.width - barsCard.width - statusIcons.width
+                                          - 4 * monitor.margin)
+        height: statusColumn.implicitHeight + 2 * padding
+        radius: 18 * monitor.u
+        color: "#f7ffffff"
+        border.color: "#e8d3b6"
+        border.width: Math.max(1, 1.5 * monitor.u)
+
+        Column {
+            id: statusColumn
+            x: statusPanel.padding
+            y: statusPanel.padding
+            width: statusPanel.width - 2 * statusPanel.padding
+            spacing: 8 * monitor.u
+
+            Text {
+                id: statusTitle
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: qsTr("Sensors that need a look")
+                font.pixelSize: 22 * monitor.u
+                font.bold: true
+                color: monitor.ink
+            }
+            Text {
+                objectName: "SensorStatusAllFine"
+                visible: statusList.entries.length === 0
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: qsTr("Every sensor reports again.")
+                font.pixelSize: 18 * monitor.u
+                color: "#5a4330"
+            }
+            Repeater {
+                model: statusPanel.rows
+                Column {
+                    id: statusRow
+                    required property var modelData
+                    required property int index
+                    objectName: "SensorStatusRow_" + index
+                    readonly property string uuid: modelData.uuid
+                    width: statusColumn.width
+                    spacing: 2 * monitor.u
+
+                    Text {
+                        width: parent.width
+                        elide: Text.ElideMiddle
+                        text: statusRow.modelData.uuid
+                        font.pixelSize: 20 * monitor.u
+                        font.bold: true
+                        color: monitor.ink
+                    }
+                    Text {
+                        objectName: "SensorStatusDetail_" + statusRow.index
+                        readonly property var entry: statusRow.modelData
+                        readonly property string health: entry.lost && entry.low_battery
+                                                         ? qsTr("Lost, battery low")
+                                                         : entry.lost ? qsTr("Connection lost")
+                                                                      : qsTr("Battery low")
+                        readonly property string age: {
+                            switch (entry.age_unit) {
+                            case "seconds": return qsTr("last reading %n s ago", "", entry.age_count)
+                            case "minutes": return qsTr("last reading %n min ago", "", entry.age_count)
+                            case "hours": return qsTr("last reading %n h ago", "", entry.age_count)
+                            case "days": return qsTr("last reading %n days ago", "", entry.age_count)
+                            default: return qsTr("no reading yet")
+                            }
+                        }
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: health + " \u00b7 " + age
+                        font.pixelSize: 17 * monitor.u
+                        color: entry.lost ? "#b3261e" : "#8a5a00"
+                    }
+                }
+            }
+            Text {
+                visible: statusPanel.hidden > 0
+                width: parent.width
+                text: qsTr("and %n more", "", statusPanel.hidden)
+                font.pixelSize: 17 * monitor.u
+                color: "#5a4330"
+            }
+        }
+
+        // A tap anywhere on the panel closes it; it also closes by itself.
+        MouseArea {
+            objectName: "SensorStatusClose"
+            anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Close the sensor list")
+            onClicked: statusList.hide()
         }
     }
 
@@ -599,6 +731,57 @@ Item {
             id: countdownNudge
             NumberAnimation { target: countdownCard; property: "scale"; to: 1.15; duration: 120 }
             NumberAnimation { target: countdownCard; property: "scale"; to: 1.0; duration: 260 }
+        }
+    }
+    // ---- Night: while the mascot sleeps the whole screen rests under a dark veil. A touch
+    // lights it for a while; only a touch on the mascot also counts as a touch of it, so a hand
+    // looking for the light neither wakes the mascot nor opens another screen by chance.
+    NightDimmer {
+        id: nightDimmer
+        objectName: "NightDimmer"
+        state_machine: stateMachine
+        frame_loop: FrameLoop
+        clock: Clock
+    }
+    Item {
+        id: nightVeil
+        objectName: "NightVeil"
+        anchors.fill: parent
+        z: 100
+        opacity: nightDimmer.dimmed ? 1.0 : 0.0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 1200; easing.type: Easing.InOutQuad } }
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#e6050b1e" }
+                GradientStop { position: 1.0; color: "#d90a1430" }
+            }
+        }
+        Text {
+            objectName: "NightHint"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24 * monitor.u
+            text: qsTr("Touch to light the screen")
+            font.pixelSize: 20 * monitor.u
+            color: "#7f8fb8"
+        }
+    }
+    MouseArea {
+        id: nightTouch
+        objectName: "NightTouch"
+        anchors.fill: parent
+        z: 101
+        enabled: nightDimmer.dimmed
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Light the screen")
+        onPressed: mouse => {
+            nightDimmer.wake()
+            // On the mascot the press goes on to it, as any touch of the mascot does.
+            const point = nightTouch.mapToItem(touchArea, mouse.x, mouse.y)
+            mouse.accepted = !touchArea.contains(point)
         }
     }
 }

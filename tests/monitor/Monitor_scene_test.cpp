@@ -482,6 +482,11 @@ const Mood MOODS[] = {
     {"suffocating", [](MonitorScreen&, TestServices& s) { set(s, "water", 9.0); }},
 };
 
+bool night_veil_settled(const MonitorScreen& screen) {
+    const double target = screen.property("NightDimmer", "dimmed").toBool() ? 1.0 : 0.0;
+    return std::abs(screen.property("NightVeil", "opacity").toDouble() - target) < 1e-6;
+}
+
 TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
     QDir().mkpath(QStringLiteral(ZELVO_BINARY_DIR "/screenshots"));
     for (const Mood& mood : MOODS) {
@@ -504,6 +509,8 @@ TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
                                     kRenderWait));
         EXPECT_EQ(screen.property("mascot", "currentFrame").toInt(),
                   screen.property("mascot", "frameCount").toInt() - 1);
+        // The night veil (over "sleeping" only) has faded to where it goes.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return night_veil_settled(screen); }, kRenderWait));
         const QImage image = screen.grab();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(1024, 600));
@@ -570,6 +577,136 @@ TEST(MonitorMoodTest, UnderTheHighestWaterTheMoodKeepsItsFace) {
             QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-water-highest-%1.png")
                 .arg(QString::fromStdString(machine->state))));
     }
+}
+
+// Mean brightness of a picture, 0 to 255.
+double mean_gray(const QImage& image) {
+    double sum = 0.0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            sum += qGray(image.pixel(x, y));
+    return sum / (((image.height() + 3) / 4) * ((image.width() + 3) / 4));
+}
+
+size_t touches(TestServices& s) {
+    return read_series(*s.store, "activity", "touch_0").size();
+}
+
+TEST(MonitorNightTest, SleepDimsTheScreenATouchLightsItForAMinute) {
+    TestServices s;
+    s.start();
+    MonitorScreen screen(s, QSize(1024, 600));
+    ASSERT_TRUE(screen.opened);
+    screen.run(1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
+                                kRenderWait));
+    const double lit = mean_gray(screen.grab());
+    EXPECT_FALSE(screen.shown("NightVeil"));
+
+    set(s, "energy", 750.0);
+    ASSERT_TRUE(screen.run_frames_until([&] { return screen.machine()->state == "sleepy"; }, 15.0));
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool()) << "sleepy is no night yet";
+    set(s, "energy", 300.0);
+    ASSERT_TRUE(
+        screen.run_frames_until([&] { return screen.machine()->state == "sleeping"; }, 15.0));
+    screen.run(kFrame);
+    EXPECT_TRUE(screen.property("NightDimmer", "dimmed").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return night_veil_settled(screen); }, kRenderWait));
+    EXPECT_TRUE(screen.shown("NightVeil"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
+                                kRenderWait));
+    const QImage night = screen.grab();
+    EXPECT_LT(mean_gray(night), lit * 0.35) << "lit " << lit;
+    EXPECT_GT(mean_gray(night), 2.0) << "dim, not black";
+    EXPECT_TRUE(night.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-night.png")));
+
+    // A touch on a bar lights the screen; it neither opens the history nor counts as a touch
+    // of the mascot.
+    auto* bar = screen.find<QQuickItem>("ChartsPress_temperature");
+    ASSERT_NE(bar, nullptr);
+    screen.click_at(ScreenHarness::centre_of(*bar));
+    screen.run(kFrame);
+    EXPECT_EQ(screen.root(), screen.opened.data()) << "still on the monitor";
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
+    EXPECT_EQ(touches(s), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return night_veil_settled(screen); }, kRenderWait));
+    EXPECT_FALSE(screen.shown("NightVeil"));
+    EXPECT_TRUE(screen.grab().save(
+        QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-night-woken.png")));
+
+    // Lit for a minute while the mascot sleeps on, then dark again.
+    screen.run(59.0, 0.5);
+    EXPECT_EQ(screen.machine()->state, "sleeping");
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
+    screen.run(1.5, 0.5);
+    EXPECT_EQ(screen.machine()->state, "sleeping");
+    EXPECT_TRUE(screen.property("NightDimmer", "dimmed").toBool());
+
+    // A touch on the mascot in the dark lights the screen and is a touch of the mascot too.
+    ASSERT_TRUE(screen.click("MascotTouchArea"));
+    screen.run(kFrame);
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
+    EXPECT_EQ(touches(s), 1u);
+}
+
+TEST(MonitorSensorPanelTest, TheWarningOpensTheSensorsThatNeedALookAndClosesByItself) {
+    TestServices s;
+    s.start();
+    MonitorScreen screen(s, QSize(1024, 600));
+    ASSERT_TRUE(screen.opened);
+    screen.run(2.0, 0.5);
+    auto reading = [&](const char* uuid) {
+        s.sensors->record_measurement_value("10.0.0.3", "t", uuid, 1, 21.0, s.clock.unix_time());
+    };
+    reading("kitchen-3f2a");
+    reading("hall-91c0");
+    reading("attic-07de");
+    s.store->sensors()["hall-91c0"]["low_battery_warning"] = true;
+    // The kitchen's sensor falls silent past the longest report interval; the others report.
+    for (int i = 0; i < 4; ++i) {
+        screen.run(240.0, 1.0);
+        reading("hall-91c0");
+        reading("attic-07de");
+    }
+    screen.run(12.0, 0.5);
+    EXPECT_EQ(s.sensors->get_sensor_state("kitchen-3f2a"), SensorState::CONNECTION_LOST);
+    EXPECT_EQ(screen.source("SensorStateWarning"), ASSETS + "static/lowbat.png");
+    EXPECT_FALSE(screen.shown("SensorStatusPanel"));
+
+    auto* button = screen.find<QQuickItem>("SensorWarningButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->width(), 48.0);
+    // The icon blinks: a press lands while it is off as well as while it is on.
+    ASSERT_TRUE(screen.run_frames_until([&] { return !screen.shown("SensorStateWarning"); }, 2.0));
+    ASSERT_TRUE(screen.press("SensorWarningButton"));
+    ASSERT_TRUE(screen.release("SensorWarningButton"));
+    screen.run(kFrame);
+    ASSERT_TRUE(screen.shown("SensorStatusPanel"));
+    EXPECT_EQ(screen.property("SensorStatusRow_0", "uuid").toString(), "kitchen-3f2a");
+    EXPECT_EQ(screen.text("SensorStatusDetail_0"),
+              QString::fromUtf8("Connection lost \u00b7 last reading 16 min ago"));
+    EXPECT_EQ(screen.property("SensorStatusRow_1", "uuid").toString(), "hall-91c0");
+    EXPECT_TRUE(screen.text("SensorStatusDetail_1")
+                    .startsWith(QString::fromUtf8("Battery low \u00b7 last reading ")))
+        << screen.text("SensorStatusDetail_1").toStdString();
+    EXPECT_EQ(screen.find("SensorStatusRow_2"), nullptr) << "the attic is fine";
+    EXPECT_FALSE(screen.shown("SensorStatusAllFine"));
+    QTest::qWait(50); // a frame rendered with the panel
+    EXPECT_TRUE(screen.grab().save(
+        QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-sensor-panel.png")));
+
+    screen.run(9.5, 0.5);
+    EXPECT_TRUE(screen.shown("SensorStatusPanel"));
+    screen.run(1.0, 0.5);
+    EXPECT_FALSE(screen.shown("SensorStatusPanel")) << "closed by itself after ten seconds";
+
+    // Opened again and closed by a tap on it.
+    ASSERT_TRUE(screen.click("SensorWarningButton"));
+    screen.run(kFrame);
+    ASSERT_TRUE(screen.shown("SensorStatusPanel"));
+    ASSERT_TRUE(screen.click("SensorStatusClose"));
+    screen.run(kFrame);
+    EXPECT_FALSE(screen.shown("SensorStatusPanel"));
 }
 
 } // namespace

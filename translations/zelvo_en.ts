@@ -433,12 +433,88 @@
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="558"/>
+        <location filename="../scenes/Monitor.qml" line="541"/>
+        <location filename="../scenes/Monitor.qml" line="603"/>
+        <source>Sensors that need a look</source>
+        <translation>Sensors that need a look</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="613"/>
+        <source>Every sensor reports again.</source>
+        <translation>Every sensor reports again.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="640"/>
+        <source>Lost, battery low</source>
+        <translation>Lost, battery low</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="641"/>
+        <source>Connection lost</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="642"/>
+        <source>Battery low</source>
+        <translation>Battery low</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="645"/>
+        <source>last reading %n s ago</source>
+        <translation>
+            <numerusform>last reading %n s ago</numerusform>
+            <numerusform>last reading %n s ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="646"/>
+        <source>last reading %n min ago</source>
+        <translation>
+            <numerusform>last reading %n min ago</numerusform>
+            <numerusform>last reading %n min ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="647"/>
+        <source>last reading %n h ago</source>
+        <translation>
+            <numerusform>last reading %n h ago</numerusform>
+            <numerusform>last reading %n h ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="648"/>
+        <source>last reading %n days ago</source>
+        <translation>
+            <numerusform>last reading %n days ago</numerusform>
+            <numerusform>last reading %n days ago</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="649"/>
+        <source>no reading yet</source>
+        <translation>no reading yet</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="663"/>
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="674"/>
+        <source>Close the sensor list</source>
+        <translation>Close the sensor list</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="690"/>
         <source>Play</source>
         <translation>Play</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="591"/>
+        <location filename="../scenes/Monitor.qml" line="723"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Play in %n min</numerusform>
@@ -446,9 +522,19 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="592"/>
+        <location filename="../scenes/Monitor.qml" line="724"/>
         <source>Play opens after a quiz</source>
         <translation>Play opens after a quiz</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="767"/>
+        <source>Touch to light the screen</source>
+        <translation>Touch to light the screen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="779"/>
+        <source>Light the screen</source>
+        <translation>Light the screen</translation>
     </message>
     <message>
         <location filename="../scenes/Monitor.qml" line="371"/>

@@ -433,12 +433,88 @@
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="558"/>
+        <location filename="../scenes/Monitor.qml" line="541"/>
+        <location filename="../scenes/Monitor.qml" line="603"/>
+        <source>Sensors that need a look</source>
+        <translation>Anturit, jotka kaipaavat huomiota</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="613"/>
+        <source>Every sensor reports again.</source>
+        <translation>Kaikki anturit raportoivat taas.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="640"/>
+        <source>Lost, battery low</source>
+        <translation>Yhteys katkennut, paristo vähissä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="641"/>
+        <source>Connection lost</source>
+        <translation>Yhteys katkennut</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="642"/>
+        <source>Battery low</source>
+        <translation>Paristo vähissä</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="645"/>
+        <source>last reading %n s ago</source>
+        <translation>
+            <numerusform>viimeisin lukema %n s sitten</numerusform>
+            <numerusform>viimeisin lukema %n s sitten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="646"/>
+        <source>last reading %n min ago</source>
+        <translation>
+            <numerusform>viimeisin lukema %n min sitten</numerusform>
+            <numerusform>viimeisin lukema %n min sitten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="647"/>
+        <source>last reading %n h ago</source>
+        <translation>
+            <numerusform>viimeisin lukema %n h sitten</numerusform>
+            <numerusform>viimeisin lukema %n h sitten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="648"/>
+        <source>last reading %n days ago</source>
+        <translation>
+            <numerusform>viimeisin lukema %n päivää sitten</numerusform>
+            <numerusform>viimeisin lukema %n päivää sitten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="649"/>
+        <source>no reading yet</source>
+        <translation>ei vielä lukemaa</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="663"/>
+        <source>and %n more</source>
+        <translation>
+            <numerusform>ja %n muuta</numerusform>
+            <numerusform>ja %n muuta</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="674"/>
+        <source>Close the sensor list</source>
+        <translation>Sulje anturilista</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="690"/>
         <source>Play</source>
         <translation>Pelaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="591"/>
+        <location filename="../scenes/Monitor.qml" line="723"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Peliin %n min</numerusform>
@@ -446,9 +522,19 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="592"/>
+        <location filename="../scenes/Monitor.qml" line="724"/>
         <source>Play opens after a quiz</source>
         <translation>Peli aukeaa tietovisan jälkeen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="767"/>
+        <source>Touch to light the screen</source>
+        <translation>Kosketa, niin näyttö syttyy</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="779"/>
+        <source>Light the screen</source>
+        <translation>Sytytä näyttö</translation>
     </message>
     <message>
         <location filename="../scenes/Monitor.qml" line="371"/>

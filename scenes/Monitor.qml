@@ -574,7 +574,9 @@ Item {
         readonly property int maxRows: Math.max(1, Math.floor((monitor.height - y - monitor.margin
                                                                - statusTitle.height - 3 * padding)
                                                               / (56 * monitor.u)) - 1)
-        readonly property var rows: statusList.entries.slice(0, maxRows)
+        // A plain array: the list sliced to the rows that fit.
+        readonly property var allEntries: statusList.entries
+        readonly property var rows: allEntries.slice(0, maxRows)
         readonly property int hidden: statusList.entries.length - rows.length
         visible: statusList.open
         z: 5
@@ -591,6 +593,9 @@ Item {
 
         Column {
             id: statusColumn
+            // Read by the rows, which cannot see the screen's ids.
+            readonly property real u: monitor.u
+            readonly property color ink: monitor.ink
             x: statusPanel.padding
             y: statusPanel.padding
             width: statusPanel.width - 2 * statusPanel.padding
@@ -622,16 +627,17 @@ Item {
                     required property int index
                     objectName: "SensorStatusRow_" + index
                     readonly property string uuid: modelData.uuid
-                    width: statusColumn.width
-                    spacing: 2 * monitor.u
+                    readonly property var column: parent
+                    width: column ? column.width : 0
+                    spacing: 2 * (column ? column.u : 1)
 
                     Text {
                         width: parent.width
                         elide: Text.ElideMiddle
                         text: statusRow.modelData.uuid
-                        font.pixelSize: 20 * monitor.u
+                        font.pixelSize: 20 * (statusRow.column ? statusRow.column.u : 1)
                         font.bold: true
-                        color: monitor.ink
+                        color: statusRow.column ? statusRow.column.ink : "black"
                     }
                     Text {
                         objectName: "SensorStatusDetail_" + statusRow.index
@@ -652,7 +658,7 @@ Item {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: health + " \u00b7 " + age
-                        font.pixelSize: 17 * monitor.u
+                        font.pixelSize: 17 * (statusRow.column ? statusRow.column.u : 1)
                         color: entry.lost ? "#b3261e" : "#8a5a00"
                     }
                 }
@@ -762,8 +768,8 @@ Item {
         Text {
             objectName: "NightHint"
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 24 * monitor.u
+            // Under the clock, clear of the mascot.
+            y: 84 * monitor.u
             text: qsTr("Touch to light the screen")
             font.pixelSize: 20 * monitor.u
             color: "#7f8fb8"

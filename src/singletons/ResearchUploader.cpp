@@ -19,12 +19,11 @@ using nlohmann::json;
 // for a rejection the reading of its body.
 class ResearchUploader::Upload : public QObject, public FrameClient {
 public:
-    Upload(ResearchUploader& owner, std::string target, const std::string& json_text, Done done)
+    // `body` is the whole multipart body, built beforehand.
+    Upload(ResearchUploader& owner, std::string target, QByteArray body, Done done)
         : m_owner(owner), m_target(std::move(target)), m_done(std::move(done)),
-          m_loop(&owner.m_https.frame_loop()) {
-        const Clock& clock = owner.m_clock;
-        m_start_ms = clock.tick_msecs();
-        m_body = multipart_body(owner.file_name(m_target), json_text);
+          m_loop(&owner.m_https.frame_loop()), m_body(std::move(body)) {
+        m_start_ms = owner.m_clock.tick_msecs();
         m_exchange = owner.m_https.post(owner.m_https.research_url(QString::fromLatin1(UPLOAD_PATH)),
                                         {{"Content-Type", content_type_header()}}, m_body);
         m_loop->add(this);
@@ -145,23 +144,26 @@ void ResearchUploader::ensure_progress() {
             progress[key] = value;
 }
 
-void ResearchUploader::print_data_record(std::function<void(std::string)> then) {
-    // Years of history print for a second or more: the snapshot is taken here, the text made on
+void ResearchUploader::print_data_body(const std::string& file_name,
+                                       std::function<void(QByteArray)> then) {
+    // Years of history print for a second or more and make a body of tens of megabytes, which
+    // takes longer than a frame even to copy: the snapshot is taken here, the whole body made on
     // a worker, and the sequence goes on back on this thread.
     std::shared_ptr<const SeriesStore> snapshot = m_store.data_snapshot();
     QPointer<ResearchUploader> self(this);
     ++m_printing;
-    QThreadPool::globalInstance()->start([snapshot, self, then = std::move(then)]() mutable {
-        auto text = std::make_shared<std::string>();
-        snapshot->print([&text](const char* data, size_t size) { text->append(data, size); },
+    QThreadPool::globalInstance()->start([snapshot, self, file_name, then = std::move(then)]() mutable {
+        auto body = std::make_shared<QByteArray>(multipart_head(file_name));
+        snapshot->print([&body](const char* data, size_t size) { body->append(data, qsizetype(size)); },
                         false);
+        body->append(multipart_tail());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, text, then = std::move(then)] {
+            [self, body, then = std::move(then)] {
                 if (!self)
                     return;
                 --self->m_printing;
-                then(std::move(*text));
+                then(std::move(*body));
             },
             Qt::QueuedConnection);
     });
@@ -185,16 +187,23 @@ QByteArray ResearchUploader::content_type_header() {
     return QByteArray("multipart/form-data; boundary=\"") + BOUNDARY + "\"";
 }
 
+QByteArray ResearchUploader::multipart_head(const std::string& file_name) {
+    QByteArray head = QByteArray("\r\n--") + BOUNDARY + "\r\n";
+    head += QByteArray("Content-Disposition: form-data; name=\"") + FORM_FIELD + "\"; ";
+    head += "filename=\"" + QByteArray::fromStdString(file_name) + "\"\r\n";
+    head += "Content-Type: application/json\r\n\r\n";
+    return head;
+}
+
+QByteArray ResearchUploader::multipart_tail() { return QByteArray("\r\n--") + BOUNDARY + "--\r\n"; }
+
 QByteArray ResearchUploader::multipart_body(const std::string& file_name,
                                             const std::string& json_text) {
-    QByteArray body;
-    body.reserve(qsizetype(json_text.size() + file_name.size() + 256));
-    body += QByteArray("\r\n--") + BOUNDARY + "\r\n";
-    body += QByteArray("Content-Disposition: form-data; name=\"") + FORM_FIELD + "\"; ";
-    body += "filename=\"" + QByteArray::fromStdString(file_name) + "\"\r\n";
-    body += "Content-Type: application/json\r\n\r\n";
+    QByteArray body = multipart_head(file_name);
+    const QByteArray tail = multipart_tail();
+    body.reserve(body.size() + qsizetype(json_text.size()) + tail.size());
     body.append(json_text.data(), qsizetype(json_text.size()));
-    body += QByteArray("\r\n--") + BOUNDARY + "--\r\n";
+    body += tail;
     return body;
 }
 
@@ -249,7 +258,11 @@ void ResearchUploader::finished(Upload* upload, bool success, const Done& done) 
 
 void ResearchUploader::_upload_JSON_to_HTTP_server(const std::string& target,
                                                    const std::string& json_text, Done done) {
-    m_uploads.push_back(std::make_unique<Upload>(*this, target, json_text, std::move(done)));
+    start_upload(target, multipart_body(file_name(target), json_text), std::move(done));
+}
+
+void ResearchUploader::start_upload(const std::string& target, QByteArray body, Done done) {
+    m_uploads.push_back(std::make_unique<Upload>(*this, target, std::move(body), std::move(done)));
 }
 
 std::optional<std::string> ResearchUploader::logs_text(const char** problem) const {
@@ -311,8 +324,8 @@ void ResearchUploader::upload_to_HTTP_server(Done done) {
     _upload_JSON_to_HTTP_server("settings", settings_text(), [this, done](bool ok) {
         if (!ok)
             return done(false);
-        print_data_record([this, done](std::string data) {
-            _upload_JSON_to_HTTP_server("data", data, [this, done](bool ok) {
+        print_data_body(file_name("data"), [this, done](QByteArray body) {
+            start_upload("data", std::move(body), [this, done](bool ok) {
                 if (!ok)
                     return done(false);
                 if (logs_allowed())

@@ -46,8 +46,8 @@ int main(int argc, char* argv[]) {
     paths.ensure_dirs();
 
     QStringList problems;
-    ProjectSettings project = ProjectSettings::load(
-        ProjectSettings::bundled_path(), paths.project_settings_override(), &problems);
+    ProjectSettings project = ProjectSettings::load(ProjectSettings::bundled_path(),
+                                                    paths.project_settings_override(), &problems);
     QString option_error;
     if (!project.apply_arguments(QCoreApplication::arguments().mid(1), &option_error)) {
         std::fprintf(stderr, "zelvo: %s\n", qPrintable(option_error));

@@ -28,8 +28,7 @@ inline bool write_year_record(DataStore& store, const QString& path, qint64 end)
     for (const char* type : DataStore::SENSOR_TYPES) {
         for (int n = 0; n < YEAR_SERIES_PER_TYPE; ++n) {
             const std::string uuid = "sensor" + std::to_string(n);
-            series_storage::Series& series =
-                record.maps[type][uuid + "_" + std::to_string(1 << n)];
+            series_storage::Series& series = record.maps[type][uuid + "_" + std::to_string(1 << n)];
             series.members = record.maps[type]["DUMMY0"].members;
             series.members["uuid"] = uuid;
             series.members["code"] = 1 << n;

@@ -1,5 +1,6 @@
 // Frame times of the monitor screen on the software renderer while readings pour in.
 // Each frame: one step of the frame loop, then a full render of the window.
+#include "YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -10,7 +11,6 @@
 #include "singletons/DataStore.h"
 #include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
-#include "YearRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +53,8 @@ double percentile(std::vector<double> values, double p) {
 int recorded_points(const DataStore& store) {
     int points = 0;
     for (const char* type : DataStore::SENSOR_TYPES)
-        store.for_each_series(type, [&](const SeriesView& series) { points += int(series.size()); });
+        store.for_each_series(type,
+                              [&](const SeriesView& series) { points += int(series.size()); });
     return points;
 }
 
@@ -187,8 +188,8 @@ int main(int argc, char** argv) {
         if (i % 30 == 0) {
             // 12, 21, 30 degrees in turn, a few seconds each.
             const double degrees = 12.0 + 9.0 * ((i / 240) % 3);
-            const QByteArray datagram = "t,1,living-room," + QByteArray::number(degrees, 'f', 2) +
-                                        "\n";
+            const QByteArray datagram =
+                "t,1,living-room," + QByteArray::number(degrees, 'f', 2) + "\n";
             peer.writeDatagram(datagram, QHostAddress::LocalHost, server.port());
         }
         clock.advance_msecs(qint64(std::lround(FRAME * 1000)));

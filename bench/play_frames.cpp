@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the play screen did not open\n");
         return 1;
     }
-    auto* play = switcher.current_screen()->findChild<AnimatedPlay*>(QStringLiteral("AnimatedPlay"));
+    auto* play =
+        switcher.current_screen()->findChild<AnimatedPlay*>(QStringLiteral("AnimatedPlay"));
     if (!play)
         return 1;
     window.show();

@@ -1,6 +1,7 @@
-// A year of history (2.6 million points in the app's own file format, bench/YearRecord.h) through the store's
-// state-file path, beside the JSON library doing the same work on the same record in the same
-// run. Each part runs in a child process of its own, so one's memory does not hide another's.
+// A year of history (2.6 million points in the app's own file format, bench/YearRecord.h) through
+// the store's state-file path, beside the JSON library doing the same work on the same record in
+// the same run. Each part runs in a child process of its own, so one's memory does not hide
+// another's.
 //
 //   state_files                 makes the record, runs every part, prints the figures beside
 //                               their targets; exits non-zero when one is missed
@@ -11,6 +12,7 @@
 //     save       the store's save off the frame loop (frames running, readings recorded) and
 //                the library's dump(2) + write + fsync, in turns
 
+#include "YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -18,7 +20,6 @@
 #include "platform/Random.h"
 #include "singletons/DataStore.h"
 #include "singletons/StateFiles.h"
-#include "YearRecord.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

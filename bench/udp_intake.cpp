@@ -5,12 +5,12 @@
 //   build-bench/bench/udp_intake [seconds-per-run]
 
 #include "platform/Clock.h"
-#include "singletons/DataStore.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/LogFile.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "singletons/DataStore.h"
 #include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
 
@@ -64,7 +64,8 @@ std::string reading_text(int sensor, long n) {
     if (sensor % 2 == 0) // energy pulses: every reading is a new point
         std::snprintf(text, sizeof text, "e,64,bench-%d,%ld\n", sensor, 1 + n % 1000);
     else // temperature, a step of 0.2 so that no reading is folded into the last point
-        std::snprintf(text, sizeof text, "t,1,bench-%d,%.1f\n", sensor, 15.0 + double(n % 100) * 0.2);
+        std::snprintf(text, sizeof text, "t,1,bench-%d,%.1f\n", sensor,
+                      15.0 + double(n % 100) * 0.2);
     return text;
 }
 

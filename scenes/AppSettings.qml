@@ -320,46 +320,10 @@ Rectangle {
     // ---- The upload's overlay and its failure message.
     UploadProgressRoot {
         id: progress
-        objectName: "UploadProgressRoot"
-        data_store: DataStore
-        frame_loop: FrameLoop
-        clock: Clock
+        u: screen.u
+        // All input to the window is off while the upload runs.
+        abortable: false
         shown: root.uploading
-    }
-    Rectangle {
-        objectName: "UploadProgressOverlay"
-        anchors.fill: parent
-        visible: progress.shown
-        color: "#aa000000"
-        z: 50
-        Column {
-            anchors.centerIn: parent
-            width: parent.width * 0.6
-            spacing: 16 * screen.u
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: qsTr("Sending the data…")
-                color: "#ffffff"
-                font.pixelSize: 26 * screen.u
-                font.bold: true
-            }
-            Rectangle {
-                objectName: "UploadProgressBar"
-                width: parent.width
-                height: 28 * screen.u
-                radius: height / 2
-                color: "#3b3531"
-                Accessible.role: Accessible.ProgressBar
-                Accessible.name: qsTr("Upload progress")
-                Rectangle {
-                    width: parent.width * progress.value / 100
-                    height: parent.height
-                    radius: height / 2
-                    color: "#7cc48a"
-                }
-            }
-        }
     }
 
     MessageBox {

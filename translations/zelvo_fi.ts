@@ -186,22 +186,12 @@
         <translation>Teho, kaikki lamput</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="342"/>
-        <source>Sending the data…</source>
-        <translation>Lähetetään tietoja…</translation>
-    </message>
-    <message>
-        <location filename="../scenes/AppSettings.qml" line="354"/>
-        <source>Upload progress</source>
-        <translation>Lähetyksen edistyminen</translation>
-    </message>
-    <message>
-        <location filename="../scenes/AppSettings.qml" line="369"/>
+        <location filename="../scenes/AppSettings.qml" line="333"/>
         <source>Virhe</source>
         <translation>Virhe</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="370"/>
+        <location filename="../scenes/AppSettings.qml" line="334"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</translation>
     </message>
@@ -434,32 +424,32 @@
     </message>
     <message>
         <location filename="../scenes/Monitor.qml" line="541"/>
-        <location filename="../scenes/Monitor.qml" line="603"/>
+        <location filename="../scenes/Monitor.qml" line="608"/>
         <source>Sensors that need a look</source>
         <translation>Anturit, jotka kaipaavat huomiota</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="613"/>
+        <location filename="../scenes/Monitor.qml" line="618"/>
         <source>Every sensor reports again.</source>
         <translation>Kaikki anturit raportoivat taas.</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="640"/>
+        <location filename="../scenes/Monitor.qml" line="646"/>
         <source>Lost, battery low</source>
         <translation>Yhteys katkennut, paristo vähissä</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="641"/>
+        <location filename="../scenes/Monitor.qml" line="647"/>
         <source>Connection lost</source>
         <translation>Yhteys katkennut</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="642"/>
+        <location filename="../scenes/Monitor.qml" line="648"/>
         <source>Battery low</source>
         <translation>Paristo vähissä</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="645"/>
+        <location filename="../scenes/Monitor.qml" line="651"/>
         <source>last reading %n s ago</source>
         <translation>
             <numerusform>viimeisin lukema %n s sitten</numerusform>
@@ -467,7 +457,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="646"/>
+        <location filename="../scenes/Monitor.qml" line="652"/>
         <source>last reading %n min ago</source>
         <translation>
             <numerusform>viimeisin lukema %n min sitten</numerusform>
@@ -475,7 +465,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="647"/>
+        <location filename="../scenes/Monitor.qml" line="653"/>
         <source>last reading %n h ago</source>
         <translation>
             <numerusform>viimeisin lukema %n h sitten</numerusform>
@@ -483,7 +473,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="648"/>
+        <location filename="../scenes/Monitor.qml" line="654"/>
         <source>last reading %n days ago</source>
         <translation>
             <numerusform>viimeisin lukema %n päivää sitten</numerusform>
@@ -491,12 +481,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="649"/>
+        <location filename="../scenes/Monitor.qml" line="655"/>
         <source>no reading yet</source>
         <translation>ei vielä lukemaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="663"/>
+        <location filename="../scenes/Monitor.qml" line="669"/>
         <source>and %n more</source>
         <translation>
             <numerusform>ja %n muuta</numerusform>
@@ -504,17 +494,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="674"/>
+        <location filename="../scenes/Monitor.qml" line="680"/>
         <source>Close the sensor list</source>
         <translation>Sulje anturilista</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="690"/>
+        <location filename="../scenes/Monitor.qml" line="696"/>
         <source>Play</source>
         <translation>Pelaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="723"/>
+        <location filename="../scenes/Monitor.qml" line="729"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Peliin %n min</numerusform>
@@ -522,17 +512,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="724"/>
+        <location filename="../scenes/Monitor.qml" line="730"/>
         <source>Play opens after a quiz</source>
         <translation>Peli aukeaa tietovisan jälkeen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="767"/>
+        <location filename="../scenes/Monitor.qml" line="773"/>
         <source>Touch to light the screen</source>
         <translation>Kosketa, niin näyttö syttyy</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="779"/>
+        <location filename="../scenes/Monitor.qml" line="785"/>
         <source>Light the screen</source>
         <translation>Sytytä näyttö</translation>
     </message>
@@ -939,6 +929,29 @@
         <location filename="../scenes/SensorSettings.qml" line="431"/>
         <source>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</source>
         <translation>Kytke uusi anturi päälle laitteen lähellä: se ilmestyy listaan itsestään, kun se lähettää ensimmäisen lukemansa.</translation>
+    </message>
+</context>
+<context>
+    <name>UploadProgressRoot</name>
+    <message>
+        <location filename="../objects/UploadProgressRoot.qml" line="41"/>
+        <source>Sending the data…</source>
+        <translation>Lähetetään tietoja…</translation>
+    </message>
+    <message>
+        <location filename="../objects/UploadProgressRoot.qml" line="53"/>
+        <source>Upload progress</source>
+        <translation>Lähetyksen eteneminen</translation>
+    </message>
+    <message>
+        <location filename="../objects/UploadProgressRoot.qml" line="66"/>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <location filename="../objects/UploadProgressRoot.qml" line="76"/>
+        <source>Hide</source>
+        <translation>Piilota</translation>
     </message>
 </context>
 </TS>

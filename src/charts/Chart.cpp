@@ -122,9 +122,8 @@ Chart::Line Chart::place(const std::vector<double>& x, const std::vector<double>
     for (size_t i = 0; i < x.size(); ++i) {
         const double px = std::isfinite(x[i]) ? along(x[i], xs, padding, width) : NaN;
         // Turned: the largest value at the top of the drawing area.
-        const double py = std::isfinite(y[i])
-                              ? size.height() - along(y[i], ys, padding, height)
-                              : NaN;
+        const double py =
+            std::isfinite(y[i]) ? size.height() - along(y[i], ys, padding, height) : NaN;
         line.emplace_back(px, py);
     }
     return line;
@@ -182,9 +181,9 @@ void Chart::mark(const std::vector<double>& y, const QStringList& labels) {
         const double step = tick_step(ys.low, ys.high);
         const double first = ys.high > ys.low ? std::ceil(ys.low / step - 1e-9) * step : ys.low;
         for (double v = first; v <= ys.high + step * 1e-9; v += step) {
-            m_value_ticks.append(QVariantMap{
-                {QStringLiteral("y"), this->height() - along(v, ys, pad, height)},
-                {QStringLiteral("text"), tick_text(v, step, m_unit)}});
+            m_value_ticks.append(
+                QVariantMap{{QStringLiteral("y"), this->height() - along(v, ys, pad, height)},
+                            {QStringLiteral("text"), tick_text(v, step, m_unit)}});
             if (!(ys.high > ys.low))
                 break;
         }
@@ -295,7 +294,8 @@ QSGNode* Chart::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     root->appendChildNode(box(win, QRectF(QPointF(0, 0), area), m_background_color));
     for (const QVariant& tick : m_value_ticks) {
         const double y = tick.toMap().value(QStringLiteral("y")).toDouble();
-        root->appendChildNode(box(win, QRectF(left, y - thin / 2, right - left, thin), m_grid_color));
+        root->appendChildNode(
+            box(win, QRectF(left, y - thin / 2, right - left, thin), m_grid_color));
     }
     for (const QVariant& mark : m_level_marks) {
         const QVariantMap map = mark.toMap();
@@ -308,10 +308,14 @@ QSGNode* Chart::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
             root->appendChildNode(
                 box(win, QRectF(x, y - thin / 2, std::min(dash, right - x), thin), color));
     }
-    root->appendChildNode(box(win, QRectF(left - thin, pad, thin, bottom - pad + thin), m_axis_color));
-    root->appendChildNode(box(win, QRectF(left - thin, bottom, right - left + thin, thin), m_axis_color));
+    root->appendChildNode(
+        box(win, QRectF(left - thin, pad, thin, bottom - pad + thin), m_axis_color));
+    root->appendChildNode(
+        box(win, QRectF(left - thin, bottom, right - left + thin, thin), m_axis_color));
 
-    const auto drawn = [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
+    const auto drawn = [](const QPointF& p) {
+        return std::isfinite(p.x()) && std::isfinite(p.y());
+    };
     for (const Line& line : m_lines) {
         for (size_t i = 0; i < line.size(); ++i) {
             if (!drawn(line[i]))

@@ -17,8 +17,8 @@ class Chart : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int axis_padding READ axis_padding WRITE set_axis_padding NOTIFY style_changed)
-    Q_PROPERTY(QColor background_color MEMBER m_background_color WRITE set_background_color
-                   NOTIFY style_changed)
+    Q_PROPERTY(QColor background_color MEMBER m_background_color WRITE set_background_color NOTIFY
+                   style_changed)
     Q_PROPERTY(QColor line_color MEMBER m_line_color WRITE set_line_color NOTIFY style_changed)
     Q_PROPERTY(QColor axis_color MEMBER m_axis_color WRITE set_axis_color NOTIFY style_changed)
     Q_PROPERTY(QColor grid_color MEMBER m_grid_color WRITE set_grid_color NOTIFY style_changed)

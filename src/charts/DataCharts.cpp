@@ -123,8 +123,7 @@ void DataCharts::show_data(Chart* chart, double dataspan_hours, const QString& d
     if (!chart || !m_store || !clock())
         return;
     chart->clear();
-    const Steps steps =
-        average_steps(series_of(*m_store, datatype.toStdString()), clock()->unix_time(),
-                      dataspan_hours);
+    const Steps steps = average_steps(series_of(*m_store, datatype.toStdString()),
+                                      clock()->unix_time(), dataspan_hours);
     chart->plot(steps.x, steps.y, steps.labels);
 }

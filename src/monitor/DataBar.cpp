@@ -70,10 +70,10 @@ void DataBar::update_freshness() {
     m_since_freshness_check = 0.0;
     // Without a clock only the first reading is seen, not its age.
     const std::optional<qint64> newest = newest_reading_time(*m_store, type());
-    const Freshness next =
-        clock() ? freshness_of(newest, clock()->unix_time(),
-                               m_store->config_number("sensor_max_report_interval"))
-                : (newest ? Freshness::Live : Freshness::Never);
+    const Freshness next = clock()
+                               ? freshness_of(newest, clock()->unix_time(),
+                                              m_store->config_number("sensor_max_report_interval"))
+                               : (newest ? Freshness::Live : Freshness::Never);
     if (next == m_freshness)
         return;
     const bool was_reported = reported();

@@ -6,7 +6,7 @@ void ListeningNotice::set_sensor_manager(SensorManager* sensors) {
     disconnect(m_connection);
     m_sensors = sensors;
     if (sensors)
-        m_connection = connect(sensors, &SensorManager::receiver_changed, this,
-                               &ListeningNotice::changed);
+        m_connection =
+            connect(sensors, &SensorManager::receiver_changed, this, &ListeningNotice::changed);
     emit changed();
 }

@@ -11,8 +11,8 @@
 class ListeningNotice : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY
-                   changed)
+    Q_PROPERTY(
+        SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(int port READ port NOTIFY changed)
 public:

@@ -41,7 +41,8 @@ void NightDimmer::process(double) {
 void NightDimmer::update() {
     if (!m_machine || !clock())
         return;
-    const bool dim = should_dim(m_machine->state == "sleeping", clock()->tick_msecs(), m_awake_until);
+    const bool dim =
+        should_dim(m_machine->state == "sleeping", clock()->tick_msecs(), m_awake_until);
     if (dim == m_dimmed)
         return;
     m_dimmed = dim;

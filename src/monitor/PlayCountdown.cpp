@@ -15,8 +15,8 @@ double pending_quiz_credits(const DataStore& store) {
 
 } // namespace
 
-int PlayCountdown::minutes_until_open(double max_block_time, double elapsed,
-                                      double time_multiplier, double credits) {
+int PlayCountdown::minutes_until_open(double max_block_time, double elapsed, double time_multiplier,
+                                      double credits) {
     const double missing = max_block_time - elapsed;
     if (!(missing > 0.0))
         return 0;
@@ -48,5 +48,6 @@ int PlayCountdown::minutes_left() const {
     if (!m_lock || !m_lock->is_blocked())
         return 0;
     return minutes_until_open(m_lock->max_block_time(), m_lock->elapsed_blocked_time(),
-                              m_lock->time_multiplier(), m_store ? pending_quiz_credits(*m_store) : 0.0);
+                              m_lock->time_multiplier(),
+                              m_store ? pending_quiz_credits(*m_store) : 0.0);
 }

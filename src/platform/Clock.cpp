@@ -22,11 +22,17 @@ static qint64 steady_ns() {
 
 SystemClock::SystemClock() : m_tick_origin_ns(steady_ns()) {}
 
-qint64 SystemClock::unix_time() const { return QDateTime::currentSecsSinceEpoch(); }
+qint64 SystemClock::unix_time() const {
+    return QDateTime::currentSecsSinceEpoch();
+}
 
-qint64 SystemClock::unix_time_msecs() const { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 SystemClock::unix_time_msecs() const {
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
-qint64 SystemClock::tick_msecs() const { return (steady_ns() - m_tick_origin_ns) / 1'000'000; }
+qint64 SystemClock::tick_msecs() const {
+    return (steady_ns() - m_tick_origin_ns) / 1'000'000;
+}
 
 int SystemClock::utc_offset_seconds() const {
     const qint64 second = unix_time();
@@ -42,7 +48,9 @@ qint64 FakeClock::unix_time() const {
     return m_unix_msecs >= 0 ? m_unix_msecs / 1000 : -((-m_unix_msecs + 999) / 1000);
 }
 
-void FakeClock::advance(double seconds) { advance_msecs(std::llround(seconds * 1000.0)); }
+void FakeClock::advance(double seconds) {
+    advance_msecs(std::llround(seconds * 1000.0));
+}
 
 void FakeClock::advance_msecs(qint64 msecs) {
     m_unix_msecs += msecs;

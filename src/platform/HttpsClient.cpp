@@ -31,7 +31,9 @@ HttpsExchange::HttpsExchange(QNetworkReply* reply) : m_reply(reply) {
         on_finished();
 }
 
-HttpsExchange::~HttpsExchange() { abort(); }
+HttpsExchange::~HttpsExchange() {
+    abort();
+}
 
 void HttpsExchange::on_connected() {
     if (m_stage == Stage::Connecting)
@@ -60,7 +62,9 @@ void HttpsExchange::on_finished() {
     }
 }
 
-QByteArray HttpsExchange::take_body() { return m_reply ? m_reply->readAll() : QByteArray(); }
+QByteArray HttpsExchange::take_body() {
+    return m_reply ? m_reply->readAll() : QByteArray();
+}
 
 void HttpsExchange::abort() {
     if (!m_reply)
@@ -134,8 +138,7 @@ HttpsClient::HttpsClient(QNetworkAccessManager& network, const Clock& clock, Fra
     : QObject(parent), m_network(network), m_clock(clock), m_loop(loop),
       m_primary_host(project.questionnaire_primary_host),
       m_secondary_host(project.questionnaire_secondary_host),
-      m_research_host(project.research_host),
-      m_tls(QSslConfiguration::defaultConfiguration()) {
+      m_research_host(project.research_host), m_tls(QSslConfiguration::defaultConfiguration()) {
     // The system's CAs are named explicitly: a configuration given its own list would
     // otherwise stop loading them.
     QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
@@ -163,7 +166,9 @@ QUrl HttpsClient::questionnaire_primary_url(const QString& path) const {
 QUrl HttpsClient::questionnaire_secondary_url(const QString& path) const {
     return url_for(m_secondary_host, path);
 }
-QUrl HttpsClient::research_url(const QString& path) const { return url_for(m_research_host, path); }
+QUrl HttpsClient::research_url(const QString& path) const {
+    return url_for(m_research_host, path);
+}
 
 QNetworkRequest HttpsClient::request_for(const QUrl& url) const {
     QNetworkRequest request(url);
@@ -178,7 +183,8 @@ std::unique_ptr<HttpsGet> HttpsClient::get(const QUrl& url, qint64 timeout_ms, q
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MAX_REDIRECTS);
-    QNetworkReply* reply = url.scheme() == QLatin1String("https") ? m_network.get(request) : nullptr;
+    QNetworkReply* reply =
+        url.scheme() == QLatin1String("https") ? m_network.get(request) : nullptr;
     if (reply)
         reply->setReadBufferSize(max_body + 1);
     std::unique_ptr<HttpsExchange> exchange(new HttpsExchange(reply));
@@ -186,9 +192,9 @@ std::unique_ptr<HttpsGet> HttpsClient::get(const QUrl& url, qint64 timeout_ms, q
         new HttpsGet(std::move(exchange), m_clock, m_loop, timeout_ms, max_body));
 }
 
-std::unique_ptr<HttpsExchange> HttpsClient::post(
-    const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers,
-    const QByteArray& body) {
+std::unique_ptr<HttpsExchange>
+HttpsClient::post(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers,
+                  const QByteArray& body) {
     QNetworkRequest request = request_for(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);

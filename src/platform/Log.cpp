@@ -38,7 +38,9 @@ void Log::configure(const Clock* clock, bool file_logging, bool debug_enabled) {
     s.debug_enabled = debug_enabled;
 }
 
-void Log::set_sink(Sink sink) { state().sink = std::move(sink); }
+void Log::set_sink(Sink sink) {
+    state().sink = std::move(sink);
+}
 
 const char* Log::level_word(Level level) {
     switch (level) {
@@ -113,4 +115,6 @@ void Log::write(Level level, std::string_view message) {
     emit_line(format_line(time, level, has_control(text) ? one_line(text) : text));
 }
 
-void Log::print_line(std::string_view line) { emit_line(valid_utf8(line)); }
+void Log::print_line(std::string_view line) {
+    emit_line(valid_utf8(line));
+}

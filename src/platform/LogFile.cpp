@@ -15,7 +15,9 @@ LogFile::~LogFile() {
         ::close(m_fd);
 }
 
-void LogFile::flush_output() { std::fflush(stdout); }
+void LogFile::flush_output() {
+    std::fflush(stdout);
+}
 
 bool LogFile::open(const QString& current_path, const QString& previous_path, QString* error) {
     QDir().mkpath(QFileInfo(current_path).absolutePath());

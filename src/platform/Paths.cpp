@@ -11,9 +11,13 @@ Paths Paths::standard() {
                  QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
-QString Paths::logs_dir() const { return QDir(m_data_dir).filePath(QStringLiteral("logs")); }
+QString Paths::logs_dir() const {
+    return QDir(m_data_dir).filePath(QStringLiteral("logs"));
+}
 
-QString Paths::data_file(const QString& name) const { return QDir(m_data_dir).filePath(name); }
+QString Paths::data_file(const QString& name) const {
+    return QDir(m_data_dir).filePath(name);
+}
 
 QString Paths::current_log_file() const {
     return QDir(logs_dir()).filePath(QStringLiteral("zelvo.log"));

@@ -60,7 +60,9 @@ void overlay(ProjectSettings& settings, const QString& path, bool must_exist,
 
 } // namespace
 
-QString ProjectSettings::bundled_path() { return QStringLiteral(":/qt/qml/Zelvo/project.json"); }
+QString ProjectSettings::bundled_path() {
+    return QStringLiteral(":/qt/qml/Zelvo/project.json");
+}
 
 ProjectSettings ProjectSettings::load(const QString& bundled_file, const QString& override_file,
                                       QStringList* problems) {
@@ -78,7 +80,8 @@ bool ProjectSettings::apply_arguments(const QStringList& arguments, QString* err
             continue;
         }
         if (error)
-            *error = QStringLiteral("Unknown option %1; the only option is --fullscreen").arg(argument);
+            *error =
+                QStringLiteral("Unknown option %1; the only option is --fullscreen").arg(argument);
         return false;
     }
     return true;

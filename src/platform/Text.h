@@ -15,7 +15,9 @@ std::string number_text(double value);
 // Replaces every invalid UTF-8 sequence by U+FFFD, so the text can enter a record or a log.
 std::string valid_utf8(std::string_view bytes);
 
-inline std::string to_std(const QString& text) { return text.toStdString(); }
+inline std::string to_std(const QString& text) {
+    return text.toStdString();
+}
 inline QString to_q(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }

@@ -4,7 +4,8 @@
 
 #include <QQmlEngine>
 
-AnimatedPlay::AnimatedPlay(QObject* parent) : StoreComponent("AnimatedPlay", Frames::Each, parent) {}
+AnimatedPlay::AnimatedPlay(QObject* parent)
+    : StoreComponent("AnimatedPlay", Frames::Each, parent) {}
 
 AnimatedPlay::~AnimatedPlay() {
     leave_screen();
@@ -197,8 +198,8 @@ void AnimatedPlay::_on_AnimTimer_timeout() {
     switch_face(QStringLiteral("fine"));
     if (m_state == SELECT) {
         play_face(QStringLiteral("fine"));
-        m_anim_timer->set_wait(random()->uniform_real(rnd_blink_interval_shortest,
-                                                      rnd_blink_interval_longest));
+        m_anim_timer->set_wait(
+            random()->uniform_real(rnd_blink_interval_shortest, rnd_blink_interval_longest));
     }
     if (m_reveal_after_face) {
         m_reveal_after_face = false;

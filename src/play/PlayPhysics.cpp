@@ -18,7 +18,9 @@ uintptr_t tag_of(const b2Fixture* fixture) {
 // removes a body itself: Box2D reports the end of its contacts then, which is no departure.
 class PlayPhysics::Contacts : public b2ContactListener {
 public:
-    void BeginContact(b2Contact* contact) override { note(contact, HEAD, Event::Kind::HeadEntered); }
+    void BeginContact(b2Contact* contact) override {
+        note(contact, HEAD, Event::Kind::HeadEntered);
+    }
     void EndContact(b2Contact* contact) override { note(contact, CAGE, Event::Kind::CageLeft); }
 
     std::vector<Event> events;
@@ -38,7 +40,8 @@ private:
 };
 
 PlayPhysics::PlayPhysics()
-    : m_world(b2Vec2(0.0f, float(to_metres(GRAVITY_PX)))), m_contacts(std::make_unique<Contacts>()) {
+    : m_world(b2Vec2(0.0f, float(to_metres(GRAVITY_PX)))),
+      m_contacts(std::make_unique<Contacts>()) {
     m_world.SetContactListener(m_contacts.get());
 }
 

@@ -111,10 +111,10 @@ struct QmlServices {
 // before, so a caller can restore it.
 inline QmlServices publish_services(const QmlServices& services) {
     QmlServices previous{
-        PublishedService<DataStore>::instance,     PublishedService<SensorManager>::instance,
-        PublishedService<FrameLoop>::instance,     PublishedService<SceneSwitcher>::instance,
-        PublishedService<Clock>::instance,         PublishedService<Random>::instance,
-        PublishedService<PlatformEvents>::instance, PublishedService<HttpsClient>::instance,
+        PublishedService<DataStore>::instance,       PublishedService<SensorManager>::instance,
+        PublishedService<FrameLoop>::instance,       PublishedService<SceneSwitcher>::instance,
+        PublishedService<Clock>::instance,           PublishedService<Random>::instance,
+        PublishedService<PlatformEvents>::instance,  PublishedService<HttpsClient>::instance,
         PublishedService<ResearchUploader>::instance};
     PublishedService<DataStore>::instance = services.store;
     PublishedService<SensorManager>::instance = services.sensors;

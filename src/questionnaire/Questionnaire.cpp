@@ -247,7 +247,8 @@ void Questionnaire::_on_download_completed(int code, const QByteArray& body) {
         return;
     }
     if (code == 200) {
-        const json set = parse_or_discard(valid_utf8(std::string_view(body.data(), size_t(body.size()))));
+        const json set =
+            parse_or_discard(valid_utf8(std::string_view(body.data(), size_t(body.size()))));
         if (is_valid_set(set))
             store_download(set);
         return;

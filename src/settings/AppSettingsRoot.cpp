@@ -47,7 +47,8 @@ void AppSettingsRoot::on_start() {
     if (m_switcher) {
         // Opened by the switcher, its next scene change announces this very screen.
         m_own_opening_pending = m_switcher->is_switching();
-        connect(m_switcher, &SceneSwitcher::scene_changed, this, &AppSettingsRoot::on_scene_changed);
+        connect(m_switcher, &SceneSwitcher::scene_changed, this,
+                &AppSettingsRoot::on_scene_changed);
     }
     refresh_files_to_send();
 }

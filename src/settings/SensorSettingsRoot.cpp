@@ -145,8 +145,7 @@ std::string SensorSettingsRoot::recent_value_text(long long code, double value, 
     const long long minutes = floor_mod(seconds, 86400) / 60 + utc_offset_seconds / 60;
     const long long hour = floor_mod((minutes - floor_mod(minutes, 60)) / 60, 24);
     const long long minute = floor_mod(minutes, 60);
-    return sformat("%s = %.1f @ %02d:%02d", code_name(code).c_str(), value, int(hour),
-                   int(minute));
+    return sformat("%s = %.1f @ %02d:%02d", code_name(code).c_str(), value, int(hour), int(minute));
 }
 
 QString SensorSettingsRoot::age_text(double last_timestamp, qint64 now) {
@@ -249,7 +248,8 @@ void SensorSettingsRoot::update_sensor_list_icons() {
             continue;
         const int state = m_sensors->get_sensor_state(uuid);
         const bool green = state == SensorState::JUST_UPDATED || state == SensorState::MEASURING;
-        m_model.set_icon(listed->second, icon_for(state, green && m_sensors->has_low_battery(uuid)));
+        m_model.set_icon(listed->second,
+                         icon_for(state, green && m_sensors->has_low_battery(uuid)));
         m_model.set_details(listed->second, details_for(uuid));
     }
 }
@@ -263,8 +263,7 @@ void SensorSettingsRoot::process(double) {
 // ---------------------------------------------------------------------------------------------
 // Selection and the panel
 
-void SensorSettingsRoot::set_control_range(const QString& control, double minimum,
-                                           double maximum) {
+void SensorSettingsRoot::set_control_range(const QString& control, double minimum, double maximum) {
     m_ranges[to_std(control)] = {minimum, maximum};
 }
 
@@ -375,8 +374,7 @@ void SensorSettingsRoot::update_latest_values_list(const std::string& sensor_uui
     m_recent.clear();
     const int offset = clock()->utc_offset_seconds();
     for (const SeriesLastPoint& point : sensor_last_points(*m_store, sensor_uuid))
-        m_recent.append(
-            to_q(recent_value_text(point.code, point.value, point.timestamp, offset)));
+        m_recent.append(to_q(recent_value_text(point.code, point.value, point.timestamp, offset)));
     emit recent_values_changed();
 }
 

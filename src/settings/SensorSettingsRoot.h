@@ -57,8 +57,8 @@ class SensorSettingsRoot : public LogicComponent {
     QML_ELEMENT
     Q_PROPERTY(SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY
                    services_changed REQUIRED)
-    Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed
-                   REQUIRED)
+    Q_PROPERTY(
+        DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed REQUIRED)
     // The names of the spin boxes directly inside SensorSettingsPanel, set by the screen.
     Q_PROPERTY(QStringList panel_controls MEMBER panel_controls)
     Q_PROPERTY(QAbstractListModel* sensor_model READ sensor_model CONSTANT)

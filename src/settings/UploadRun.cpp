@@ -52,7 +52,12 @@ UploadRun* UploadRun::start(QObject* uploader, QWindow* window, QObject* receive
         Log::error("No research upload service to send the data with");
         // Completion never comes from within the call: the screen first shows its overlay.
         QMetaObject::invokeMethod(
-            run, [guard] { if (guard) guard->finish(false); }, Qt::QueuedConnection);
+            run,
+            [guard] {
+                if (guard)
+                    guard->finish(false);
+            },
+            Qt::QueuedConnection);
         return run;
     }
     service->upload_to_HTTP_server([guard](bool success) {

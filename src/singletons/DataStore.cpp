@@ -35,22 +35,28 @@ double as_number(const json& value, double fallback) {
 namespace {
 
 bool is_per_person(const std::string& name) {
-    static const std::map<std::string, bool> table = {
-        {"temperature", false},         {"energy", true},
-        {"water", true},                {"trash", true},
-        {"activity", false},            {"cold_th", false},
-        {"hot_th", false},              {"energyc_high_th", true},
-        {"energyc_very_high_th", true}, {"lights_on_th", false},
-        {"lights_full_th", false},      {"trash_high_th", true},
-        {"trash_very_high_th", true},   {"water_high_th", true},
-        {"water_very_high_th", true},   {"activity_close_th", false},
-        {"activity_recent_th", false}};
+    static const std::map<std::string, bool> table = {{"temperature", false},
+                                                      {"energy", true},
+                                                      {"water", true},
+                                                      {"trash", true},
+                                                      {"activity", false},
+                                                      {"cold_th", false},
+                                                      {"hot_th", false},
+                                                      {"energyc_high_th", true},
+                                                      {"energyc_very_high_th", true},
+                                                      {"lights_on_th", false},
+                                                      {"lights_full_th", false},
+                                                      {"trash_high_th", true},
+                                                      {"trash_very_high_th", true},
+                                                      {"water_high_th", true},
+                                                      {"water_very_high_th", true},
+                                                      {"activity_close_th", false},
+                                                      {"activity_recent_th", false}};
     const auto it = table.find(name);
     return it != table.end() && it->second;
 }
 
 } // namespace
-
 
 DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& paths, Random& random,
                      QObject* parent)
@@ -120,7 +126,8 @@ json DataStore::default_settings(qint64 now) {
             {"activity_close_th", 100},
             {"activity_recent_th", 0.5}}}}},
         {"highscores",
-         {{"hide_one", DEFAULT_HIGHSCORE}, {"bounce", DEFAULT_HIGHSCORE},
+         {{"hide_one", DEFAULT_HIGHSCORE},
+          {"bounce", DEFAULT_HIGHSCORE},
           {"juggle", DEFAULT_HIGHSCORE}}},
     };
 }
@@ -129,10 +136,8 @@ json DataStore::default_data() {
     json record = json::object();
     record["schema"] = DATA_SCHEMA;
     for (const char* type : SENSOR_TYPES) {
-        json series = {{"uuid", ""},
-                       {"code", 0},
-                       {"values", json::array()},
-                       {"timestamps", json::array()}};
+        json series = {
+            {"uuid", ""}, {"code", 0}, {"values", json::array()}, {"timestamps", json::array()}};
         const std::string name = type;
         if (name == "energy")
             series["moving_average"] = 250.0;
@@ -167,7 +172,8 @@ void DataStore::start() {
     settings = load_from_json_file("settings", m_paths.settings_file(), settings);
     m_data = load_from_json_file("sensordata", m_paths.sensordata_file(), m_data);
 
-    const json& uuid = settings.is_object() && settings.contains("uuid") ? settings["uuid"] : json();
+    const json& uuid =
+        settings.is_object() && settings.contains("uuid") ? settings["uuid"] : json();
     if (!uuid.is_string() || uuid.get<std::string>().empty())
         settings["uuid"] = _generate_random_uuid();
 
@@ -230,7 +236,8 @@ const json* DataStore::settings_member(bool in_thresholds, const std::string& ke
     // The stored value first: the default record is only needed when the file lacked it (or
     // code put a number there that no file can hold).
     if (const json* value = find_in(settings);
-        value && (value->is_boolean() || (value->is_number() && std::isfinite(value->get<double>()))))
+        value &&
+        (value->is_boolean() || (value->is_number() && std::isfinite(value->get<double>()))))
         return value;
     return find_in(m_default_settings);
 }
@@ -240,7 +247,9 @@ double DataStore::settings_number(bool in_thresholds, const char* key, double la
     return value ? as_number(*value, last_resort) : last_resort;
 }
 
-double DataStore::config_number(const char* key) const { return settings_number(false, key, 0.0); }
+double DataStore::config_number(const char* key) const {
+    return settings_number(false, key, 0.0);
+}
 
 double DataStore::threshold_number(const char* key) const {
     return settings_number(true, key, 1.0);
@@ -339,8 +348,7 @@ std::vector<std::string> DataStore::series_keys(const std::string& type) const {
     return keys;
 }
 
-std::optional<SeriesView> DataStore::series(const std::string& type,
-                                            const std::string& key) const {
+std::optional<SeriesView> DataStore::series(const std::string& type, const std::string& key) const {
     const SeriesMap* map = m_data.find_map(type);
     if (!map)
         return std::nullopt;
@@ -357,7 +365,9 @@ void DataStore::for_each_series(const std::string& type,
             visit(SeriesView(key, series));
 }
 
-json DataStore::data_record_json() const { return m_data.to_json(); }
+json DataStore::data_record_json() const {
+    return m_data.to_json();
+}
 
 std::shared_ptr<const SeriesStore> DataStore::data_snapshot() const {
     return std::make_shared<const SeriesStore>(m_data.snapshot());

@@ -124,7 +124,14 @@ public:
     double get_current_energy_use_of_lights();
     int get_number_of_active_lights_on() const;
 
-    // --- Research upload (the automatic check)
+    // --- Research upload, carried out by research_uploader; without one each answers false.
+    // The sequence: settings, data, then the logs when upload_logs is on; stops at a failure.
+    void upload_to_HTTP_server(std::function<void(bool)> done);
+    // One record as one JSON file, printed compact.
+    void _upload_JSON_to_HTTP_server(const std::string& target, const json& data_dict,
+                                     std::function<void(bool)> done);
+    void _upload_logs_to_HTTP_server(std::function<void(bool)> done);
+    // The daily check.
     void _on_upload_timer_timeout();
     // Who sends the research data; main sets it once both exist.
     ResearchUploader* research_uploader = nullptr;

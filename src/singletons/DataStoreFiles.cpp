@@ -21,15 +21,14 @@ void keep_refused(const std::string& target_name, const QString& file_path,
     else if (!bytes)
         failure = StateFiles::write_atomically(copy, text);
     else
-        failure = StateFiles::write_atomically(copy, [&](StateFiles::ChunkWriter& out) {
-            out.write(bytes->data(), bytes->size());
-        });
+        failure = StateFiles::write_atomically(
+            copy, [&](StateFiles::ChunkWriter& out) { out.write(bytes->data(), bytes->size()); });
     if (failure)
         Log::error(sformat("Could not keep the refused %s file as %s (err %d)", target_name.c_str(),
                            to_std(copy).c_str(), failure->error_code));
     else
-        Log::warning(sformat("Kept the refused %s file as %s", target_name.c_str(),
-                             to_std(copy).c_str()));
+        Log::warning(
+            sformat("Kept the refused %s file as %s", target_name.c_str(), to_std(copy).c_str()));
 }
 
 void log_parse_failure(const std::string& target_name, const QString& file_path) {
@@ -115,8 +114,7 @@ json DataStore::load_from_json_file(const std::string& target_name, const QStrin
     return defaults;
 }
 
-SeriesStore DataStore::load_from_json_file(const std::string& target_name,
-                                           const QString& file_path,
+SeriesStore DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
                                            const SeriesStore& defaults) {
     StateFiles::remove_stale_temporaries(file_path);
     // Mapped, not read: the parser takes the bytes straight from the page cache.
@@ -177,7 +175,9 @@ struct DataStore::RunningSave {
     std::atomic<bool> done{false};
 };
 
-void DataStore::SaveWatcher::process(double) { m_store.finish_save_if_done(false); }
+void DataStore::SaveWatcher::process(double) {
+    m_store.finish_save_if_done(false);
+}
 
 void DataStore::use_save_worker(SaveWorker& worker) {
     // A save running on the old worker ends there first; one still due goes to the new one.

@@ -32,8 +32,8 @@ double DataStore::get_current_energy_use_of_lights() {
             threshold_number("lights_on_th"),
             threshold_number("lights_full_th"),
         };
-        result = LightsEstimate::estimate(latest, sensors_view(), numbers,
-                                          double(m_clock.unix_time()));
+        result =
+            LightsEstimate::estimate(latest, sensors_view(), numbers, double(m_clock.unix_time()));
     }
 
     json& entry = cache["brightness"];

@@ -18,9 +18,9 @@ namespace {
 
 // Largest change of a reading that counts as no change; energy and water have none.
 const std::map<std::string, double>& no_store_thresholds() {
-    static const std::map<std::string, double> values = {
-        {"temperature", 0.1}, {"brightness", 5.0}, {"trash", 0.1},
-        {"activity", 5.0},    {"entry", 0.5},      {"voltage", 0.05}};
+    static const std::map<std::string, double> values = {{"temperature", 0.1}, {"brightness", 5.0},
+                                                         {"trash", 0.1},       {"activity", 5.0},
+                                                         {"entry", 0.5},       {"voltage", 0.05}};
     return values;
 }
 
@@ -96,7 +96,8 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
         }
         m_data.others.erase(type);
         SeriesMap& fresh = m_data.maps[type];
-        fresh.emplace(TEMPLATE_KEY, SeriesStore::series_from_json(default_data()[type][TEMPLATE_KEY]));
+        fresh.emplace(TEMPLATE_KEY,
+                      SeriesStore::series_from_json(default_data()[type][TEMPLATE_KEY]));
         series_map = &fresh;
     }
     // JSON cannot hold these; they would come back as null.
@@ -124,8 +125,8 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
         if (!points.empty() && points.last_value() == value &&
             std::abs(points.last_timestamp() - double(timestamp)) <=
                 double(DUPLICATE_RECORD_INTERVAL)) {
-            Log::warning(sformat("Skipping possible duplicate stored value for sensor '%s'",
-                                 key.c_str()));
+            Log::warning(
+                sformat("Skipping possible duplicate stored value for sensor '%s'", key.c_str()));
             return;
         }
     }
@@ -211,9 +212,9 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
     }
 
     const double x = value * (3600.0 / std::max(1.0, delta)) * consumption_unit_duration(type);
-    const double T = std::max(config_number("consumption_use_averaging_span_min"),
-                              std::min(config_number("consumption_use_averaging_span_max"),
-                                       t - t_first));
+    const double T =
+        std::max(config_number("consumption_use_averaging_span_min"),
+                 std::min(config_number("consumption_use_averaging_span_max"), t - t_first));
     const double next = _update_EMAn(M, t, x, t0, x0, T);
     if (!std::isfinite(next) || !std::isfinite(x)) {
         Log::warning(sformat("Moving average of '%s' for %s left unchanged: the reading is out "
@@ -315,4 +316,3 @@ void DataStore::_on_silence_timer_timeout() {
             entry["silence"] =
                 now - as_number(entry.value("last_updated", json()), double(INITIAL_LAST_UPDATED));
 }
-

@@ -71,10 +71,9 @@ Result estimate(const std::vector<LatestReading>& brightness, const json& sensor
                                                 : int(CompassDirection::UNKNOWN);
         if (!sun)
             sun = sun_at(now, settings.longitude, settings.latitude);
-        const double corrected =
-            reading.value * SunPositionCalc::calculate_brightness_multiplier(
-                                window_count, window_az, sun->el, sun->az,
-                                settings.sun_dampening_factor);
+        const double corrected = reading.value * SunPositionCalc::calculate_brightness_multiplier(
+                                                     window_count, window_az, sun->el, sun->az,
+                                                     settings.sun_dampening_factor);
         if (corrected > settings.lights_full_th) {
             result.watts += settings.lights_full_power;
             ++result.on;

@@ -19,14 +19,14 @@ using nlohmann::json;
 // for a rejection the reading of its body.
 class ResearchUploader::Upload : public QObject, public FrameClient {
 public:
-    Upload(ResearchUploader& owner, std::string target, const std::string& json_text, Done done)
+    // `body` is the whole multipart body, built beforehand.
+    Upload(ResearchUploader& owner, std::string target, QByteArray body, Done done)
         : m_owner(owner), m_target(std::move(target)), m_done(std::move(done)),
-          m_loop(&owner.m_https.frame_loop()) {
-        const Clock& clock = owner.m_clock;
-        m_start_ms = clock.tick_msecs();
-        m_body = multipart_body(owner.file_name(m_target), json_text);
-        m_exchange = owner.m_https.post(owner.m_https.research_url(QString::fromLatin1(UPLOAD_PATH)),
-                                        {{"Content-Type", content_type_header()}}, m_body);
+          m_loop(&owner.m_https.frame_loop()), m_body(std::move(body)) {
+        m_start_ms = owner.m_clock.tick_msecs();
+        m_exchange =
+            owner.m_https.post(owner.m_https.research_url(QString::fromLatin1(UPLOAD_PATH)),
+                               {{"Content-Type", content_type_header()}}, m_body);
         m_loop->add(this);
     }
     ~Upload() override {
@@ -50,7 +50,8 @@ private:
         if (m_phase == Phase::Connecting) {
             if (m_exchange->error_text() == QLatin1String("no request"))
                 return fail("Unable to send request, failed to upload %s JSON.");
-            if (stage == Stage::Failed || (stage == Stage::Connecting && now() - m_start_ms > TIMEOUT_MS))
+            if (stage == Stage::Failed ||
+                (stage == Stage::Connecting && now() - m_start_ms > TIMEOUT_MS))
                 return fail("Was not able to connect to the server, failed to upload %s JSON.");
             if (stage == Stage::Connecting)
                 return;
@@ -58,7 +59,8 @@ private:
             m_phase = Phase::Requesting;
         }
         if (m_phase == Phase::Requesting) {
-            if (stage == Stage::Failed || (stage == Stage::Requesting && now() - m_start_ms > TIMEOUT_MS))
+            if (stage == Stage::Failed ||
+                (stage == Stage::Requesting && now() - m_start_ms > TIMEOUT_MS))
                 return fail("Unable to complete request, failed to upload %s JSON.");
             if (stage == Stage::Requesting)
                 return;
@@ -86,7 +88,8 @@ private:
     void succeed() {
         const double seconds = std::max<double>(double(now() - m_start_ms) / 1000.0, 0.001);
         m_owner.ensure_progress();
-        m_owner.m_store.upload_progress["observed_speed"] = double(m_body.size()) / 1024.0 / seconds;
+        m_owner.m_store.upload_progress["observed_speed"] =
+            double(m_body.size()) / 1024.0 / seconds;
         Log::info(sformat("Succesfully uploaded %s JSON.", m_target.c_str()));
         end(true);
     }
@@ -94,10 +97,12 @@ private:
     void reject(bool cut) {
         const int status = m_exchange->status();
         m_exchange->abort();
-        std::string text = valid_utf8(std::string_view(m_rejection.data(), size_t(m_rejection.size())));
+        std::string text =
+            valid_utf8(std::string_view(m_rejection.data(), size_t(m_rejection.size())));
         if (cut)
             text += " ... TIMEOUT";
-        Log::error(sformat("Server rejected %s JSON: %s (%d)", m_target.c_str(), text.c_str(), status));
+        Log::error(
+            sformat("Server rejected %s JSON: %s (%d)", m_target.c_str(), text.c_str(), status));
         end(false);
     }
 
@@ -145,23 +150,27 @@ void ResearchUploader::ensure_progress() {
             progress[key] = value;
 }
 
-void ResearchUploader::print_data_record(std::function<void(std::string)> then) {
-    // Years of history print for a second or more: the snapshot is taken here, the text made on
+void ResearchUploader::print_data_body(const std::string& file_name,
+                                       std::function<void(QByteArray)> then) {
+    // Years of history print for a second or more and make a body of tens of megabytes, which
+    // takes longer than a frame even to copy: the snapshot is taken here, the whole body made on
     // a worker, and the sequence goes on back on this thread.
     std::shared_ptr<const SeriesStore> snapshot = m_store.data_snapshot();
     QPointer<ResearchUploader> self(this);
     ++m_printing;
-    QThreadPool::globalInstance()->start([snapshot, self, then = std::move(then)]() mutable {
-        auto text = std::make_shared<std::string>();
-        snapshot->print([&text](const char* data, size_t size) { text->append(data, size); },
-                        false);
+    QThreadPool::globalInstance()->start([snapshot, self, file_name,
+                                          then = std::move(then)]() mutable {
+        auto body = std::make_shared<QByteArray>(multipart_head(file_name));
+        snapshot->print(
+            [&body](const char* data, size_t size) { body->append(data, qsizetype(size)); }, false);
+        body->append(multipart_tail());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, text, then = std::move(then)] {
+            [self, body, then = std::move(then)] {
                 if (!self)
                     return;
                 --self->m_printing;
-                then(std::move(*text));
+                then(std::move(*body));
             },
             Qt::QueuedConnection);
     });
@@ -170,13 +179,14 @@ void ResearchUploader::print_data_record(std::function<void(std::string)> then) 
 std::string ResearchUploader::data_record_text() const {
     // The same writer as the saves, compact, over a snapshot that later readings leave alone.
     std::string text;
-    m_store.data_snapshot()->print([&text](const char* data, size_t size) { text.append(data, size); },
-                                   false);
+    m_store.data_snapshot()->print(
+        [&text](const char* data, size_t size) { text.append(data, size); }, false);
     return text;
 }
 
 std::string ResearchUploader::file_name(const std::string& target) const {
-    const json& uuid = m_store.settings.is_object() ? m_store.settings.value("uuid", json("")) : json("");
+    const json& uuid =
+        m_store.settings.is_object() ? m_store.settings.value("uuid", json("")) : json("");
     return (uuid.is_string() ? uuid.get<std::string>() : std::string()) + "_" + target + "_" +
            std::to_string(m_clock.unix_time()) + ".json";
 }
@@ -185,21 +195,31 @@ QByteArray ResearchUploader::content_type_header() {
     return QByteArray("multipart/form-data; boundary=\"") + BOUNDARY + "\"";
 }
 
+QByteArray ResearchUploader::multipart_head(const std::string& file_name) {
+    QByteArray head = QByteArray("\r\n--") + BOUNDARY + "\r\n";
+    head += QByteArray("Content-Disposition: form-data; name=\"") + FORM_FIELD + "\"; ";
+    head += "filename=\"" + QByteArray::fromStdString(file_name) + "\"\r\n";
+    head += "Content-Type: application/json\r\n\r\n";
+    return head;
+}
+
+QByteArray ResearchUploader::multipart_tail() {
+    return QByteArray("\r\n--") + BOUNDARY + "--\r\n";
+}
+
 QByteArray ResearchUploader::multipart_body(const std::string& file_name,
                                             const std::string& json_text) {
-    QByteArray body;
-    body.reserve(qsizetype(json_text.size() + file_name.size() + 256));
-    body += QByteArray("\r\n--") + BOUNDARY + "\r\n";
-    body += QByteArray("Content-Disposition: form-data; name=\"") + FORM_FIELD + "\"; ";
-    body += "filename=\"" + QByteArray::fromStdString(file_name) + "\"\r\n";
-    body += "Content-Type: application/json\r\n\r\n";
+    QByteArray body = multipart_head(file_name);
+    const QByteArray tail = multipart_tail();
+    body.reserve(body.size() + qsizetype(json_text.size()) + tail.size());
     body.append(json_text.data(), qsizetype(json_text.size()));
-    body += QByteArray("\r\n--") + BOUNDARY + "--\r\n";
+    body += tail;
     return body;
 }
 
-json ResearchUploader::log_entries(const QByteArray& log_text) {
-    json entries = json::array();
+nlohmann::ordered_json ResearchUploader::log_entries(const QByteArray& log_text) {
+    // Members in the order the server reads them: time, level, msg.
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (QByteArray line : log_text.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -208,7 +228,8 @@ json ResearchUploader::log_entries(const QByteArray& log_text) {
         size_t from = 0;
         for (;;) {
             const size_t at = text.find(" - ", from);
-            parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+            parts.push_back(
+                text.substr(from, at == std::string::npos ? std::string::npos : at - from));
             if (at == std::string::npos)
                 break;
             from = at + 3;
@@ -249,7 +270,11 @@ void ResearchUploader::finished(Upload* upload, bool success, const Done& done) 
 
 void ResearchUploader::_upload_JSON_to_HTTP_server(const std::string& target,
                                                    const std::string& json_text, Done done) {
-    m_uploads.push_back(std::make_unique<Upload>(*this, target, json_text, std::move(done)));
+    start_upload(target, multipart_body(file_name(target), json_text), std::move(done));
+}
+
+void ResearchUploader::start_upload(const std::string& target, QByteArray body, Done done) {
+    m_uploads.push_back(std::make_unique<Upload>(*this, target, std::move(body), std::move(done)));
 }
 
 std::optional<std::string> ResearchUploader::logs_text(const char** problem) const {
@@ -258,7 +283,7 @@ std::optional<std::string> ResearchUploader::logs_text(const char** problem) con
         *problem = "No log file to upload. Aborted.";
         return std::nullopt;
     }
-    const json entries = log_entries(file.readAll());
+    const nlohmann::ordered_json entries = log_entries(file.readAll());
     if (entries.empty()) {
         *problem = "No log entries to upload. Aborted.";
         return std::nullopt;
@@ -311,8 +336,8 @@ void ResearchUploader::upload_to_HTTP_server(Done done) {
     _upload_JSON_to_HTTP_server("settings", settings_text(), [this, done](bool settings_sent) {
         if (!settings_sent)
             return done(false);
-        print_data_record([this, done](std::string data) {
-            _upload_JSON_to_HTTP_server("data", data, [this, done](bool data_sent) {
+        print_data_body(file_name("data"), [this, done](QByteArray body) {
+            start_upload("data", std::move(body), [this, done](bool data_sent) {
                 if (!data_sent)
                     return done(false);
                 if (logs_allowed())

@@ -52,9 +52,12 @@ public:
     // "<uuid>_<target>_<unix seconds>.json"
     std::string file_name(const std::string& target) const;
     static QByteArray multipart_body(const std::string& file_name, const std::string& json_text);
+    // The body's pieces before and after the JSON text.
+    static QByteArray multipart_head(const std::string& file_name);
+    static QByteArray multipart_tail();
     static QByteArray content_type_header();
     // Entries of lines "time - level - msg"; lines of any other number of pieces are skipped.
-    static nlohmann::json log_entries(const QByteArray& log_text);
+    static nlohmann::ordered_json log_entries(const QByteArray& log_text);
     // The overlay's bar, 0 to 100, from the progress record at `now_ms`.
     static double progress_percent(const nlohmann::json& progress, qint64 now_ms);
 
@@ -69,9 +72,11 @@ private:
     friend class Upload;
     // The data record's text, printed here and now (for the preview of what is sent).
     std::string data_record_text() const;
-    // The data record's text, printed off the frame loop from a snapshot taken now; `then` runs
-    // on this object's thread, unless the uploader is gone by then.
-    void print_data_record(std::function<void(std::string)> then);
+    // The data upload's whole body, its record printed off the frame loop from a snapshot taken
+    // now; `then` runs on this object's thread, unless the uploader is gone by then.
+    void print_data_body(const std::string& file_name, std::function<void(QByteArray)> then);
+    void start_upload(const std::string& target, QByteArray body, Done done);
+
     std::string settings_text() const;
     bool logs_allowed() const;
     // The log entries' text, or nothing with the reason in `problem`.

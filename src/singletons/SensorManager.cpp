@@ -79,8 +79,8 @@ void SensorManager::start() {
     // A record that is not even an object cannot be read field by field; start it over.
     for (auto& [uuid, record] : m_store.sensors().items()) {
         if (!record.is_object()) {
-            Log::warning(sformat("Sensor record %s was unreadable, reset it to the defaults",
-                                 uuid.c_str()));
+            Log::warning(
+                sformat("Sensor record %s was unreadable, reset it to the defaults", uuid.c_str()));
             record = fresh_record(uuid);
         }
     }
@@ -223,8 +223,9 @@ void SensorManager::set_sensor_configuration(const std::string& sensor_uuid,
     }
     json& record = register_if_new(sensor_uuid);
     if (!record.contains(setting_name))
-        Log::warning(sformat("Sensor has not an existing value for setting %s, setting it nontheless.",
-                             setting_name.c_str()));
+        Log::warning(
+            sformat("Sensor has not an existing value for setting %s, setting it nontheless.",
+                    setting_name.c_str()));
     record[setting_name] = new_value;
 }
 

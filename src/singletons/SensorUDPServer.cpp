@@ -64,7 +64,9 @@ SensorUDPServer::SensorUDPServer(SensorManager& sensors, const Clock& clock, Fra
     m_frame_loop.add(this);
 }
 
-SensorUDPServer::~SensorUDPServer() { m_frame_loop.remove(this); }
+SensorUDPServer::~SensorUDPServer() {
+    m_frame_loop.remove(this);
+}
 
 bool SensorUDPServer::start() {
     m_started = true;
@@ -92,7 +94,9 @@ void SensorUDPServer::set_max_datagrams_per_frame(int cap) {
     m_max_datagrams_per_frame = std::max(1, cap);
 }
 
-quint16 SensorUDPServer::port() const { return m_listening ? m_socket.localPort() : 0; }
+quint16 SensorUDPServer::port() const {
+    return m_listening ? m_socket.localPort() : 0;
+}
 
 bool SensorUDPServer::has_waiting_datagrams() const {
     return m_listening && m_socket.hasPendingDatagrams();
@@ -116,7 +120,8 @@ void SensorUDPServer::process(double delta) {
             header.msg_iov = &m_batch_iovecs[size_t(i)];
             header.msg_iovlen = 1;
         }
-        const int got = ::recvmmsg(fd, m_batch_headers.data(), unsigned(want), MSG_DONTWAIT, nullptr);
+        const int got =
+            ::recvmmsg(fd, m_batch_headers.data(), unsigned(want), MSG_DONTWAIT, nullptr);
         if (got <= 0)
             break; // nothing waiting (or the socket failed; the next frame tries again)
         for (int i = 0; i < got; ++i) {
@@ -210,7 +215,9 @@ void SensorUDPServer::handle_text(std::string_view text, const std::string& ip, 
     send_ack(peer);
 }
 
-void SensorUDPServer::send_ack(const Peer& peer) { m_ack_queue.push_back(peer); }
+void SensorUDPServer::send_ack(const Peer& peer) {
+    m_ack_queue.push_back(peer);
+}
 
 void SensorUDPServer::send_queued_acks() {
     if (m_ack_queue.empty())

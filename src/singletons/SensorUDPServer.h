@@ -7,9 +7,9 @@
 #include <QHostAddress>
 #include <QObject>
 
+#include <QUdpSocket>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <QUdpSocket>
 
 #include <limits>
 #include <list>

@@ -11,7 +11,9 @@ namespace series_storage {
 // ---------------------------------------------------------------------------------------------
 // Points
 
-void Points::reserve(size_t total) { m_expected = total; }
+void Points::reserve(size_t total) {
+    m_expected = total;
+}
 
 void Points::push_back(double timestamp, double value) {
     if (m_chunks.empty() || m_chunks.back()->timestamps.size() == Chunk::POINTS) {
@@ -67,7 +69,9 @@ Points& Points::operator=(const Points& other) {
 
 namespace {
 
-bool is_list_key(std::string_view key) { return key == "timestamps" || key == "values"; }
+bool is_list_key(std::string_view key) {
+    return key == "timestamps" || key == "values";
+}
 
 } // namespace
 
@@ -166,8 +170,7 @@ Series SeriesStore::series_from_json(const json& value) {
                 if (!is_list_key(key))
                     series.members[key] = member;
             for (size_t i = 0; i < values->size(); ++i)
-                series.points.push_back((*timestamps)[i].get<double>(),
-                                        (*values)[i].get<double>());
+                series.points.push_back((*timestamps)[i].get<double>(), (*values)[i].get<double>());
             return series;
         }
     }
@@ -521,7 +524,9 @@ Series series_from_element(simdjson::dom::element element) {
 
 } // namespace
 
-size_t SeriesStore::parse_padding() { return simdjson::SIMDJSON_PADDING; }
+size_t SeriesStore::parse_padding() {
+    return simdjson::SIMDJSON_PADDING;
+}
 
 SeriesStore::ParseResult SeriesStore::parse(const char* text, size_t size, SeriesStore& out) {
     out = SeriesStore();

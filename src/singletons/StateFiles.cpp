@@ -50,11 +50,12 @@ std::optional<WriteFailure> write_atomically(const QString& path,
         return WriteFailure{code, step};
     };
     // mkstemp makes the file private; a state file is an ordinary user file.
-    ::fchmod(fd, 0644 & ~[] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
-    }());
+    ::fchmod(
+        fd, 0644 & ~[] {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            return mask;
+        }());
     {
         ChunkWriter writer(fd);
         try {
@@ -91,7 +92,8 @@ std::optional<WriteFailure> write_atomically(const QString& path,
 }
 
 std::optional<WriteFailure> write_atomically(const QString& path, const std::string& bytes) {
-    return write_atomically(path, [&bytes](ChunkWriter& out) { out.write(bytes.data(), bytes.size()); });
+    return write_atomically(path,
+                            [&bytes](ChunkWriter& out) { out.write(bytes.data(), bytes.size()); });
 }
 
 ChunkReader::ChunkReader(const QString& path) {
@@ -147,9 +149,8 @@ MappedFile::MappedFile(const QString& path, size_t padding) {
         ::close(fd);
         return;
     }
-    if (file_pages > 0 &&
-        ::mmap(span, file_pages, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) ==
-            MAP_FAILED) {
+    if (file_pages > 0 && ::mmap(span, file_pages, PROT_READ,
+                                 MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
         ::munmap(span, m_mapped);
         ::close(fd);
         return;

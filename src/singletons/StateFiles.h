@@ -35,8 +35,8 @@ public:
     }
 
 private:
-    friend std::optional<struct WriteFailure> write_atomically(
-        const QString&, const std::function<void(ChunkWriter&)>&);
+    friend std::optional<struct WriteFailure>
+    write_atomically(const QString&, const std::function<void(ChunkWriter&)>&);
     static constexpr size_t CHUNK = size_t(1) << 20;
     explicit ChunkWriter(int fd) : m_fd(fd) { m_buffer.reserve(CHUNK + 4096); }
     void flush();

@@ -84,7 +84,8 @@ TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxe
     EXPECT_FALSE(chart->empty());
     EXPECT_FALSE(screens.find<QQuickItem>(QStringLiteral("EmptyText"))->isVisible());
     EXPECT_TRUE(screens.find<QQuickItem>(QStringLiteral("Span_24"))->property("chosen").toBool());
-    EXPECT_TRUE(screens.find<QQuickItem>(QStringLiteral("Type_energy"))->property("chosen").toBool());
+    EXPECT_TRUE(
+        screens.find<QQuickItem>(QStringLiteral("Type_energy"))->property("chosen").toBool());
     EXPECT_FALSE(chart->value_ticks().isEmpty());
     EXPECT_TRUE(chart->value_ticks().front().toMap()["text"].toString().endsWith(" Wh"));
     // hour:minute labels from a day ago, as many as fit, the first one always.

@@ -34,12 +34,11 @@ protected:
             values.push_back(p.v);
             timestamps.push_back(p.t);
         }
-        plant_series(s, {{type,
-                          {{key,
-                            {{"uuid", key},
-                             {"code", 1},
-                             {"values", values},
-                             {"timestamps", timestamps}}}}}});
+        plant_series(
+            s,
+            {{type,
+              {{key,
+                {{"uuid", key}, {"code", 1}, {"values", values}, {"timestamps", timestamps}}}}}});
     }
 
     DataCharts::Steps steps(double hours, const char* type = "temperature") const {
@@ -83,14 +82,10 @@ TEST(DataChartsLabels, TheFormFollowsTheSpanAndNumbersHaveNoLeadingZeros) {
     constexpr qint64 MARCH_7_09_05_07 = 1709802307;
     constexpr qint64 DEC_31_23_59_59 = 1704067199;
     const LabelCase cases[] = {
-        {MARCH_7_09_05_07, 6, "9:5"},
-        {MARCH_7_09_05_07, 71.9, "9:5"},
-        {MARCH_7_09_05_07, 72, "3.7.\n9:5"},
-        {MARCH_7_09_05_07, 199, "3.7.\n9:5"},
-        {MARCH_7_09_05_07, 200, "3.7."},
-        {MARCH_7_09_05_07, 720, "3.7."},
-        {DEC_31_23_59_59, 24, "23:59"},
-        {DEC_31_23_59_59, 168, "12.31.\n23:59"},
+        {MARCH_7_09_05_07, 6, "9:5"},        {MARCH_7_09_05_07, 71.9, "9:5"},
+        {MARCH_7_09_05_07, 72, "3.7.\n9:5"}, {MARCH_7_09_05_07, 199, "3.7.\n9:5"},
+        {MARCH_7_09_05_07, 200, "3.7."},     {MARCH_7_09_05_07, 720, "3.7."},
+        {DEC_31_23_59_59, 24, "23:59"},      {DEC_31_23_59_59, 168, "12.31.\n23:59"},
         {DEC_31_23_59_59 + 1, 720, "1.1."},
     };
     for (const LabelCase& c : cases)
@@ -228,8 +223,8 @@ TEST_F(DataChartsComponentTest, AFailedOpeningLeavesNoRequestBehind) {
     ChartsRequest request;
     LogCapture log(&s.clock);
     EXPECT_FALSE(request.open(QStringLiteral("water"), 24, nullptr));
-    EXPECT_TRUE(log.has(Log::Level::Error,
-                        "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Charts.qml"))
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Charts.qml"))
         << log.dump();
     const auto logic = make_logic(&request);
     EXPECT_EQ(logic->datatype(), "temperature");

@@ -1,6 +1,6 @@
 #include "monitor/AnimatedMascot.h"
-#include "singletons/EmotionStateMachine.h"
 #include "navigation/SwitchScene.h"
+#include "singletons/EmotionStateMachine.h"
 #include "support/TestSupport.h"
 
 #include <QImageReader>
@@ -77,8 +77,8 @@ TEST_F(AnimatedMascotTest, ClockShowsLocalTimeOnlyWhenTheSettingIsOn) {
         const char* text;
     };
     // The fake clock starts at 22:13:20 UTC.
-    const Case cases[] = {{true, 0, true, "22:13"}, {true, 7200, true, "00:13"},
-                          {false, 0, false, ""}};
+    const Case cases[] = {
+        {true, 0, true, "22:13"}, {true, 7200, true, "00:13"}, {false, 0, false, ""}};
     for (const Case& c : cases) {
         s.clock.set_utc_offset(c.utc_offset);
         s.store->settings["config"]["show_clock"] = c.show_clock;
@@ -116,12 +116,12 @@ TEST_F(AnimatedMascotTest, AnimTimerReplaysAndDrawsTheNextWaitByMood) {
         const char* type;
         double value;
         const char* animation;
-        double shortest;  // 0: the wait stays the first wait
+        double shortest; // 0: the wait stays the first wait
         double longest;
     };
     const Case cases[] = {
-        {"temperature", 21.0, "fine", 2, 4},  {"energy", 300.0, "exhausted", 4, 8},
-        {"energy", 750.0, "sleepy", 4, 8},    {"temperature", 15.0, "cold", 0, 0},
+        {"temperature", 21.0, "fine", 2, 4}, {"energy", 300.0, "exhausted", 4, 8},
+        {"energy", 750.0, "sleepy", 4, 8},   {"temperature", 15.0, "cold", 0, 0},
         {"trash", 4.0, "angry", 0, 0},
     };
     for (const Case& c : cases) {
@@ -160,8 +160,8 @@ TEST_F(AnimatedMascotTest, AnimTimerReplaysAndDrawsTheNextWaitByMood) {
         mascot.reset();
         machine.reset();
         set_current(c.type, c.type == std::string("temperature") ? 21.0
-                             : c.type == std::string("energy")    ? 250.0
-                                                                  : 1.0);
+                            : c.type == std::string("energy")    ? 250.0
+                                                                 : 1.0);
     }
 }
 
@@ -216,11 +216,11 @@ TEST_F(AnimatedMascotTest, WaveHeightFollowsTheLevelUpToNineTenths) {
 
 TEST_F(AnimatedMascotTest, LevelChangingMidGlideRestartsFromTheRememberedLevel) {
     open_screen();
-    set_current("water", 7.8);  // level 0.5, offset 0
-    s.run(0.05, 0.05);          // the glide starts in this frame
+    set_current("water", 7.8); // level 0.5, offset 0
+    s.run(0.05, 0.05);         // the glide starts in this frame
     s.run(0.5, 0.05);
     EXPECT_NEAR(mascot->wave_offset(), 50.0, 1e-6);
-    set_current("water", 6.9);  // level 0.25, offset 50
+    set_current("water", 6.9); // level 0.25, offset 50
     s.run(FRAME, FRAME);
     EXPECT_NEAR(mascot->wave_offset(), 0.0, 1e-6) << "starts from the offset of level 0.5";
     s.run(1.0, 0.05);
@@ -229,7 +229,7 @@ TEST_F(AnimatedMascotTest, LevelChangingMidGlideRestartsFromTheRememberedLevel) 
 
 TEST_F(AnimatedMascotTest, TrashLevelIsRemembered) {
     open_screen();
-    set_current("trash", 3.0);  // halfway between 1.5 and 1.5 x 3.0
+    set_current("trash", 3.0); // halfway between 1.5 and 1.5 x 3.0
     s.run(FRAME, FRAME);
     EXPECT_NEAR(mascot->trash_level(), 0.5, 1e-9);
     EXPECT_FALSE(mascot->waves_visible());

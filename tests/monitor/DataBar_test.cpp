@@ -126,11 +126,15 @@ TEST_F(DataBarTest, LabelShowsTheHeldValueInTheFormatOfTheStep) {
         const char* expected;
     };
     const Case cases[] = {
-        {0.1, 21.46, "0 °C", "21.5 °C"}, {0.5, 21.46, "0 °C", "21.5 °C"},
-        {1.0, 21.46, "0 °C", "21 °C"},   {1.0, 21.6, "0 °C", "22 °C"},
-        {5.0, 23.0, "0 lx", "25 lx"},    {0.1, 0.0, "12.3 °C", "0.0 °C"},
+        {0.1, 21.46, "0 °C", "21.5 °C"},
+        {0.5, 21.46, "0 °C", "21.5 °C"},
+        {1.0, 21.46, "0 °C", "21 °C"},
+        {1.0, 21.6, "0 °C", "22 °C"},
+        {5.0, 23.0, "0 lx", "25 lx"},
+        {0.1, 0.0, "12.3 °C", "0.0 °C"},
         // A unit of several words stays whole.
-        {1.0, 3.0, "0 kg / vrk", "3 kg / vrk"}, {0.1, 3.0, "0 m\xc2\xb3 / h", "3.0 m\xc2\xb3 / h"},
+        {1.0, 3.0, "0 kg / vrk", "3 kg / vrk"},
+        {0.1, 3.0, "0 m\xc2\xb3 / h", "3.0 m\xc2\xb3 / h"},
     };
     for (const Case& c : cases) {
         set_current("temperature", c.current);
@@ -292,7 +296,8 @@ TEST(DataBarFreshness, DashUntilTheFirstReadingThenStaleAfterTheLongestSilence) 
     s.run(2.0);
     EXPECT_FALSE(bar->reported());
     EXPECT_FALSE(bar->stale());
-    EXPECT_EQ(bar->label_text(), QStringLiteral("\u2013 °C")) << "the placeholder 21.0 is not shown";
+    EXPECT_EQ(bar->label_text(), QStringLiteral("\u2013 °C"))
+        << "the placeholder 21.0 is not shown";
     EXPECT_DOUBLE_EQ(bar->value(), 21.0) << "the bar still holds the store's current value";
 
     s.store->store_measurement("temperature", "hall", 1, 19.0, s.clock.unix_time(), false);

@@ -272,9 +272,11 @@ TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
     for (const QSize size : {QSize(800, 480), QSize(1024, 600), QSize(1280, 800)}) {
         SCOPED_TRACE(size.width());
         // Wide values (four digits and a unit, a long unit), all live.
-        const std::pair<const char*, double> values[] = {
-            {"temperature", 28.8}, {"energy", 1000}, {"water", 4.2}, {"trash", 3.8},
-            {"brightness", 488}};
+        const std::pair<const char*, double> values[] = {{"temperature", 28.8},
+                                                         {"energy", 1000},
+                                                         {"water", 4.2},
+                                                         {"trash", 3.8},
+                                                         {"brightness", 488}};
         for (const auto& [type, value] : values) {
             reported_at(s, type, s.clock.unix_time());
             set_current(type, value);
@@ -427,8 +429,8 @@ TEST_F(MonitorSceneTest, TheLockSaysHowLongUntilPlayAnswersAPressAndChimesWhenIt
     // The last seconds: the lock opens, glows, and the countdown and the padlock go.
     QObject* lock = button->property("lock").value<QObject*>();
     ASSERT_NE(lock, nullptr);
-    QMetaObject::invokeMethod(lock, "set_block_time", Q_ARG(double, 3600.0),
-                              Q_ARG(double, 3598.0), Q_ARG(double, 1.0));
+    QMetaObject::invokeMethod(lock, "set_block_time", Q_ARG(double, 3600.0), Q_ARG(double, 3598.0),
+                              Q_ARG(double, 1.0));
     EXPECT_EQ(screen.text("PlayCountdownText"), "Play in 1 min");
     QSignalSpy unlocked(button, SIGNAL(unlocked()));
     ASSERT_TRUE(screen.run_frames_until([&] { return !lock->property("is_blocked").toBool(); }));
@@ -523,7 +525,8 @@ TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
 int face_contrast(const QImage& image, const QRectF& mascot) {
     const int y = int(mascot.top() + mascot.height() * 0.62);
     int low = 255, high = 0;
-    for (int x = int(mascot.left() + mascot.width() * 0.3); x < int(mascot.right() - mascot.width() * 0.3); ++x) {
+    for (int x = int(mascot.left() + mascot.width() * 0.3);
+         x < int(mascot.right() - mascot.width() * 0.3); ++x) {
         const int gray = qGray(image.pixel(x, y));
         low = std::min(low, gray);
         high = std::max(high, gray);
@@ -546,12 +549,14 @@ TEST(MonitorMoodTest, UnderTheHighestWaterTheMoodKeepsItsFace) {
         screen.run(1.0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
                                     kRenderWait));
-        const QRectF frame = mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height()));
+        const QRectF frame =
+            mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height()));
         const int dry = face_contrast(screen.grab(), frame);
 
         set(s, "water", 20.0);
         set(s, "trash", trash);
-        ASSERT_TRUE(screen.run_frames_until([&] { return machine->get_water_usage_level() >= 0.9; }));
+        ASSERT_TRUE(
+            screen.run_frames_until([&] { return machine->get_water_usage_level() >= 0.9; }));
         screen.run(1.5); // the waves glide to their highest
         EXPECT_TRUE(screen.shown("Waves"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
@@ -568,14 +573,15 @@ TEST(MonitorMoodTest, UnderTheHighestWaterTheMoodKeepsItsFace) {
                 const QColor above = wet.pixelColor(x, y - 1), here = wet.pixelColor(x, y),
                              below = wet.pixelColor(x, y + 1);
                 for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
-                    const int bump = 2 * (here.*channel)() - (above.*channel)() - (below.*channel)();
+                    const int bump =
+                        2 * (here.*channel)() - (above.*channel)() - (below.*channel)();
                     EXPECT_LE(std::abs(bump), 4) << "seam at x " << x << " y " << y;
                 }
             }
         }
-        EXPECT_TRUE(wet.save(
-            QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-water-highest-%1.png")
-                .arg(QString::fromStdString(machine->state))));
+        EXPECT_TRUE(
+            wet.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-water-highest-%1.png")
+                         .arg(QString::fromStdString(machine->state))));
     }
 }
 

@@ -92,7 +92,8 @@ TEST(NightDimmerStart, NamesTheMissingServicesAndStaysLit) {
     dimmer.classBegin();
     dimmer.componentComplete();
     EXPECT_FALSE(dimmer.is_started());
-    EXPECT_TRUE(log.has(Log::Level::Error, "NightDimmer started without its clock and state machine"))
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, "NightDimmer started without its clock and state machine"))
         << log.dump();
     dimmer.wake();
     EXPECT_FALSE(dimmer.dimmed());

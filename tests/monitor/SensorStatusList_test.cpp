@@ -8,8 +8,8 @@ namespace {
 TEST(SensorStatusListDecision, ListsTheLostAndTheLowOnBattery) {
     using namespace SensorState;
     const std::tuple<int, bool, bool> cases[] = {
-        {CONNECTION_LOST, false, true}, {CONNECTION_LOST, true, true}, {MEASURING, true, true},
-        {MEASURING, false, false},      {JUST_UPDATED, false, false},  {UNKNOWN, false, false},
+        {CONNECTION_LOST, false, true}, {CONNECTION_LOST, true, true},    {MEASURING, true, true},
+        {MEASURING, false, false},      {JUST_UPDATED, false, false},     {UNKNOWN, false, false},
         {SENDING_ACK, false, false},    {RECIEVING_SETTINGS, true, true},
     };
     for (const auto& [state, low, listed] : cases)
@@ -23,17 +23,12 @@ TEST(SensorStatusListDecision, SaysTheAgeInTheUnitAPersonReads) {
         ReadingAgeText age;
     };
     const Case cases[] = {
-        {std::nullopt, {0, "none"}},
-        {now, {0, "seconds"}},
+        {std::nullopt, {0, "none"}},    {now, {0, "seconds"}},
         {now + 30, {0, "seconds"}}, // stamped ahead of this clock
-        {now - 59, {59, "seconds"}},
-        {now - 60, {1, "minutes"}},
-        {now - 901, {15, "minutes"}},
-        {now - 3599, {59, "minutes"}},
-        {now - 3600, {1, "hours"}},
-        {now - 47 * 3600 - 3599, {47, "hours"}},
-        {now - 48 * 3600, {2, "days"}},
-        {0, {19675, "days"}}, // the record's "never" stamp
+        {now - 59, {59, "seconds"}},    {now - 60, {1, "minutes"}},
+        {now - 901, {15, "minutes"}},   {now - 3599, {59, "minutes"}},
+        {now - 3600, {1, "hours"}},     {now - 47 * 3600 - 3599, {47, "hours"}},
+        {now - 48 * 3600, {2, "days"}}, {0, {19675, "days"}}, // the record's "never" stamp
     };
     for (const Case& c : cases) {
         const ReadingAgeText age = SensorStatusList::age_text(c.newest, now);

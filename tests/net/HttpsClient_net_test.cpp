@@ -41,7 +41,8 @@ TEST_F(HttpsClientTest, AGetReturnsCodeAndBodyOverVerifiedTls) {
     const auto ok = run_get(*https.client, https.client->questionnaire_primary_url("/set.json"));
     EXPECT_EQ(ok.status, 200);
     EXPECT_EQ(ok.body, "[1,2,3]");
-    const auto missing = run_get(*https.client, https.client->questionnaire_primary_url("/missing"));
+    const auto missing =
+        run_get(*https.client, https.client->questionnaire_primary_url("/missing"));
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.body, "gone");
     ASSERT_EQ(server.requests().size(), 2u);

@@ -44,7 +44,8 @@ protected:
 
     QByteArray expected_body(const std::string& target, const std::string& json_text) const {
         return "\r\n--ZelvoFormBoundary8c7947f1c662\r\n"
-               "Content-Disposition: form-data; name=\"fileToUpload\"; filename=\"0123456789abcdef_" +
+               "Content-Disposition: form-data; name=\"fileToUpload\"; "
+               "filename=\"0123456789abcdef_" +
                QByteArray::fromStdString(target) + "_" + QByteArray::number(s.clock.unix_time()) +
                ".json\"\r\nContent-Type: application/json\r\n\r\n" +
                QByteArray::fromStdString(json_text) + "\r\n--ZelvoFormBoundary8c7947f1c662--\r\n";
@@ -100,8 +101,8 @@ TEST_P(UploadRejected, LogsBodyAndCodeAndStopsTheSequence) {
     });
     LogCapture log(&s.clock);
     EXPECT_FALSE(run_sequence());
-    EXPECT_TRUE(log.has(Log::Level::Error,
-                        sformat("Server rejected settings JSON: not here (%d)", status)))
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, sformat("Server rejected settings JSON: not here (%d)", status)))
         << log.dump();
     EXPECT_EQ(server.requests().size(), 1u);
 }
@@ -112,9 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, UploadRejected,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(UploadTest, ATrickledRejectionIsCutTenSecondsAfterReadingBegan) {
-    server.handle_with([](const HttpRequest&) {
-        return HttpReply::trickle(404, QByteArray(4000, 'x'), 8, 20);
-    });
+    server.handle_with(
+        [](const HttpRequest&) { return HttpReply::trickle(404, QByteArray(4000, 'x'), 8, 20); });
     LogCapture log(&s.clock);
     EXPECT_FALSE(run_sequence(0.5));
     const auto lines = log.matching("Server rejected settings JSON: x");
@@ -141,7 +141,8 @@ TEST_F(UploadTest, AnAnswerlessServerFailsTheRequest) {
     server.handle_with([](const HttpRequest&) { return HttpReply::silent(); });
     LogCapture log(&s.clock);
     EXPECT_FALSE(run_sequence(0.25));
-    EXPECT_TRUE(log.has(Log::Level::Error, "Unable to complete request, failed to upload settings JSON."))
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, "Unable to complete request, failed to upload settings JSON."))
         << log.dump();
 }
 
@@ -185,17 +186,18 @@ TEST_F(UploadTest, WantedLogsWithoutALogFileFailAfterSettingsAndData) {
 
 TEST_F(UploadTest, LogLinesOfThreePiecesAreUploadedAsEntries) {
     s.store->settings["config"]["upload_logs"] = true;
-    write_file(s.paths.current_log_file(),
-               "12:00:01 - info - Opened the start scene\n"
-               "Qt platform line\n"
-               "\n"
-               "12:00:02 - warning - a - b\n"
-               "12:00:03 - error - Could not open link.\r\n");
+    write_file(s.paths.current_log_file(), "12:00:01 - info - Opened the start scene\n"
+                                           "Qt platform line\n"
+                                           "\n"
+                                           "12:00:02 - warning - a - b\n"
+                                           "12:00:03 - error - Could not open link.\r\n");
     EXPECT_TRUE(run_sequence());
     ASSERT_EQ(server.requests().size(), 3u);
-    const json entries = {{{"time", "12:00:01"}, {"level", "info"}, {"msg", "Opened the start scene"}},
-                          {{"time", "12:00:03"}, {"level", "error"}, {"msg", "Could not open link."}}};
-    EXPECT_EQ(server.requests()[2].body, expected_body("logs", entries.dump()));
+    // Each entry's members in the order time, level, msg, byte for byte.
+    const std::string entries =
+        R"([{"time":"12:00:01","level":"info","msg":"Opened the start scene"},)"
+        R"({"time":"12:00:03","level":"error","msg":"Could not open link."}])";
+    EXPECT_EQ(server.requests()[2].body, expected_body("logs", entries));
 }
 
 TEST_F(UploadTest, ALogFileWithoutEntriesFails) {
@@ -229,9 +231,8 @@ TEST_F(UploadTest, TheDailyCheckUploadsOnlyAfterMoreThanADay) {
 TEST_F(UploadTest, AFailedDailyUploadKeepsLastUploadAndIsTriedAtTheNextCheck) {
     s.store->research_uploader = uploader.get();
     int answers = 0;
-    server.handle_with([&answers](const HttpRequest&) {
-        return HttpReply::answer(++answers == 1 ? 503 : 200);
-    });
+    server.handle_with(
+        [&answers](const HttpRequest&) { return HttpReply::answer(++answers == 1 ? 503 : 200); });
     const double before = double(s.clock.unix_time() - 90000);
     s.store->settings["config"]["last_upload"] = before;
     auto settle = [&] {
@@ -254,10 +255,12 @@ TEST_F(UploadTest, AFailedDailyUploadKeepsLastUploadAndIsTriedAtTheNextCheck) {
 }
 
 TEST(UploadProgress, StaysAtZeroUntilARequestWasSentThenFollowsTheEstimate) {
-    json progress = {{"target", "none"}, {"bytes_total", 0}, {"started_at_ms", 0},
-                     {"observed_speed", 150.0}};
+    json progress = {
+        {"target", "none"}, {"bytes_total", 0}, {"started_at_ms", 0}, {"observed_speed", 150.0}};
     EXPECT_EQ(ResearchUploader::progress_percent(progress, 5000), 0.0);
-    progress = {{"target", "data"}, {"bytes_total", 300 * 1024}, {"started_at_ms", 1000},
+    progress = {{"target", "data"},
+                {"bytes_total", 300 * 1024},
+                {"started_at_ms", 1000},
                 {"observed_speed", 150.0}};
     EXPECT_DOUBLE_EQ(ResearchUploader::progress_percent(progress, 2000), 50.0);
     EXPECT_DOUBLE_EQ(ResearchUploader::progress_percent(progress, 1000), 0.0);

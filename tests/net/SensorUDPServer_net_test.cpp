@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "singletons/SensorUDPServer.h"
 #include "platform/Text.h"
+#include "singletons/SensorUDPServer.h"
 
 #include <QTest>
 #include <QUdpSocket>
@@ -222,13 +222,19 @@ TEST_F(ReceiverTest, InvalidReadingsAreRejectedWithTheirWarningAndAnswered) {
         {"t,1,a,1\nt,1,a,2\n", "Recieved invalid sensor data with 7 fields"},
         {"t,1,kitchen\n", "Recieved invalid sensor data with 3 fields"},
         {"x,1,k,1\n", "Recieved invalid sensor data with unknown sensor type 'x'"},
-        {" t,1,k,1, 1\n", "Recieved invalid sensor data with unknown timestamp format ' 1' (needs to be UNIX timestamp)"},
+        {" t,1,k,1, 1\n", "Recieved invalid sensor data with unknown timestamp format ' 1' (needs "
+                          "to be UNIX timestamp)"},
         {"t,3,k,1\n", "Recieved invalid sensor data with unknown sensor code '3'"},
-        {"t,1,k,abc\n", "Recieved invalid sensor data with invalid reading 'abc' (needs to be float)"},
-        {"t,1,k,21 ,1600000000\n", "Recieved invalid sensor data with invalid reading '21 ' (needs to be float)"},
-        {"t,1,kitchen,21,5\n", "Recieved invalid sensor data with a timestamp (5) out of valid range"},
-        {"t,1,kitchen,21.5,\n", "Recieved invalid sensor data with unknown timestamp format '' (needs to be UNIX timestamp)"},
-        {"t,1,k,1,4294967295\r\n", "Recieved invalid sensor data with a timestamp (4294967295) out of valid range"},
+        {"t,1,k,abc\n",
+         "Recieved invalid sensor data with invalid reading 'abc' (needs to be float)"},
+        {"t,1,k,21 ,1600000000\n",
+         "Recieved invalid sensor data with invalid reading '21 ' (needs to be float)"},
+        {"t,1,kitchen,21,5\n",
+         "Recieved invalid sensor data with a timestamp (5) out of valid range"},
+        {"t,1,kitchen,21.5,\n", "Recieved invalid sensor data with unknown timestamp format '' "
+                                "(needs to be UNIX timestamp)"},
+        {"t,1,k,1,4294967295\r\n",
+         "Recieved invalid sensor data with a timestamp (4294967295) out of valid range"},
     };
     const json data_before = s.store->data_record_json();
     Peer peer;
@@ -261,7 +267,8 @@ TEST_F(ReceiverTest, ValidReadingForms) {
         {"a,2048,hall,1e3,1588933916\n", "activity", "hall_2048", 1000, 1588933916},
         {"v,1024,bat,+3.7,4294967294\n", "voltage", "bat_1024", 3.7, 4294967294},
         {"s,8,bin,1e-400\n", "trash", "", 0, 0}, // a meter's first reading is only cached
-        {"t,1,k\xc3\xa4yt\xc3\xa4v\xc3\xa4,21\n", "temperature", "k\xc3\xa4yt\xc3\xa4v\xc3\xa4_1", 21, 0},
+        {"t,1,k\xc3\xa4yt\xc3\xa4v\xc3\xa4,21\n", "temperature", "k\xc3\xa4yt\xc3\xa4v\xc3\xa4_1",
+         21, 0},
     };
     Peer peer;
     s.clock.advance(1);

@@ -9,12 +9,12 @@ TEST(Clock, LocalTimeWithUtcOffsets) {
         int hour, minute, second;
     } cases[] = {
         {1700000000000, 0, 22, 13, 20},
-        {1700000000000, 3 * 3600, 1, 13, 20},         // next day east of UTC
+        {1700000000000, 3 * 3600, 1, 13, 20}, // next day east of UTC
         {1700000000000, -10 * 3600, 12, 13, 20},
-        {1700000000000, 5 * 3600 + 1800, 3, 43, 20},  // half-hour zone
-        {1700000000999, 0, 22, 13, 20},               // milliseconds do not round up
-        {0, -3600, 23, 0, 0},                         // west of UTC at the epoch
-        {-1500, 0, 23, 59, 58},                       // before 1970
+        {1700000000000, 5 * 3600 + 1800, 3, 43, 20}, // half-hour zone
+        {1700000000999, 0, 22, 13, 20},              // milliseconds do not round up
+        {0, -3600, 23, 0, 0},                        // west of UTC at the epoch
+        {-1500, 0, 23, 59, 58},                      // before 1970
     };
     for (const auto& c : cases) {
         FakeClock clock(c.unix_msecs, c.offset);

@@ -63,15 +63,46 @@ TEST(FrameTimer, HandlerChangesTheTimer) {
         bool running_after;
     } cases[] = {
         // 1 s periods in 0.25 s frames; the first expiry in frame 4.
-        {"wait_changed_applies_to_next_period", true,
-         [](FrameTimer& t, int n) { if (n == 1) t.set_wait(0.5); }, {4, 6, 8, 10, 12}, true},
-        {"stop_inside", true, [](FrameTimer& t, int n) { if (n == 2) t.stop(); }, {4, 8}, false},
-        {"restart_inside_with_new_wait", true,
-         [](FrameTimer& t, int n) { if (n == 1) t.start(2.0); }, {4, 12}, true},
-        {"one_shot_restarted_inside", false,
-         [](FrameTimer& t, int n) { if (n < 3) t.start(); }, {4, 8, 12}, false},
-        {"repeating_made_one_shot_gets_one_more_period", true,
-         [](FrameTimer& t, int n) { if (n == 1) t.set_repeating(false); }, {4, 8}, false},
+        {"wait_changed_applies_to_next_period",
+         true,
+         [](FrameTimer& t, int n) {
+             if (n == 1)
+                 t.set_wait(0.5);
+         },
+         {4, 6, 8, 10, 12},
+         true},
+        {"stop_inside",
+         true,
+         [](FrameTimer& t, int n) {
+             if (n == 2)
+                 t.stop();
+         },
+         {4, 8},
+         false},
+        {"restart_inside_with_new_wait",
+         true,
+         [](FrameTimer& t, int n) {
+             if (n == 1)
+                 t.start(2.0);
+         },
+         {4, 12},
+         true},
+        {"one_shot_restarted_inside",
+         false,
+         [](FrameTimer& t, int n) {
+             if (n < 3)
+                 t.start();
+         },
+         {4, 8, 12},
+         false},
+        {"repeating_made_one_shot_gets_one_more_period",
+         true,
+         [](FrameTimer& t, int n) {
+             if (n == 1)
+                 t.set_repeating(false);
+         },
+         {4, 8},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

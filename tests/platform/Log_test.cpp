@@ -11,9 +11,10 @@ TEST(Log, LineFormatInLocalTime) {
     Log::info("an info");
     Log::warning("careful - here");
     Log::error("broken");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "00:13:20 - debug - d", "00:13:20 - info - an info",
-                               "00:13:20 - warning - careful - here", "00:13:20 - error - broken"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"00:13:20 - debug - d", "00:13:20 - info - an info",
+                                        "00:13:20 - warning - careful - here",
+                                        "00:13:20 - error - broken"}));
     EXPECT_EQ(Log::format_line({9, 5, 7}, Log::Level::Info, "x"), "09:05:07 - info - x");
 }
 
@@ -82,7 +83,8 @@ TEST(LogFile, CopiesEveryPrintedLineAndKeepsThePreviousRun) {
     ASSERT_TRUE(write_file(dir.filePath("plain"), "x"));
     LogFile broken;
     QString error;
-    EXPECT_FALSE(broken.open(dir.filePath("plain/zelvo.log"), dir.filePath("plain/old.log"), &error));
+    EXPECT_FALSE(
+        broken.open(dir.filePath("plain/zelvo.log"), dir.filePath("plain/old.log"), &error));
     EXPECT_FALSE(error.isEmpty());
     broken.print("still printed to standard output");
 }

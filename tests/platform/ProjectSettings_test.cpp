@@ -7,7 +7,8 @@
 
 TEST(ProjectSettings, BundledFileIsARealResource) {
     QStringList problems;
-    const ProjectSettings s = ProjectSettings::load(ProjectSettings::bundled_path(), QString(), &problems);
+    const ProjectSettings s =
+        ProjectSettings::load(ProjectSettings::bundled_path(), QString(), &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     EXPECT_TRUE(s.file_logging);
     EXPECT_FALSE(s.research_host.isEmpty());
@@ -86,7 +87,13 @@ TEST(ProjectSettings, FullscreenComesFromTheFilesOrTheCommandLine) {
         {"kiosk_by_file", R"({"fullscreen": false})", R"({"fullscreen": true})", {}, true, true, 0},
         {"option_over_file", R"({"fullscreen": false})", nullptr, {"--fullscreen"}, true, true, 0},
         {"option_twice", "{}", nullptr, {"--fullscreen", "--fullscreen"}, true, true, 0},
-        {"file_cannot_undo_option", "{}", R"({"fullscreen": false})", {"--fullscreen"}, true, true, 0},
+        {"file_cannot_undo_option",
+         "{}",
+         R"({"fullscreen": false})",
+         {"--fullscreen"},
+         true,
+         true,
+         0},
         {"not_a_flag", R"({"fullscreen": "yes"})", nullptr, {}, true, false, 1},
         {"unknown_option", "{}", nullptr, {"--windowed"}, false, false, 0},
         {"no_short_form", "{}", nullptr, {"-f"}, false, false, 0},
@@ -110,6 +117,7 @@ TEST(ProjectSettings, FullscreenComesFromTheFilesOrTheCommandLine) {
         EXPECT_EQ(problems.size(), c.problems) << problems.join('\n').toStdString();
     }
     QStringList problems;
-    EXPECT_FALSE(ProjectSettings::load(ProjectSettings::bundled_path(), QString(), &problems).fullscreen)
+    EXPECT_FALSE(
+        ProjectSettings::load(ProjectSettings::bundled_path(), QString(), &problems).fullscreen)
         << "scripts/run starts in a window";
 }

@@ -208,9 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                      p._on_BallDragArea_pressed(p.ball()->position());
                  },
                  ""},
-        HintCase{"juggle",
-                 [](PlayFixture&, AnimatedPlay& p) { p.change_play_state_to(AnimatedPlay::JUGGLE); },
-                 ""}),
+        HintCase{
+            "juggle",
+            [](PlayFixture&, AnimatedPlay& p) { p.change_play_state_to(AnimatedPlay::JUGGLE); },
+            ""}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(PlayFrameTest, HintPointsAtTheOutlinesMeanPlusTheAreasPosition) {

@@ -137,11 +137,8 @@ TEST_F(BounceTest, LandingDecidesByTheDownwardSpeed) {
         int markers_left;
         double v_after;
     } cases[] = {
-        {"500 down", 500, 4, -1000},
-        {"749 down", 749, 4, -1498},
-        {"750 down", 750, 6, 750},
-        {"900 down", 900, 6, 900},
-        {"rising", -500, 6, -500},
+        {"500 down", 500, 4, -1000}, {"749 down", 749, 4, -1498}, {"750 down", 750, 6, 750},
+        {"900 down", 900, 6, 900},   {"rising", -500, 6, -500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

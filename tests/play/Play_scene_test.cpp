@@ -141,8 +141,8 @@ protected:
     TestServices s;
 };
 
-const char* const AREAS[] = {"MissingArea_Lamp",   "MissingArea_Tv",     "MissingArea_Fridge",
-                             "MissingArea_Tap",    "MissingArea_Shower", "MissingArea_Charger"};
+const char* const AREAS[] = {"MissingArea_Lamp", "MissingArea_Tv",     "MissingArea_Fridge",
+                             "MissingArea_Tap",  "MissingArea_Shower", "MissingArea_Charger"};
 
 // Taps each thing as it shows until the game ends.
 void play_hide_one(PlayScreen& screen) {
@@ -313,8 +313,8 @@ TEST_F(PlaySceneTest, LayoutFitsBothScreensAndAHideOneFindLeavesAScreenshot) {
             return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
                         : QRectF();
         };
-        for (const char* name : {"TimeBar", "TimeLabel", "StepsContainer", "PlayHidden",
-                                 "PlayBounce", "BackButton"})
+        for (const char* name :
+             {"TimeBar", "TimeLabel", "StepsContainer", "PlayHidden", "PlayBounce", "BackButton"})
             EXPECT_TRUE(window.contains(rect(name))) << name;
         // The strip's frame has empty rows below the feet (y 384 of 400); the feet stay in.
         const QRectF mascot = rect("PlayMascot");

@@ -61,8 +61,8 @@ TEST_F(TimeBarTest, BlinksOnlyOnceSlowerThanTheRecordAndStopsWithTheGame) {
     }
     // Up to the record the bar keeps its colour; past it (1.25 s, frame 4) the blink timer
     // starts and swaps the colour at each of its expiries.
-    const std::vector<bool> expected = {false, false, false, false, false, true,  false, true,
-                                        false, true,  false, true,  false, true,  false, true};
+    const std::vector<bool> expected = {false, false, false, false, false, true, false, true,
+                                        false, true,  false, true,  false, true, false, true};
     EXPECT_EQ(hot_seen, expected);
     EXPECT_DOUBLE_EQ(bar.value(), 1.0) << "full, not beyond";
     EXPECT_TRUE(bar.blink_timer()->is_running());

@@ -11,7 +11,9 @@ namespace {
 const char* PATH = "/tupalumo/latest_questionnaire.json";
 
 json set_named(const std::string& text) {
-    return json::array({{{"question", text}, {"answers", {"a", "b", "c"}}, {"correct", 1.0},
+    return json::array({{{"question", text},
+                         {"answers", {"a", "b", "c"}},
+                         {"correct", 1.0},
                          {"source", {{"z", 1}, {"a", true}}}}});
 }
 
@@ -106,8 +108,9 @@ TEST_P(QuestionnaireSyncFailure, EndsTheSyncWithOneDebugLine) {
     if (GetParam().primary)
         primary.handle_with(GetParam().primary);
     LogCapture log(&f.s.clock);
-    auto quiz = f.open(
-        client(GetParam().reachable ? QString() : HttpsTestClient::unreachable_host()).client.get());
+    auto quiz =
+        f.open(client(GetParam().reachable ? QString() : HttpsTestClient::unreachable_host())
+                   .client.get());
     sync(*quiz, GetParam().step);
 
     EXPECT_EQ(log.count(Log::Level::Debug, "No questionnaire files found online"), 1u);
@@ -121,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failure{"ServerError", [](const HttpRequest&) { return HttpReply::answer(500, "x"); }, true,
                 kFrame},
-        Failure{"Forbidden", [](const HttpRequest&) { return HttpReply::answer(403); }, true, kFrame},
+        Failure{"Forbidden", [](const HttpRequest&) { return HttpReply::answer(403); }, true,
+                kFrame},
         Failure{"NoServer", {}, false, kFrame},
         Failure{"Silent", [](const HttpRequest&) { return HttpReply::silent(); }, true, 0.5}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
@@ -151,12 +155,12 @@ TEST_P(QuestionnaireSyncDropped, AnInvalidSetIsDroppedSilently) {
 INSTANTIATE_TEST_SUITE_P(
     Body, QuestionnaireSyncDropped,
     ::testing::Values(
-        Dropped{"SecondLacksCorrect",
-                R"([{"question":"q","answers":["a"],"correct":0},{"question":"q","answers":["a"]}])"},
+        Dropped{
+            "SecondLacksCorrect",
+            R"([{"question":"q","answers":["a"],"correct":0},{"question":"q","answers":["a"]}])"},
         Dropped{"NotJson", "<html>maintenance</html>"},
         Dropped{"NotAList", R"({"question":"q","answers":["a"],"correct":0})"},
-        Dropped{"OverOneMebibyte",
-                "[" + QByteArray(int(HttpsClient::MAX_GET_BODY), ' ') + "]"}),
+        Dropped{"OverOneMebibyte", "[" + QByteArray(int(HttpsClient::MAX_GET_BODY), ' ') + "]"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(QuestionnaireSync, AnUnwritableCopyLogsTheErrorAndStaysHidden) {
@@ -175,7 +179,8 @@ TEST_F(QuestionnaireSync, AnUnwritableCopyLogsTheErrorAndStaysHidden) {
 TEST_F(QuestionnaireSync, ADownloadInFlightWhenTheScreenEndsWritesNothing) {
     // The answer trickles in, so the screen ends while the body is on its way.
     primary.handle_with([](const HttpRequest&) {
-        return HttpReply::trickle(200, QByteArray::fromStdString(set_named("fresh").dump()), 16, 20);
+        return HttpReply::trickle(200, QByteArray::fromStdString(set_named("fresh").dump()), 16,
+                                  20);
     });
     auto quiz = f.open(client().client.get());
     ASSERT_TRUE(QTest::qWaitFor(

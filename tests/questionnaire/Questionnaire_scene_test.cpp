@@ -30,10 +30,10 @@ protected:
         publication = std::make_unique<ScopedPublication>(services);
     }
 
-    QString slot_name(int slot) const {
-        return QStringList{"AnswerA", "AnswerB", "AnswerC"}[slot];
+    QString slot_name(int slot) const { return QStringList{"AnswerA", "AnswerB", "AnswerC"}[slot]; }
+    int correct_slot() const {
+        return harness.property("QuestionnaireLogic", "current_correct").toInt();
     }
-    int correct_slot() const { return harness.property("QuestionnaireLogic", "current_correct").toInt(); }
 
     StartedServices s;
     ScreenHarness harness{s};
@@ -75,7 +75,8 @@ TEST_F(QuestionnaireScreen, AQuizPlayedByTouchEndsWithItsLineAndACredit) {
     EXPECT_TRUE(harness.shown("HomeButton"));
 
     ASSERT_TRUE(harness.click("HomeButton"));
-    EXPECT_TRUE(harness.run_frames_until([&] { return harness.switcher().current_scene() == "Monitor"; }));
+    EXPECT_TRUE(
+        harness.run_frames_until([&] { return harness.switcher().current_scene() == "Monitor"; }));
 }
 
 TEST_F(QuestionnaireScreen, TheAnswersAreLargeTouchTargetsInsideTheScreen) {

@@ -85,14 +85,13 @@ TEST_P(QuestionnaireShown, TheRightAnswerAndTwoOthersFromTheQuestion) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, QuestionnaireShown,
-    ::testing::Values(ShownCase{"Three", {"a", "b", "c"}, 1, "b"},
-                      ShownCase{"Five", {"a", "b", "c", "d", "e"}, 3, "d"},
-                      ShownCase{"CorrectAsReal", {"a", "b", "c"}, 2.0, "c"},
-                      ShownCase{"FractionDropped", {"a", "b", "c"}, 1.7, "b"},
-                      ShownCase{"TwoFilled", {"a", "b"}, 0, "a"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, QuestionnaireShown,
+                         ::testing::Values(ShownCase{"Three", {"a", "b", "c"}, 1, "b"},
+                                           ShownCase{"Five", {"a", "b", "c", "d", "e"}, 3, "d"},
+                                           ShownCase{"CorrectAsReal", {"a", "b", "c"}, 2.0, "c"},
+                                           ShownCase{"FractionDropped", {"a", "b", "c"}, 1.7, "b"},
+                                           ShownCase{"TwoFilled", {"a", "b"}, 0, "a"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Questionnaire, TheFillerIsShownForTwoAnswersAndCountsWrong) {
     QuizFixture f;

@@ -17,7 +17,9 @@ struct QuizFixture {
 
     QuizFixture() { s.start_store(); }
 
-    void ship(const nlohmann::json& set) { ASSERT_TRUE(write_file(shipped, QByteArray::fromStdString(set.dump()))); }
+    void ship(const nlohmann::json& set) {
+        ASSERT_TRUE(write_file(shipped, QByteArray::fromStdString(set.dump())));
+    }
     void store_synced(const QByteArray& text) { ASSERT_TRUE(write_file(synced, text)); }
 
     std::unique_ptr<Questionnaire> open(HttpsClient* https = nullptr, int take_n = 10) {
@@ -35,7 +37,8 @@ struct QuizFixture {
         return quiz;
     }
 
-    static nlohmann::json question(const std::string& text, nlohmann::json answers, double correct) {
+    static nlohmann::json question(const std::string& text, nlohmann::json answers,
+                                   double correct) {
         return {{"question", text}, {"answers", std::move(answers)}, {"correct", correct}};
     }
 };

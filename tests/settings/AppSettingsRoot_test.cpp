@@ -121,7 +121,8 @@ TEST_F(AppSettingsRootTest, LoadingShowsTheRecordAndWritesNothingBack) {
 TEST_F(AppSettingsRootTest, UnboundControlsWarnAtOpeningAndChangeNothing) {
     LogCapture log(&s.clock);
     auto root = make_root({"ColdSpinBox", "HumiditySpinBox", "HouseholdSpinBox"});
-    EXPECT_TRUE(log.has(Log::Level::Warning, "HumiditySpinBox was not connected to a config variable"))
+    EXPECT_TRUE(
+        log.has(Log::Level::Warning, "HumiditySpinBox was not connected to a config variable"))
         << log.dump();
     EXPECT_EQ(log.matching("was not connected").size(), 1u) << "bound ones are quiet";
 

@@ -124,7 +124,8 @@ TEST_F(SensorSettingsRootTest, OpeningListsTheRegisteredSensorsGreyAndWarnsOfUnb
     s.store->settings["config"]["sensor_max_report_interval"] = 600;
     LogCapture log(&s.clock);
     auto root = make_root({"IntervalSpinBox", "HumiditySpinBox"});
-    EXPECT_TRUE(log.has(Log::Level::Warning, "HumiditySpinBox was not connected to a config variable"));
+    EXPECT_TRUE(
+        log.has(Log::Level::Warning, "HumiditySpinBox was not connected to a config variable"));
     EXPECT_EQ(log.matching("was not connected").size(), 1u);
     EXPECT_EQ(root->interval_maximum(), 600.0);
     ASSERT_EQ(root->model().rowCount(), 2);
@@ -228,14 +229,16 @@ TEST_F(SensorSettingsRootTest, ConfigurePassesTheShownIntervalAndWritesOnlyValid
     LogCapture log(&s.clock);
     root->_on_ConfigureSensorButton_pressed();
 
-    EXPECT_TRUE(log.has(Log::Level::Error, "Sending settings to sensor not yet implemented (SKIPPING)!"));
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, "Sending settings to sensor not yet implemented (SKIPPING)!"));
     const json& after = sensor("kitchen");
     EXPECT_EQ(after["update_interval"], json(1200)) << "an invalid control leaves its key";
     EXPECT_EQ(after["window_direction"], json(30));
     EXPECT_DOUBLE_EQ(after["local_temp_correction"].get<double>(), 0.7);
     EXPECT_DOUBLE_EQ(after["flush_volume_liters"].get<double>(), 5.0);
     EXPECT_EQ(after["active_sensor_flags"], json(65)) << "toggles only travel with the message";
-    EXPECT_EQ(root->pressed_flags(), SensorCodeFlags::BRIGHTNESS | SensorCodeFlags::ELECTRICITY_USE);
+    EXPECT_EQ(root->pressed_flags(),
+              SensorCodeFlags::BRIGHTNESS | SensorCodeFlags::ELECTRICITY_USE);
 }
 
 TEST_F(SensorSettingsRootTest, ConfigureWritesTheChosenDirection) {

@@ -249,7 +249,8 @@ TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
     // Remove asks first, naming the sensor.
     ASSERT_TRUE(app.click("RemoveSensorButton"));
     ASSERT_TRUE(app.shown("RemoveSensorDialog"));
-    EXPECT_TRUE(app.find("RemoveSensorDialog/text")->property("text").toString().contains("kitchen"));
+    EXPECT_TRUE(
+        app.find("RemoveSensorDialog/text")->property("text").toString().contains("kitchen"));
     ASSERT_TRUE(app.click("RemoveSensorDialog/cancelButton"));
     EXPECT_EQ(root->model().rowCount(), 2);
     ASSERT_TRUE(app.click("RemoveSensorButton"));

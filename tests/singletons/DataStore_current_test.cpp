@@ -11,7 +11,8 @@ TEST(DataStoreCurrent, DefaultsWithoutSeries) {
     DataStore& store = f.start();
     const double expected[] = {21.0, 10.0, 250.0, 3.0, 1.0, 100.0, 0.0, 4.2};
     for (size_t i = 0; i < DataStore::SENSOR_TYPES.size(); ++i)
-        EXPECT_EQ(store.get_current(DataStore::SENSOR_TYPES[i]), expected[i]) << DataStore::SENSOR_TYPES[i];
+        EXPECT_EQ(store.get_current(DataStore::SENSOR_TYPES[i]), expected[i])
+            << DataStore::SENSOR_TYPES[i];
     // The cache keeps one entry per type, with its own extra members.
     EXPECT_EQ(store.cache.size(), 8u);
     EXPECT_EQ(store.cache["brightness"]["currently_active_lights_on"], 0);
@@ -49,7 +50,9 @@ TEST(DataStoreCurrent, AggregatesOneNumberPerRecentSeries) {
         const qint64 now = f.clock.unix_time();
         json record = DataStore::default_data();
         for (const Series& s : c.series) {
-            json series = {{"uuid", s.uuid}, {"code", 1}, {"values", json::array()},
+            json series = {{"uuid", s.uuid},
+                           {"code", 1},
+                           {"values", json::array()},
                            {"timestamps", json::array()}};
             for (size_t i = 0; i < s.values.size(); ++i) {
                 series["values"].push_back(s.values[i]);
@@ -125,7 +128,8 @@ TEST(DataStoreCurrent, SilenceIsRefreshedEveryQuarterSecond) {
         EXPECT_EQ(store.get_silence(type), double(start - 1588933916)) << type;
 
     store.store_measurement("water", "w", 1, 1.0, f.clock.unix_time(), false);
-    store.store_measurement("activity", "a", 4, 1.0, f.clock.unix_time() + 10, false); // stamped ahead
+    store.store_measurement("activity", "a", 4, 1.0, f.clock.unix_time() + 10,
+                            false); // stamped ahead
     f.run(0.25);
     EXPECT_EQ(store.get_silence("water"), 0.0);
     EXPECT_EQ(store.get_silence("activity"), -10.0);
@@ -145,10 +149,12 @@ TEST(DataStoreCurrent, ThresholdsAndThePerPersonRule) {
         const char* name;
         double threshold, multiplier;
     } cases[] = {
-        {"energyc_high_th", 750, 3},   {"energyc_very_high_th", 1500, 3}, {"cold_th", 19.0, 1},
-        {"hot_th", 22.0, 1},           {"lights_on_th", 20, 1},           {"lights_full_th", 250, 1},
-        {"trash_high_th", 4.5, 3},     {"trash_very_high_th", 9.0, 3},    {"water_high_th", 18, 3},
-        {"water_very_high_th", 24, 3}, {"activity_close_th", 100, 1},     {"activity_recent_th", 0.5, 1},
+        {"energyc_high_th", 750, 3},   {"energyc_very_high_th", 1500, 3},
+        {"cold_th", 19.0, 1},          {"hot_th", 22.0, 1},
+        {"lights_on_th", 20, 1},       {"lights_full_th", 250, 1},
+        {"trash_high_th", 4.5, 3},     {"trash_very_high_th", 9.0, 3},
+        {"water_high_th", 18, 3},      {"water_very_high_th", 24, 3},
+        {"activity_close_th", 100, 1}, {"activity_recent_th", 0.5, 1},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(store.get_threshold_value(c.name), c.threshold) << c.name;
@@ -157,8 +163,8 @@ TEST(DataStoreCurrent, ThresholdsAndThePerPersonRule) {
     const struct {
         const char* name;
         double multiplier;
-    } types[] = {{"temperature", 1}, {"energy", 3},  {"water", 3},   {"trash", 3},   {"activity", 1},
-                 {"brightness", 1},  {"entry", 1},   {"voltage", 1}, {"anything", 1}};
+    } types[] = {{"temperature", 1}, {"energy", 3}, {"water", 3},   {"trash", 3},   {"activity", 1},
+                 {"brightness", 1},  {"entry", 1},  {"voltage", 1}, {"anything", 1}};
     for (const auto& t : types)
         EXPECT_EQ(store.get_household_size_multiplier(t.name), t.multiplier) << t.name;
     // A threshold set to a real household size of 2.0 read back from a file.
@@ -185,7 +191,8 @@ TEST(DataStoreCurrent, OverflowingSumStaysFinite) {
     const qint64 now = f.clock.unix_time();
     json record = DataStore::default_data();
     for (const char* uuid : {"a", "b"})
-        record["water"][std::string(uuid) + "_1"] = {{"uuid", uuid}, {"code", 1},
+        record["water"][std::string(uuid) + "_1"] = {{"uuid", uuid},
+                                                     {"code", 1},
                                                      {"moving_average", 1.7e308},
                                                      {"values", {1.7e308}},
                                                      {"timestamps", {now}}};

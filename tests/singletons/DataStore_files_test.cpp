@@ -21,10 +21,9 @@ json without_uuid(json settings) {
 }
 
 bool is_installation_id(const json& value) {
-    return value.is_string() &&
-           QRegularExpression(QStringLiteral("^[0-9a-f]{16}$"))
-               .match(QString::fromStdString(value.get<std::string>()))
-               .hasMatch();
+    return value.is_string() && QRegularExpression(QStringLiteral("^[0-9a-f]{16}$"))
+                                    .match(QString::fromStdString(value.get<std::string>()))
+                                    .hasMatch();
 }
 
 // Members of every object, in the order in which the file lists them, must ascend; every
@@ -70,7 +69,8 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     // The data record first, then the settings.
     const auto wrote = log.matching(" - debug - Wrote ");
     ASSERT_EQ(wrote.size(), 2u) << log.dump();
-    EXPECT_TRUE(log.has(Log::Level::Debug, "Wrote sensordata file to " + to_std(f.sensordata_file())));
+    EXPECT_TRUE(
+        log.has(Log::Level::Debug, "Wrote sensordata file to " + to_std(f.sensordata_file())));
     EXPECT_TRUE(log.has(Log::Level::Debug, "Wrote settings file to " + to_std(f.settings_file())));
     EXPECT_NE(wrote[0].find("sensordata"), std::string::npos);
     EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
@@ -104,8 +104,10 @@ TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
         EXPECT_EQ(store.settings, saved_settings);
         EXPECT_EQ(f.record(), saved_data);
         EXPECT_EQ(store.settings["uuid"], uuid);
-        EXPECT_TRUE(log.has(Log::Level::Debug, "Loaded settings from file: " + to_std(f.settings_file())));
-        EXPECT_TRUE(log.has(Log::Level::Debug, "Loaded sensordata from file: " + to_std(f.sensordata_file())));
+        EXPECT_TRUE(
+            log.has(Log::Level::Debug, "Loaded settings from file: " + to_std(f.settings_file())));
+        EXPECT_TRUE(log.has(Log::Level::Debug,
+                            "Loaded sensordata from file: " + to_std(f.sensordata_file())));
         // A count saved as 2 compares equal to 2 as a real.
         ASSERT_TRUE(store.settings["done_questionnaires"].is_number());
         EXPECT_EQ(store.settings["done_questionnaires"].get<double>(), 2.0);
@@ -142,16 +144,16 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     LogCapture log(&f.clock);
     DataStore& store = f.start();
     if (c.parse_error)
-        EXPECT_TRUE(log.has(Log::Level::Error, "Failed to parse JSON for " + target +
-                                                   " from file: " + to_std(path)))
+        EXPECT_TRUE(log.has(Log::Level::Error,
+                            "Failed to parse JSON for " + target + " from file: " + to_std(path)))
             << log.dump();
     else
         EXPECT_TRUE(log.has(Log::Level::Warning, "Incompatible schema for " + target + " in file " +
                                                      to_std(path) +
                                                      ", not using the stored values."))
             << log.dump();
-    EXPECT_TRUE(log.has(Log::Level::Warning, "Kept the refused " + target + " file as " +
-                                                 to_std(refused)))
+    EXPECT_TRUE(
+        log.has(Log::Level::Warning, "Kept the refused " + target + " file as " + to_std(refused)))
         << log.dump();
     EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
 
@@ -183,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"settings_top_level_text", true, "\"1.11\"", true},
         RefusedCase{"settings_invalid_utf8", true, "{\"uuid\": \"\xff\xfe\"}", true},
         RefusedCase{"settings_number_too_large", true, "{\"x\": 1e400}", true},
-        RefusedCase{"settings_other_schema", true, "{\"schema\": \"1.10\", \"uuid\": \"abc\"}", false},
+        RefusedCase{"settings_other_schema", true, "{\"schema\": \"1.10\", \"uuid\": \"abc\"}",
+                    false},
         RefusedCase{"settings_numeric_schema", true, "{\"schema\": 1.11}", false},
         RefusedCase{"settings_null_schema", true, "{\"schema\": null}", false},
         RefusedCase{"settings_data_schema", true, "{\"schema\": \"1.1\"}", false},
@@ -196,10 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataStoreFiles, FileWithoutSchemaIsAcceptedWholeAndWrittenBackWithoutIt) {
     StoreFixture f;
     // Lacks config, thresholds, highscores and sensors; holds a member of its own.
-    const json stored = {{"uuid", "0123456789abcdef"}, {"done_questionnaires", 1}, {"extra", "kept"}};
+    const json stored = {
+        {"uuid", "0123456789abcdef"}, {"done_questionnaires", 1}, {"extra", "kept"}};
     ASSERT_TRUE(write_file(f.settings_file(), QByteArray::fromStdString(stored.dump())));
-    const json stored_data = {{"temperature", {{"s_1", {{"uuid", "s"}, {"code", 1}, {"values", {20.0}},
-                                                        {"timestamps", {f.clock.unix_time()}}}}}}};
+    const json stored_data = {{"temperature",
+                               {{"s_1",
+                                 {{"uuid", "s"},
+                                  {"code", 1},
+                                  {"values", {20.0}},
+                                  {"timestamps", {f.clock.unix_time()}}}}}}};
     ASSERT_TRUE(write_file(f.sensordata_file(), QByteArray::fromStdString(stored_data.dump())));
 
     LogCapture log(&f.clock);
@@ -387,7 +395,8 @@ TEST(DataStoreFiles, StaleTemporaryFilesOfACrashedSaveAreRemovedAtStart) {
     ASSERT_TRUE(write_file(f.sensordata_file() + ".tmp-zz99zz", ""));
     ASSERT_TRUE(write_file(f.paths.data_file("notes.tmp-keep"), "not ours"));
     f.restart();
-    EXPECT_EQ(f.data_dir_entries(), QStringList({"notes.tmp-keep", "sensordata.json", "settings.json"}));
+    EXPECT_EQ(f.data_dir_entries(),
+              QStringList({"notes.tmp-keep", "sensordata.json", "settings.json"}));
     EXPECT_EQ(read_file(f.settings_file()), before);
 }
 
@@ -424,7 +433,8 @@ TEST(DataStoreFailedSave, WriteCutShortKeepsTheOldFileWhole) {
     const QByteArray old_data = read_file(f.sensordata_file());
     // Grow the data record well past the limit; the settings change stays small.
     for (int i = 0; i < 2000; ++i)
-        store.store_measurement("temperature", "s", 1, 10.0 + i, f.clock.unix_time() + 10 * i, false);
+        store.store_measurement("temperature", "s", 1, 10.0 + i, f.clock.unix_time() + 10 * i,
+                                false);
     store.settings["done_questionnaires"] = 5;
     ASSERT_GT(f.record().dump(2).size(), 20000u);
     {
@@ -434,7 +444,8 @@ TEST(DataStoreFailedSave, WriteCutShortKeepsTheOldFileWhole) {
         EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EFBIG)))
             << log.dump();
         EXPECT_EQ(log.matching(" - error - ").size(), 1u) << log.dump();
-        EXPECT_TRUE(log.has(Log::Level::Debug, "Wrote settings file to " + to_std(f.settings_file())));
+        EXPECT_TRUE(
+            log.has(Log::Level::Debug, "Wrote settings file to " + to_std(f.settings_file())));
     }
     EXPECT_EQ(read_file(f.sensordata_file()), old_data);
     EXPECT_EQ(f.read_json(f.settings_file())["done_questionnaires"], 5);
@@ -470,10 +481,12 @@ TEST(DataStoreFailedSave, DataDirectoryUnderARegularFileFailsAtTheOpen) {
     LogCapture log(&clock);
     store.start();
     store.save_state_to_files_and_wait();
-    EXPECT_EQ(log.count(Log::Level::Error, sformat("File write open failed b/c err %d", ENOTDIR)), 2u)
+    EXPECT_EQ(log.count(Log::Level::Error, sformat("File write open failed b/c err %d", ENOTDIR)),
+              2u)
         << log.dump();
     EXPECT_EQ(read_file(dir.filePath("plain")), "a regular file");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"plain"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"plain"}));
 }
 
 TEST(StateFiles, WriteAtomicallyReplacesAndReportsTheStep) {
@@ -493,8 +506,10 @@ TEST(StateFiles, WriteAtomicallyReplacesAndReportsTheStep) {
               QStringList({"record.json", "taken.json"}));
 
     std::string bytes;
-    EXPECT_EQ(StateFiles::read_all(dir.filePath("taken.json"), bytes), StateFiles::ReadStatus::CannotOpen);
-    EXPECT_EQ(StateFiles::read_all(dir.filePath("absent.json"), bytes), StateFiles::ReadStatus::CannotOpen);
+    EXPECT_EQ(StateFiles::read_all(dir.filePath("taken.json"), bytes),
+              StateFiles::ReadStatus::CannotOpen);
+    EXPECT_EQ(StateFiles::read_all(dir.filePath("absent.json"), bytes),
+              StateFiles::ReadStatus::CannotOpen);
     EXPECT_EQ(StateFiles::read_all(path, bytes), StateFiles::ReadStatus::Read);
     EXPECT_EQ(bytes, "second, longer");
 }

@@ -48,22 +48,43 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"duplicate_stamped_earlier", "temperature", {{20, 10}, {20, 7}}, {20}, {10}},
         RuleCase{"equal_after_4s_recorded", "temperature", {{20, 0}, {20, 4}}, {20, 20}, {0, 4}},
         RuleCase{"different_within_3s_recorded", "energy", {{1, 0}, {2, 1}}, {1, 2}, {0, 1}},
-        RuleCase{"brightness_100_103_104_110", "brightness",
-                 {{100, 0}, {103, 10}, {104, 20}, {110, 30}}, {100, 104, 110}, {0, 20, 30}},
-        RuleCase{"brightness_change_over_threshold", "brightness",
-                 {{100, 0}, {105, 10}, {111, 20}}, {100, 105, 111}, {0, 10, 20}},
+        RuleCase{"brightness_100_103_104_110",
+                 "brightness",
+                 {{100, 0}, {103, 10}, {104, 20}, {110, 30}},
+                 {100, 104, 110},
+                 {0, 20, 30}},
+        RuleCase{"brightness_change_over_threshold",
+                 "brightness",
+                 {{100, 0}, {105, 10}, {111, 20}},
+                 {100, 105, 111},
+                 {0, 10, 20}},
         RuleCase{"water_zeros", "water", {{0, 0}, {0, 10}, {0, 20}, {0, 30}}, {0, 0}, {0, 30}},
         RuleCase{"energy_zeros", "energy", {{0, 0}, {0, 10}, {0, 20}}, {0, 0}, {0, 20}},
         RuleCase{"entry_zeros", "entry", {{0, 0}, {0, 10}, {0, 20}}, {0, 0}, {0, 20}},
-        RuleCase{"energy_equal_nonzero_appended", "energy", {{5, 0}, {5, 10}, {5, 20}}, {5, 5, 5},
+        RuleCase{"energy_equal_nonzero_appended",
+                 "energy",
+                 {{5, 0}, {5, 10}, {5, 20}},
+                 {5, 5, 5},
                  {0, 10, 20}},
-        RuleCase{"water_equal_nonzero_appended", "water", {{2, 0}, {2, 10}, {2, 20}}, {2, 2, 2},
+        RuleCase{"water_equal_nonzero_appended",
+                 "water",
+                 {{2, 0}, {2, 10}, {2, 20}},
+                 {2, 2, 2},
                  {0, 10, 20}},
-        RuleCase{"brightness_threshold_inclusive", "brightness", {{100, 0}, {105, 10}, {110, 20}},
-                 {100, 110}, {0, 20}},
-        RuleCase{"voltage_steady_run", "voltage", {{4.0, 0}, {4.01, 10}, {4.02, 20}, {4.03, 30}},
-                 {4.0, 4.03}, {0, 30}},
-        RuleCase{"out_of_order_stamp_placed_after", "activity", {{50, 100}, {200, 10}}, {50, 200},
+        RuleCase{"brightness_threshold_inclusive",
+                 "brightness",
+                 {{100, 0}, {105, 10}, {110, 20}},
+                 {100, 110},
+                 {0, 20}},
+        RuleCase{"voltage_steady_run",
+                 "voltage",
+                 {{4.0, 0}, {4.01, 10}, {4.02, 20}, {4.03, 30}},
+                 {4.0, 4.03},
+                 {0, 30}},
+        RuleCase{"out_of_order_stamp_placed_after",
+                 "activity",
+                 {{50, 100}, {200, 10}},
+                 {50, 200},
                  {100, 10}}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
@@ -78,24 +99,28 @@ TEST(DataStoreRecording, LogLinesAndSilenceOfADuplicate) {
     });
     LogCapture log(&f.clock);
     store.store_measurement("temperature", "s1", 1, 21.5, t0, false);
-    EXPECT_TRUE(log.has(Log::Level::Info, sformat("Stored data temperature, s1, %lld, 21.5", (long long)t0)))
+    EXPECT_TRUE(log.has(Log::Level::Info,
+                        sformat("Stored data temperature, s1, %lld, 21.5", (long long)t0)))
         << log.dump();
     EXPECT_EQ(changes, 1);
 
     store.store_measurement("temperature", "s1", 1, 21.5, t0 + 2, false);
-    EXPECT_TRUE(log.has(Log::Level::Warning, "Skipping possible duplicate stored value for sensor 's1_1'"));
+    EXPECT_TRUE(
+        log.has(Log::Level::Warning, "Skipping possible duplicate stored value for sensor 's1_1'"));
     EXPECT_EQ(changes, 1) << "a duplicate does not recompute";
     EXPECT_EQ(store.cache["temperature"]["last_updated"].get<double>(), double(t0 + 2));
 
     store.store_measurement("temperature", "s1", 1, 21.55, t0 + 10, false);
     store.store_measurement("temperature", "s1", 1, 21.5, t0 + 20, false);
-    EXPECT_TRUE(log.has(Log::Level::Info, sformat("Not stored, only updated data temperature, s1, %lld, 21.5",
-                                                  (long long)(t0 + 20))))
+    EXPECT_TRUE(log.has(
+        Log::Level::Info,
+        sformat("Not stored, only updated data temperature, s1, %lld, 21.5", (long long)(t0 + 20))))
         << log.dump();
     EXPECT_EQ(changes, 3);
     // A whole number reads as a real with a point.
     store.store_measurement("temperature", "s2", 1, 20, t0, false);
-    EXPECT_TRUE(log.has(Log::Level::Info, sformat("Stored data temperature, s2, %lld, 20.0", (long long)t0)));
+    EXPECT_TRUE(log.has(Log::Level::Info,
+                        sformat("Stored data temperature, s2, %lld, 20.0", (long long)t0)));
 
     log.clear();
     store.store_measurement("humidity", "s1", 1, 50, t0, false);
@@ -125,7 +150,8 @@ TEST(DataStoreRecording, NewSeriesIsACopyOfTheTemplate) {
         EXPECT_EQ(numbers(series["values"]), std::vector<double>{7.0});
         EXPECT_EQ(series.contains("moving_average"), c.has_average);
         if (c.has_average) {
-            EXPECT_EQ(series["moving_average"].get<double>(), c.average) << "a first reading moves nothing";
+            EXPECT_EQ(series["moving_average"].get<double>(), c.average)
+                << "a first reading moves nothing";
         }
         EXPECT_EQ(f.record()[c.type]["DUMMY0"]["values"], json::array());
     }
@@ -174,7 +200,8 @@ TEST(DataStoreRecording, UpdateEmanStep) {
     } cases[] = {
         // a = 1: u = 0.3678794412, v = 0.6321205588: 36.78794412 + 52.84822353 + 147.1517765
         {"one span", 100, 3600, 400, 0, 200, 3600, 236.7879441},
-        // a gap of zero counts as one second, so a = 1 again: 36.78794412 + 26.42411177 + 147.1517765
+        // a gap of zero counts as one second, so a = 1 again: 36.78794412 + 26.42411177 +
+        // 147.1517765
         {"zero gap", 100, 50, 400, 50, 100, 1, 210.3638324},
         // a = 1/2880: v = 0.9998264090, and with prev_x = eman the step is 250 + 350 (1 - v)
         {"long span barely moves", 250, 60, 600, 0, 250, 172800, 250.0607569},
@@ -240,7 +267,8 @@ TEST(DataStoreRecording, TouchSeriesNeverHoldsMoreThanTwoPoints) {
     touch();
     f.clock.advance(2);
     touch();
-    EXPECT_TRUE(log.has(Log::Level::Warning, "Skipping possible duplicate stored value for sensor 'touch_0'"));
+    EXPECT_TRUE(log.has(Log::Level::Warning,
+                        "Skipping possible duplicate stored value for sensor 'touch_0'"));
     for (int i = 0; i < 10; ++i) {
         f.clock.advance(5);
         touch();
@@ -287,11 +315,17 @@ TEST(DataStoreRecording, MalformedSeriesFromAnAcceptedFileDoNotCrash) {
     const qint64 t = f.clock.unix_time();
     const json stored = {
         {"schema", "1.1"},
-        {"temperature", {{"a_1", {{"uuid", "a"}, {"values", {20.0, 21.0}}, {"timestamps", {t - 10}}}},
-                         {"b_1", "not a series"},
-                         {"c_1", {{"uuid", "c"}, {"values", {"x"}}, {"timestamps", {"y"}}}}}},
-        {"energy", {{"DUMMY0", {{"uuid", ""}}}, {"e_1", {{"uuid", "e"}, {"moving_average", "high"},
-                                                       {"values", {1.0}}, {"timestamps", {t - 30}}}}}},
+        {"temperature",
+         {{"a_1", {{"uuid", "a"}, {"values", {20.0, 21.0}}, {"timestamps", {t - 10}}}},
+          {"b_1", "not a series"},
+          {"c_1", {{"uuid", "c"}, {"values", {"x"}}, {"timestamps", {"y"}}}}}},
+        {"energy",
+         {{"DUMMY0", {{"uuid", ""}}},
+          {"e_1",
+           {{"uuid", "e"},
+            {"moving_average", "high"},
+            {"values", {1.0}},
+            {"timestamps", {t - 30}}}}}},
         {"water", 5}};
     ASSERT_TRUE(write_file(f.sensordata_file(), QByteArray::fromStdString(stored.dump())));
     DataStore& store = f.start();
@@ -302,7 +336,8 @@ TEST(DataStoreRecording, MalformedSeriesFromAnAcceptedFileDoNotCrash) {
     store.store_measurement("temperature", "c", 1, 22.0, t, false);
     store.store_measurement("energy", "e", 1, 2.0, t, true);
     store.store_measurement("water", "w", 1, 2.0, t, true);
-    EXPECT_EQ(f.record()["temperature"]["a_1"]["values"].size(), f.record()["temperature"]["a_1"]["timestamps"].size());
+    EXPECT_EQ(f.record()["temperature"]["a_1"]["values"].size(),
+              f.record()["temperature"]["a_1"]["timestamps"].size());
     EXPECT_EQ(store.get_current("temperature"), 22.0);
     EXPECT_TRUE(f.record()["energy"]["e_1"]["moving_average"].is_number());
     EXPECT_TRUE(f.record()["water"]["w_1"].contains("moving_average"));

@@ -76,14 +76,16 @@ TEST(DataStoreSaving, TheFileHoldsTheSnapshotWhateverChangesWhileTheWriterRuns) 
     // The lines come on the frame loop, not from the worker.
     EXPECT_FALSE(log.contains("Wrote")) << log.dump();
     f.frame();
-    EXPECT_TRUE(log.has(Log::Level::Debug, f.wrote("sensordata", f.sensordata_file()))) << log.dump();
+    EXPECT_TRUE(log.has(Log::Level::Debug, f.wrote("sensordata", f.sensordata_file())))
+        << log.dump();
     EXPECT_TRUE(log.has(Log::Level::Debug, f.wrote("settings", f.settings_file()))) << log.dump();
     EXPECT_LT(log.matching("sensordata file")[0], log.matching("settings file")[0]);
     EXPECT_FALSE(store.is_saving());
 
     // The record in memory kept its changes, and the next save writes them.
     ASSERT_TRUE(store.series("temperature", "kept_1"));
-    EXPECT_EQ(store.series("temperature", "kept_1")->values(), (std::vector<double>{20.0, 21.0, 21.05}));
+    EXPECT_EQ(store.series("temperature", "kept_1")->values(),
+              (std::vector<double>{20.0, 21.0, 21.05}));
     EXPECT_FALSE(store.series("energy", "cleared_64"));
     store.save_state_to_files();
     f.worker.run_next();

@@ -121,7 +121,10 @@ TEST_F(DatagramGrammarTest, EveryRejectionWritesItsOneWarning) {
         {"t,1,k,--1", reading + "--1" + float_tail},
         {"t,1,k,1e5.5", reading + "1e5.5" + float_tail},
         // The whole field is named, a NUL byte too (the log shows it escaped).
-        {std::string("t,1,k,\0" "5", 8), reading + "\\x005" + float_tail},
+        {std::string("t,1,k,\0"
+                     "5",
+                     8),
+         reading + "\\x005" + float_tail},
         // Timestamp form, then its range.
         {"t,1,k,21.5,", format + unix_tail},
         {"t,1,k,1,1600000000.5", format + "1600000000.5" + unix_tail},

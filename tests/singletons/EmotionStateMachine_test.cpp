@@ -1,5 +1,5 @@
-#include "singletons/EmotionStateMachine.h"
 #include "qml/QmlServices.h"
+#include "singletons/EmotionStateMachine.h"
 #include "support/ScopedPublication.h"
 #include "support/TestSupport.h"
 
@@ -414,7 +414,8 @@ TEST_F(EmotionStateMachineTest, StartWithoutDataStoreStaysInert) {
     EmotionStateMachine machine;
     machine.set_frame_loop(&loop);
     machine.start();
-    EXPECT_TRUE(log.has(Log::Level::Error, "EmotionStateMachine started without its data store")) << log.dump();
+    EXPECT_TRUE(log.has(Log::Level::Error, "EmotionStateMachine started without its data store"))
+        << log.dump();
     EXPECT_FALSE(machine.is_started());
     source.current["energy"] = 750.0;
     run(2.0);

@@ -61,7 +61,7 @@ TEST(WindowQueries, NonNumericDirectionIsUnknownAndLogged) {
     EXPECT_EQ(LightsEstimate::room_window_count(sensors, "hall"), 2);
     EXPECT_EQ(LightsEstimate::window_direction(sensors, "hall"), -1);
     EXPECT_TRUE(log.has(Log::Level::Warning, "Sensor 'hall' has a window_direction that is not "
-                                   "a number, taking it as unknown"))
+                                             "a number, taking it as unknown"))
         << log.dump();
 }
 
@@ -176,14 +176,23 @@ TEST(LightsEstimatePure, WorkedTable) {
         {"nothing at all", 10, {}, {0, 0, 0}, 0},
         {"only stale series: the sun is not asked", 10, {{"east", now - 901, 1e9}}, {0, 0, 0}, 0},
         // 1000 x 0.16 = 160 (on), 2000 x 0.16 = 320 (full), 100 x 0.16 = 16 (off)
-        {"two windows at -1 degrees", -1,
-         {{"a", now, 1000}, {"b", now - 900, 2000}, {"c", now, 100}}, {160, 2, 1}, 1},
+        {"two windows at -1 degrees",
+         -1,
+         {{"a", now, 1000}, {"b", now - 900, 2000}, {"c", now, 100}},
+         {160, 2, 1},
+         1},
         // 5000 x 0.005487 = 27.4 (on); 5000 x 0.019025 = 95.1 (on); 15000 x 0.019025 = 285.4 (full)
-        {"one window east and west at 10 degrees", 10,
-         {{"east", now, 5000}, {"west", now, 5000}, {"west", now, 15000}}, {200, 3, 0}, 1},
+        {"one window east and west at 10 degrees",
+         10,
+         {{"east", now, 5000}, {"west", now, 5000}, {"west", now, 15000}},
+         {200, 3, 0},
+         1},
         // 3000 x 0.005487 = 16.5 (off); a cellar has no window: 20 is off, 20.5 on
-        {"edges", 10, {{"east", now, 3000}, {"cellar", now, 20}, {"cellar", now, 20.5}},
-         {40, 1, 2}, 1},
+        {"edges",
+         10,
+         {{"east", now, 3000}, {"cellar", now, 20}, {"cellar", now, 20.5}},
+         {40, 1, 2},
+         1},
         // a series naming no sensor counts as two windows: 5000 x 0.005487 = 27.4 (on)
         {"series without a uuid", 10, {{std::nullopt, now, 5000}}, {40, 1, 0}, 1},
     };

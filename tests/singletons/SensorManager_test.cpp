@@ -45,17 +45,29 @@ TEST_F(SensorManagerTest, ConvertsEachCodeBySensorSettings) {
     };
     // All go to the energy series: the type picks the map, the code the conversion.
     const Case cases[] = {
-        {SensorCodeFlags::TEMP, "local_temp_correction", -1.5, {21.0, 22.0, 23.0},
-         {19.5, 20.5, 21.5}, false},
+        {SensorCodeFlags::TEMP,
+         "local_temp_correction",
+         -1.5,
+         {21.0, 22.0, 23.0},
+         {19.5, 20.5, 21.5},
+         false},
         {SensorCodeFlags::FLUSH, nullptr, 0, {2, 1, 3}, {10.0, 5.0, 15.0}, true},
-        {SensorCodeFlags::ELECTRICITY_USE, "energy_pulse_Wh", 2.5, {3, 4, 1}, {7.5, 10.0, 2.5},
+        {SensorCodeFlags::ELECTRICITY_USE,
+         "energy_pulse_Wh",
+         2.5,
+         {3, 4, 1},
+         {7.5, 10.0, 2.5},
          true},
         {SensorCodeFlags::WATER_USE, nullptr, 0, {150, 300, 100}, {1.5, 3.0, 1.0}, true},
         {SensorCodeFlags::TRASH, nullptr, 0, {10, 10.5, 12}, {0.5, 1.5}, true},
         {SensorCodeFlags::ELECTRICITY_METER, nullptr, 0, {500, 512, 530}, {12, 18}, true},
         {SensorCodeFlags::WATER_METER, nullptr, 0, {7, 9, 15}, {2, 6}, true},
         {SensorCodeFlags::VOLTAGE, nullptr, 0, {3.7, 3.8, 3.6}, {3.7, 3.8, 3.6}, false},
-        {SensorCodeFlags::BRIGHTNESS, "flush_volume_liters", 9, {100, 200, 300}, {100, 200, 300},
+        {SensorCodeFlags::BRIGHTNESS,
+         "flush_volume_liters",
+         9,
+         {100, 200, 300},
+         {100, 200, 300},
          false},
         {SensorCodeFlags::DISTANCE, "local_temp_correction", 4, {1, 2, 3}, {1, 2, 3}, false},
         {SensorCodeFlags::ENTRY, nullptr, 0, {1, 0, 1}, {1, 0, 1}, false},
@@ -169,7 +181,7 @@ TEST_F(SensorManagerTest, ReportIntervalIsInferredFromTheGap) {
         qint64 gap;
         double interval;
     };
-    const Case cases[] = {{4, 1},   {5, 10},   {14, 10},  {15, 20}, {64, 60},
+    const Case cases[] = {{4, 1},   {5, 10},    {14, 10},  {15, 20}, {64, 60},
                           {65, 70}, {300, 300}, {-100, 1}, {0, 1}};
     s.clock.advance(5); // the previous readings must come after the start
     for (const Case& c : cases) {
@@ -230,8 +242,9 @@ TEST_F(SensorManagerTest, SettingsReadAndWriteRegisterAndLog) {
     sensors().set_sensor_configuration("new", "local_temp_correction", -2.0);
     EXPECT_FALSE(log.contains("nontheless"));
     sensors().set_sensor_configuration("other", "colour", "red");
-    EXPECT_TRUE(log.has(Log::Level::Warning,
-                        "Sensor has not an existing value for setting colour, setting it nontheless."));
+    EXPECT_TRUE(
+        log.has(Log::Level::Warning,
+                "Sensor has not an existing value for setting colour, setting it nontheless."));
     EXPECT_EQ(sensors().get_sensor_setting("other", "colour"), "red");
     EXPECT_EQ(sensors().get_registered_sensor_list(), (std::vector<std::string>{"new", "other"}));
 
@@ -247,7 +260,8 @@ TEST_F(SensorManagerTest, SettingsReadAndWriteRegisterAndLog) {
     log.clear();
     sensors().send_configuration_messages("new", 60, 3);
     EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.has(Log::Level::Error, "Sending settings to sensor not yet implemented (SKIPPING)!"));
+    EXPECT_TRUE(
+        log.has(Log::Level::Error, "Sending settings to sensor not yet implemented (SKIPPING)!"));
 }
 
 TEST_F(SensorManagerTest, RemovalClearsDataOfUnregisteredUuidsToo) {
@@ -270,14 +284,17 @@ TEST(SensorManagerFromFile, SparseAndMalformedRecordsFallBackToDefaults) {
     json settings = DataStore::default_settings(s.clock.unix_time());
     settings["sensors"] = {
         {"sparse", {{"uuid", "sparse"}, {"state", 2.0}}},
-        {"typed", {{"local_temp_correction", "warm"}, {"active_sensor_flags", 1e300},
-                   {"low_battery_warning", 1.0}}},
+        {"typed",
+         {{"local_temp_correction", "warm"},
+          {"active_sensor_flags", 1e300},
+          {"low_battery_warning", 1.0}}},
         {"junk", 5},
     };
     ASSERT_TRUE(write_file(s.paths.settings_file(), QByteArray::fromStdString(settings.dump())));
     s.start();
 
-    EXPECT_TRUE(log.has(Log::Level::Warning, "Sensor record junk was unreadable, reset it to the defaults"))
+    EXPECT_TRUE(
+        log.has(Log::Level::Warning, "Sensor record junk was unreadable, reset it to the defaults"))
         << log.dump();
     EXPECT_EQ(s.store->sensors()["junk"]["uuid"], "junk");
     EXPECT_TRUE(s.sensors->has_low_battery("typed"));

@@ -9,8 +9,8 @@
 namespace {
 
 // Parses a state file's text the way the store does (with the reader's padding).
-SeriesStore parse_text(const std::string& text, SeriesStore::ParseResult expected =
-                                                    SeriesStore::ParseResult::Parsed) {
+SeriesStore parse_text(const std::string& text,
+                       SeriesStore::ParseResult expected = SeriesStore::ParseResult::Parsed) {
     std::string padded = text;
     padded.reserve(text.size() + SeriesStore::parse_padding());
     SeriesStore store;
@@ -160,9 +160,9 @@ TEST(SeriesStoreSnapshot, LaterChangesDoNotReachIt) {
     const SeriesStore snapshot = store.snapshot();
 
     auto& map = store.maps["temperature"];
-    map["full_1"].points.set_last(1, 1);     // the last of a full chunk
-    map["full_1"].points.push_back(2, 2);    // opens a new chunk
-    map["long_1"].points.set_last(3, 3);     // inside a chunk that is not full
+    map["full_1"].points.set_last(1, 1);  // the last of a full chunk
+    map["full_1"].points.push_back(2, 2); // opens a new chunk
+    map["long_1"].points.set_last(3, 3);  // inside a chunk that is not full
     map["long_1"].points.push_back(4, 4);
     map["short_1"].points.push_back(5, 5);
     map["short_1"].members["moving_average"] = 1.0;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "support/TestSupport.h"
 #include "platform/Text.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
-
 
 // A DataStore on a fake clock over a temporary data directory, without the sensor registry.
 struct StoreFixture : TestServices {
@@ -24,8 +23,8 @@ struct StoreFixture : TestServices {
     json read_json(const QString& path) const { return json::parse(read_file(path).toStdString()); }
     // Every entry of the data directory but logs/.
     QStringList data_dir_entries() const {
-        QStringList names = QDir(paths.data_dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                             QDir::Hidden);
+        QStringList names = QDir(paths.data_dir())
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         names.removeAll(QStringLiteral("logs"));
         return names;
     }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-
 LogCapture::LogCapture(const Clock* clock, bool file_logging, bool debug) {
     Log::configure(clock, file_logging, debug);
     Log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
@@ -40,5 +39,3 @@ std::string LogCapture::dump() const {
         out += line + "\n";
     return out;
 }
-
-

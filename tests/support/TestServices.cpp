@@ -35,7 +35,9 @@ void TestServices::restart() {
     start();
 }
 
-void TestServices::run(double seconds, double step) { run_frames(clock, loop, seconds, step); }
+void TestServices::run(double seconds, double step) {
+    run_frames(clock, loop, seconds, step);
+}
 
 bool TestServices::wait_for_saves(int bound_ms) {
     // The writer runs on its own thread: real time passes here, app time does not.
@@ -57,4 +59,3 @@ void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step) 
         done += ms;
     }
 }
-

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "singletons/DataStore.h"
 #include "platform/FrameLoop.h"
+#include "platform/HttpsClient.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/Random.h"
-#include "singletons/SensorManager.h"
-#include "platform/HttpsClient.h"
 #include "platform/ProjectSettings.h"
+#include "platform/Random.h"
+#include "singletons/DataStore.h"
 #include "singletons/ResearchUploader.h"
+#include "singletons/SensorManager.h"
 
 #include <QNetworkAccessManager>
 

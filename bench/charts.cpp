@@ -1,5 +1,6 @@
 // show_data over a year of history: about 2.6 million points across the types, a third of them
 // in the shown type. Target: well under 16 ms per call, so a span change never drops a frame.
+#include "Report.h"
 #include "charts/Chart.h"
 #include "charts/DataCharts.h"
 #include "platform/Clock.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -96,6 +98,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The slowest single call over every span is what a person waits for.
+    double longest = 0;
+    for (int round = 0; round < 5; ++round)
+        for (const double hours : {6.0, 24.0, 168.0, 720.0}) {
+            const auto begin = std::chrono::steady_clock::now();
+            h.logic.show_data(&h.chart, hours, QStringLiteral("temperature"));
+            longest = std::max(
+                longest,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        }
     household = nullptr;
-    return 0;
+    return bench::check("longest show_data", longest, 0.016, "ms", 1000) ? 0 : 1;
 }

@@ -1,25 +1,14 @@
 // Frame times of the monitor screen on the software renderer while readings pour in.
 // Each frame: one step of the frame loop, then a full render of the window.
+#include "Household.h"
+#include "Report.h"
 #include "YearRecord.h"
-#include "platform/Clock.h"
-#include "platform/FrameLoop.h"
 #include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Random.h"
-#include "platform/SceneSwitcher.h"
-#include "qml/QmlServices.h"
-#include "singletons/DataStore.h"
-#include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -42,13 +31,6 @@ constexpr double FRAME = 1.0 / 60.0;
 constexpr int FRAMES = 600; // 10 s of frames
 constexpr int MINUTE_FRAMES = 3600;
 constexpr double READINGS_PER_SECOND = 100;
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, size_t(std::ceil(p * double(values.size())) - 1));
-    return values[index];
-}
 
 int recorded_points(const DataStore& store) {
     int points = 0;
@@ -76,43 +58,21 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     Log::configure(nullptr, false, false);
 
-    QTemporaryDir dir;
-    const Paths paths(dir.path() + "/data", dir.path() + "/config");
-    paths.ensure_dirs();
-    FakeClock clock;
-    FrameLoop loop;
-    Random random(7);
-    DataStore store(clock, loop, paths, random);
+    bench::Household h;
     // A household with a year of history, which ended a day ago: the readings of this run
     // decide the moods, the history weighs on everything that walks the record.
-    if (!bench::write_year_record(store, paths.sensordata_file(), clock.unix_time() - 86400)) {
+    if (!bench::write_year_record(h.store, h.paths.sensordata_file(),
+                                  h.clock.unix_time() - 86400)) {
         std::fprintf(stderr, "the year of history could not be written\n");
         return 1;
     }
-    store.start();
-    SensorManager sensors(store, clock);
-    sensors.start();
-    SensorUDPServer server(sensors, clock, loop, 0);
+    h.start();
+    SensorUDPServer server(h.sensors, h.clock, h.loop, 0);
     if (!server.start())
         return 1;
-
-    QQuickWindow window;
-    window.resize(WIDTH, HEIGHT);
-    window.contentItem()->setSize(QSizeF(WIDTH, HEIGHT));
-    QQmlEngine engine;
-    engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
-    SceneSwitcher switcher(engine, window.contentItem(), &loop);
-    publish_services({.store = &store,
-                      .sensors = &sensors,
-                      .frame_loop = &loop,
-                      .switcher = &switcher,
-                      .clock = &clock,
-                      .random = &random});
-    if (!switcher.change_scene(QStringLiteral("Monitor"))) {
-        std::fprintf(stderr, "the monitor screen did not open\n");
+    bench::ScreenWindow screen(h, WIDTH, HEIGHT);
+    if (!screen.show(QStringLiteral("Monitor")))
         return 1;
-    }
-    window.show();
     QUdpSocket peer;
     peer.bind(QHostAddress::LocalHost, 0);
 
@@ -154,13 +114,13 @@ int main(int argc, char** argv) {
                                         QByteArray::number(value, 'f', 2) + '\n';
             peer.writeDatagram(datagram, QHostAddress::LocalHost, server.port());
         }
-        clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
-        loop.frame(FRAME);
+        h.clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
+        h.loop.frame(FRAME);
         // Keep the water level moving so the waves glide all the time: the heaviest picture
         // of this screen. (The water readings alone settle on one level.)
-        store.cache["water"]["current_value"] = 8.0 + 1.5 * std::sin(0.02 * i);
+        h.store.cache["water"]["current_value"] = 8.0 + 1.5 * std::sin(0.02 * i);
         QCoreApplication::processEvents();
-        last = window.grabWindow();
+        last = screen.window().grabWindow();
         const auto end = std::chrono::steady_clock::now();
         frame_ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     }
@@ -168,7 +128,7 @@ int main(int argc, char** argv) {
     // A minute of the running monitor, paced at 60 frames a second, with the temperature
     // swinging through cold and hot so the mascot changes moods: the longest interval between
     // two frames is what a person sees as a stutter.
-    QQuickItem* mascot = find_item(window.contentItem(), QStringLiteral("mascot"));
+    QQuickItem* mascot = find_item(screen.window().contentItem(), QStringLiteral("mascot"));
     QString shown = mascot ? mascot->property("animation").toString() : QString();
     int mood_changes = 0;
     double longest_interval_ms = 0;
@@ -192,13 +152,13 @@ int main(int argc, char** argv) {
                 "t,1,living-room," + QByteArray::number(degrees, 'f', 2) + "\n";
             peer.writeDatagram(datagram, QHostAddress::LocalHost, server.port());
         }
-        clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
+        h.clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
         const auto t_loop = std::chrono::steady_clock::now();
-        loop.frame(FRAME);
+        h.loop.frame(FRAME);
         const auto t_events = std::chrono::steady_clock::now();
         QCoreApplication::processEvents();
         const auto t_render = std::chrono::steady_clock::now();
-        last = window.grabWindow();
+        last = screen.window().grabWindow();
         const auto t_end = std::chrono::steady_clock::now();
         if (std::getenv("MONITOR_FRAMES_TRACE") &&
             std::chrono::duration<double, std::milli>(t_end - begin).count() > 20)
@@ -218,16 +178,14 @@ int main(int argc, char** argv) {
     last.save(shot);
     std::printf("monitor frames %dx%d software renderer, %d frames, %d readings sent over "
                 "loopback UDP to the receiver, %d recorded as series points; waves up\n",
-                WIDTH, HEIGHT, FRAMES, sent, recorded_points(store));
-    std::printf("frame time median %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(frame_ms, 0.5),
-                percentile(frame_ms, 0.99), percentile(frame_ms, 1.0));
+                WIDTH, HEIGHT, FRAMES, sent, recorded_points(h.store));
+    std::printf("frame time median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                bench::percentile(frame_ms, 0.5), bench::percentile(frame_ms, 0.99),
+                bench::percentile(frame_ms, 1.0));
     std::printf("screenshot %s\n", qPrintable(shot));
-    const bool met = longest_interval_ms <= 33.0;
-    std::printf("a minute with a year of history (%zu points), %d mood changes: longest frame "
-                "interval %.2f ms, target <= 33 ms %s",
-                size_t(recorded_points(store)), mood_changes, longest_interval_ms,
-                met ? "ok\n" : "MISSED");
-    if (!met)
-        std::printf(" by %.2f ms\n", longest_interval_ms - 33.0);
-    return met ? 0 : 1;
+    std::printf("a minute with a year of history (%zu points), %d mood changes\n",
+                size_t(recorded_points(h.store)), mood_changes);
+    return bench::check("longest frame interval", longest_interval_ms / 1000, 0.033, "ms", 1000)
+               ? 0
+               : 1;
 }

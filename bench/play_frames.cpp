@@ -1,23 +1,13 @@
 // Frame times of the play screen on the software renderer with a ball in flight: every ball is
 // thrown onto the mascot's head as soon as it rests, so one flies and bounces all the time.
 // Each frame: one step of the frame loop, then a full render of the window.
-#include "platform/Clock.h"
-#include "platform/FrameLoop.h"
-#include "platform/Paths.h"
-#include "platform/Random.h"
-#include "platform/SceneSwitcher.h"
+#include "Household.h"
+#include "Report.h"
 #include "play/AnimatedPlay.h"
-#include "qml/QmlServices.h"
-#include "singletons/DataStore.h"
-#include "singletons/SensorManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -35,13 +25,6 @@ constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 600;
 constexpr double FRAME = 1.0 / 60.0;
 constexpr int FRAMES = 600; // 10 s of frames
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, size_t(std::ceil(p * double(values.size())) - 1));
-    return values[index];
-}
 
 // A throw that falls onto the head's centre: no speed upward, the sideways speed of the fall.
 void throw_at_head(AnimatedPlay& play) {
@@ -62,37 +45,15 @@ int main(int argc, char** argv) {
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
 
-    QTemporaryDir dir;
-    const Paths paths(dir.path() + "/data", dir.path() + "/config");
-    paths.ensure_dirs();
-    FakeClock clock;
-    FrameLoop loop;
-    Random random(7);
-    DataStore store(clock, loop, paths, random);
-    store.start();
-    SensorManager sensors(store, clock);
-    sensors.start();
-
-    QQuickWindow window;
-    window.resize(WIDTH, HEIGHT);
-    window.contentItem()->setSize(QSizeF(WIDTH, HEIGHT));
-    QQmlEngine engine;
-    SceneSwitcher switcher(engine, window.contentItem(), &loop);
-    publish_services({.store = &store,
-                      .sensors = &sensors,
-                      .frame_loop = &loop,
-                      .switcher = &switcher,
-                      .clock = &clock,
-                      .random = &random});
-    if (!switcher.change_scene(QStringLiteral("Play"))) {
-        std::fprintf(stderr, "the play screen did not open\n");
+    bench::Household h;
+    h.start();
+    bench::ScreenWindow screen(h, WIDTH, HEIGHT);
+    if (!screen.show(QStringLiteral("Play")))
         return 1;
-    }
-    auto* play =
-        switcher.current_screen()->findChild<AnimatedPlay*>(QStringLiteral("AnimatedPlay"));
+    auto* play = screen.switcher().current_screen()->findChild<AnimatedPlay*>(
+        QStringLiteral("AnimatedPlay"));
     if (!play)
         return 1;
-    window.show();
     // No game should end while measuring: more markers than the run has bounces.
     play->start_bounce_game();
 
@@ -111,10 +72,10 @@ int main(int argc, char** argv) {
             throw_at_head(*play);
             ++throws;
         }
-        clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
-        loop.frame(FRAME);
+        h.clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
+        h.loop.frame(FRAME);
         QCoreApplication::processEvents();
-        last = window.grabWindow();
+        last = screen.window().grabWindow();
         const auto end = std::chrono::steady_clock::now();
         frame_ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     }
@@ -123,8 +84,11 @@ int main(int argc, char** argv) {
     last.save(shot);
     std::printf("play frames %dx%d software renderer, %d frames, %d throws onto the head\n", WIDTH,
                 HEIGHT, FRAMES, throws);
-    std::printf("frame time median %.2f ms, p99 %.2f ms, max %.2f ms (target p99 < 8 ms)\n",
-                percentile(frame_ms, 0.5), percentile(frame_ms, 0.99), percentile(frame_ms, 1.0));
+    std::printf("frame time median %.2f ms, max %.2f ms\n", bench::percentile(frame_ms, 0.5),
+                bench::percentile(frame_ms, 1.0));
     std::printf("screenshot %s\n", qPrintable(shot));
-    return 0;
+    return bench::check("frame time p99", bench::percentile(frame_ms, 0.99) / 1000, 0.008, "ms",
+                        1000)
+               ? 0
+               : 1;
 }

@@ -12,6 +12,7 @@
 //     save       the store's save off the frame loop (frames running, readings recorded) and
 //                the library's dump(2) + write + fsync, in turns
 
+#include "Report.h"
 #include "YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
@@ -248,18 +249,6 @@ int run_child(const char* self, const char* part, const QString& dir) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-// Prints one figure beside its target; false on a miss, with how far it is off.
-bool check(const char* what, double value, double target, const char* unit, double scale = 1) {
-    const bool met = value <= target;
-    std::printf("%-44s %9.3f %-3s target <= %8.3f %-3s %s", what, value * scale, unit,
-                target * scale, unit, met ? "ok" : "MISSED");
-    if (!met)
-        std::printf(" by %.3f %s (%.0f%% over)", (value - target) * scale, unit,
-                    100.0 * (value / target - 1.0));
-    std::printf("\n");
-    return met;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -293,11 +282,12 @@ int main(int argc, char** argv) {
     const bool same = f["same_bytes"] == 1;
     std::printf("%-44s %s\n", "file bytes are the library's dump(2)", same ? "yes" : "NO, MISSED");
     met &= same;
-    met &= check("longest frame during a save", f["save_stall_s"], 0.016, "ms", 1000);
-    met &= check("save total (asked -> reported on the loop)", f["save_total_s"],
-                 1.0 * f["library_save_s"], "s");
-    met &= check("load", f["load_s"], 0.5, "s");
-    met &= check("load / library parse", f["load_s"] / f["library_parse_s"], 0.35, "x");
-    met &= check("resident memory loaded / file size", f["rss_loaded_bytes"] / file, 1.0, "x");
+    met &= bench::check("longest frame during a save", f["save_stall_s"], 0.016, "ms", 1000);
+    met &= bench::check("save total (asked -> reported on the loop)", f["save_total_s"],
+                        1.0 * f["library_save_s"], "s");
+    met &= bench::check("load", f["load_s"], 0.5, "s");
+    met &= bench::check("load / library parse", f["load_s"] / f["library_parse_s"], 0.35, "x");
+    met &=
+        bench::check("resident memory loaded / file size", f["rss_loaded_bytes"] / file, 1.0, "x");
     return met ? 0 : 1;
 }

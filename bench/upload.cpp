@@ -5,15 +5,12 @@
 //   upload      prints the body's build time, the longest frame during the upload and the
 //               total beside curl's; exits non-zero when a target is missed
 
+#include "Household.h"
+#include "Report.h"
 #include "YearRecord.h"
-#include "platform/Clock.h"
-#include "platform/FrameLoop.h"
 #include "platform/HttpsClient.h"
 #include "platform/Log.h"
-#include "platform/Paths.h"
 #include "platform/ProjectSettings.h"
-#include "platform/Random.h"
-#include "singletons/DataStore.h"
 #include "singletons/ResearchUploader.h"
 #include "support/HttpsServer.h"
 
@@ -172,36 +169,17 @@ double curl_time(const QString& curl, const QString& dir, quint16 port,
     return now_seconds() - t0;
 }
 
-// Prints one figure beside its target; false on a miss, with how far it is off.
-bool check(const char* what, double value, double target, const char* unit, double scale = 1) {
-    const bool met = value <= target;
-    std::printf("%-44s %9.3f %-3s target <= %8.3f %-3s %s", what, value * scale, unit,
-                target * scale, unit, met ? "ok" : "MISSED");
-    if (!met)
-        std::printf(" by %.3f %s (%.0f%% over)", (value - target) * scale, unit,
-                    100.0 * (value / target - 1.0));
-    std::printf("\n");
-    return met;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Log::configure(nullptr, true, false); // the upload's lines say why a sequence failed
-    QTemporaryDir dir;
-    SystemClock clock;
-    FrameLoop loop;
-    Random random{7};
-    Paths paths(dir.path(), dir.path() + QStringLiteral("/config"));
-    paths.ensure_dirs();
-    auto store = std::make_unique<DataStore>(clock, loop, paths, random);
-    if (!bench::write_year_record(*store, paths.sensordata_file(), clock.unix_time())) {
+    bench::Household<SystemClock> h;
+    if (!bench::write_year_record(h.store, h.paths.sensordata_file(), h.clock.unix_time())) {
         std::printf("could not write the year's record\n");
         return 1;
     }
-    store = std::make_unique<DataStore>(clock, loop, paths, random);
-    store->start();
+    h.start();
 
     ServerThread server;
     if (!server.listening()) {
@@ -212,8 +190,8 @@ int main(int argc, char** argv) {
     project.research_host = QStringLiteral("localhost:%1").arg(server.port());
     project.extra_ca_file = QStringLiteral(ZELVO_TEST_DATA_DIR "/tls/ca.pem");
     QNetworkAccessManager network;
-    HttpsClient https(network, clock, loop, project);
-    ResearchUploader uploader(*store, https, clock, paths);
+    HttpsClient https(network, h.clock, h.loop, project);
+    ResearchUploader uploader(h.store, https, h.clock, h.paths);
 
     Figures f;
     // The body of the data upload as the sequence builds it (on a worker): the multipart
@@ -221,7 +199,7 @@ int main(int argc, char** argv) {
     {
         const double t0 = now_seconds();
         QByteArray body = ResearchUploader::multipart_head(uploader.file_name("data"));
-        store->data_snapshot()->print(
+        h.store.data_snapshot()->print(
             [&body](const char* data, size_t size) { body.append(data, qsizetype(size)); }, false);
         body.append(ResearchUploader::multipart_tail());
         f.build_s = now_seconds() - t0;
@@ -229,7 +207,7 @@ int main(int argc, char** argv) {
                     body.size() / 1e6);
     }
 
-    if (!run_sequence(uploader, loop, f) || !f.success) {
+    if (!run_sequence(uploader, h.loop, f) || !f.success) {
         std::printf("the upload sequence did not succeed\n");
         return 1;
     }
@@ -242,20 +220,21 @@ int main(int argc, char** argv) {
 
     bool met = true;
     std::printf("%-44s %9.3f s\n", "data body build (print + multipart)", f.build_s);
-    met &= check("longest frame stall during the upload", f.longest_stall_s, 0.016, "ms", 1000);
+    met &=
+        bench::check("longest frame stall during the upload", f.longest_stall_s, 0.016, "ms", 1000);
     std::printf("%-44s %9.3f s\n", "total (asked -> result on the loop)", f.total_s);
 
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
     if (curl.isEmpty()) {
         std::printf("curl is not installed (Debian package curl): the ratio to curl is skipped\n");
     } else {
-        const double curl_s = curl_time(curl, dir.path(), server.port(), bodies);
+        const double curl_s = curl_time(curl, h.dir.path(), server.port(), bodies);
         if (curl_s < 0) {
             std::printf("curl failed to send the bodies\n");
             return 1;
         }
         std::printf("%-44s %9.3f s\n", "curl, the same bodies to the same server", curl_s);
-        met &= check("total / curl", f.total_s / curl_s, 2.0, "x");
+        met &= bench::check("total / curl", f.total_s / curl_s, 2.0, "x");
     }
     return met ? 0 : 1;
 }

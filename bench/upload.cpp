@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
         const double t0 = now_seconds();
         QByteArray body = ResearchUploader::multipart_head(uploader.file_name("data"));
         h.store.data_snapshot()->print(
-            [&body](const char* data, size_t size) { body.append(data, qsizetype(size)); }, false);
+            [&body](const char* data, size_t size) { body.append(data, qsizetype(size)); }, false,
+            ResearchUploader::print_workers());
         body.append(ResearchUploader::multipart_tail());
         f.build_s = now_seconds() - t0;
         std::printf("record: %ld points, data body %.1f MB\n", bench::YEAR_POINTS,

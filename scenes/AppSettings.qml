@@ -230,8 +230,17 @@ Rectangle {
                     width: parent.width
                     spacing: 6 * screen.u
                     Text {
+                        objectName: "FilesPreparing"
                         width: parent.width
-                        visible: root.files_to_send.length === 0
+                        visible: root.files_preparing
+                        text: qsTr("Preparing the files…")
+                        color: "#dddddd"
+                        font.pixelSize: 16 * screen.u
+                        wrapMode: Text.WordWrap
+                    }
+                    Text {
+                        width: parent.width
+                        visible: !root.files_preparing && root.files_to_send.length === 0
                         text: qsTr("The upload service is not available.")
                         color: "#dddddd"
                         font.pixelSize: 16 * screen.u
@@ -240,6 +249,7 @@ Rectangle {
                     Text {
                         objectName: "FilesToSend"
                         width: parent.width
+                        visible: !root.files_preparing
                         textFormat: Text.StyledText
                         wrapMode: Text.WrapAnywhere
                         color: "#bdb5ae"

@@ -69,129 +69,134 @@
         <translation>What is sent?</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="235"/>
+        <location filename="../scenes/AppSettings.qml" line="236"/>
+        <source>Preparing the files…</source>
+        <translation>Preparing the files…</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>The upload service is not available.</source>
         <translation>The upload service is not available.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="254"/>
+        <location filename="../scenes/AppSettings.qml" line="264"/>
         <source>About</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="263"/>
+        <location filename="../scenes/AppSettings.qml" line="273"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
         <translation>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="269"/>
+        <location filename="../scenes/AppSettings.qml" line="279"/>
         <source>About the app</source>
         <translation>About the app</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="288"/>
+        <location filename="../scenes/AppSettings.qml" line="298"/>
         <source>When the mascot reacts</source>
         <translation>When the mascot reacts</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="303"/>
+        <location filename="../scenes/AppSettings.qml" line="313"/>
         <source>Cold below</source>
         <translation>Cold below</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="303"/>
-        <location filename="../scenes/AppSettings.qml" line="304"/>
+        <location filename="../scenes/AppSettings.qml" line="313"/>
+        <location filename="../scenes/AppSettings.qml" line="314"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="304"/>
+        <location filename="../scenes/AppSettings.qml" line="314"/>
         <source>Hot above</source>
         <translation>Hot above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="305"/>
+        <location filename="../scenes/AppSettings.qml" line="315"/>
         <source>High power use</source>
         <translation>High power use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="305"/>
-        <location filename="../scenes/AppSettings.qml" line="306"/>
-        <location filename="../scenes/AppSettings.qml" line="313"/>
-        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <location filename="../scenes/AppSettings.qml" line="315"/>
+        <location filename="../scenes/AppSettings.qml" line="316"/>
+        <location filename="../scenes/AppSettings.qml" line="323"/>
+        <location filename="../scenes/AppSettings.qml" line="324"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="306"/>
+        <location filename="../scenes/AppSettings.qml" line="316"/>
         <source>Very high power</source>
         <translation>Very high power</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="307"/>
+        <location filename="../scenes/AppSettings.qml" line="317"/>
         <source>High water use</source>
         <translation>High water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="307"/>
-        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <location filename="../scenes/AppSettings.qml" line="317"/>
+        <location filename="../scenes/AppSettings.qml" line="318"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <location filename="../scenes/AppSettings.qml" line="318"/>
         <source>Very high water use</source>
         <translation>Very high water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="309"/>
+        <location filename="../scenes/AppSettings.qml" line="319"/>
         <source>Much trash</source>
         <translation>Much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="309"/>
-        <location filename="../scenes/AppSettings.qml" line="310"/>
+        <location filename="../scenes/AppSettings.qml" line="319"/>
+        <location filename="../scenes/AppSettings.qml" line="320"/>
         <source>per day</source>
         <translation>per day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="310"/>
+        <location filename="../scenes/AppSettings.qml" line="320"/>
         <source>Very much trash</source>
         <translation>Very much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="311"/>
+        <location filename="../scenes/AppSettings.qml" line="321"/>
         <source>Lights on above</source>
         <translation>Lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="311"/>
-        <location filename="../scenes/AppSettings.qml" line="312"/>
+        <location filename="../scenes/AppSettings.qml" line="321"/>
+        <location filename="../scenes/AppSettings.qml" line="322"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="312"/>
+        <location filename="../scenes/AppSettings.qml" line="322"/>
         <source>All lights on above</source>
         <translation>All lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="313"/>
+        <location filename="../scenes/AppSettings.qml" line="323"/>
         <source>Power of a lamp</source>
         <translation>Power of a lamp</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <location filename="../scenes/AppSettings.qml" line="324"/>
         <source>Power, all lamps</source>
         <translation>Power, all lamps</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="333"/>
+        <location filename="../scenes/AppSettings.qml" line="343"/>
         <source>Virhe</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="334"/>
+        <location filename="../scenes/AppSettings.qml" line="344"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Sending failed. Try again later.</translation>
     </message>
@@ -591,27 +596,27 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="154"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="153"/>
         <source>never heard</source>
         <translation>never heard</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="157"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="156"/>
         <source>just now</source>
         <translation>just now</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="159"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="158"/>
         <source>%1 min ago</source>
         <translation>%1 min ago</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="161"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="160"/>
         <source>%1 h ago</source>
         <translation>%1 h ago</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="162"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="161"/>
         <source>%1 d ago</source>
         <translation>%1 d ago</translation>
     </message>

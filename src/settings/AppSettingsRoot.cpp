@@ -188,16 +188,29 @@ QString AppSettingsRoot::first_lines(const QByteArray& text, int lines, int widt
 }
 
 void AppSettingsRoot::refresh_files_to_send() {
-    m_files.clear();
-    if (auto* service = dynamic_cast<UploadService*>(m_uploader.data())) {
-        for (const UploadFilePreview& file : service->files_to_send()) {
+    auto* service = dynamic_cast<UploadService*>(m_uploader.data());
+    if (!service) {
+        m_files.clear();
+        m_files_answered = m_files_asked;
+        emit files_to_send_changed();
+        return;
+    }
+    const quint64 asked = ++m_files_asked;
+    QPointer<AppSettingsRoot> self(this);
+    service->files_to_send([self, asked](std::vector<UploadFilePreview> files) {
+        if (!self || asked != self->m_files_asked)
+            return;
+        self->m_files.clear();
+        for (const UploadFilePreview& file : files) {
             QVariantMap entry;
             entry.insert(QStringLiteral("target"), file.target);
             entry.insert(QStringLiteral("file_name"), file.file_name);
             entry.insert(QStringLiteral("size"), double(file.json.size()));
             entry.insert(QStringLiteral("first_lines"), first_lines(file.json));
-            m_files.append(entry);
+            self->m_files.append(entry);
         }
-    }
+        self->m_files_answered = asked;
+        emit self->files_to_send_changed();
+    });
     emit files_to_send_changed();
 }

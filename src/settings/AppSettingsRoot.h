@@ -44,6 +44,8 @@ class AppSettingsRoot : public StoreComponent {
     Q_PROPERTY(bool failure_shown READ failure_shown NOTIFY failure_shown_changed)
     // What an upload would send now: {target, file_name, size, first_lines} per file.
     Q_PROPERTY(QVariantList files_to_send READ files_to_send NOTIFY files_to_send_changed)
+    // The files are being built; what files_to_send holds is from before.
+    Q_PROPERTY(bool files_preparing READ files_preparing NOTIFY files_to_send_changed)
 public:
     explicit AppSettingsRoot(QObject* parent = nullptr);
 
@@ -78,6 +80,7 @@ public:
     bool input_enabled() const { return !UploadRun::input_blocked(m_window); }
     bool failure_shown() const { return m_failure_shown; }
     QVariantList files_to_send() const { return m_files; }
+    bool files_preparing() const { return m_files_asked != m_files_answered; }
 
     // The first lines of a file's text, at most `lines` of at most `width` characters.
     static QString first_lines(const QByteArray& text, int lines = 3, int width = 72);
@@ -104,4 +107,7 @@ private:
     // The switcher's next scene change is this screen's own opening.
     bool m_own_opening_pending = false;
     QVariantList m_files;
+    // Refreshes asked and the last one answered: only the newest answer is shown.
+    quint64 m_files_asked = 0;
+    quint64 m_files_answered = 0;
 };

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <thread>
 
 using nlohmann::json;
 
@@ -150,20 +151,22 @@ void ResearchUploader::ensure_progress() {
             progress[key] = value;
 }
 
-void ResearchUploader::print_data_body(const std::string& file_name,
-                                       std::function<void(QByteArray)> then) {
-    // Years of history print for a second or more and make a body of tens of megabytes, which
-    // takes longer than a frame even to copy: the snapshot is taken here, the whole body made on
-    // a worker, and the sequence goes on back on this thread.
+void ResearchUploader::print_data(QByteArray head, QByteArray tail,
+                                  std::function<void(QByteArray)> then) {
+    // Years of history print for a second or more and make tens of megabytes, which take longer
+    // than a frame even to copy: the snapshot is taken here, the whole text made on workers, and
+    // the caller goes on back on this thread.
     std::shared_ptr<const SeriesStore> snapshot = m_store.data_snapshot();
     QPointer<ResearchUploader> self(this);
     ++m_printing;
-    QThreadPool::globalInstance()->start([snapshot, self, file_name,
+    QThreadPool::globalInstance()->start([snapshot, self, head = std::move(head),
+                                          tail = std::move(tail),
                                           then = std::move(then)]() mutable {
-        auto body = std::make_shared<QByteArray>(multipart_head(file_name));
+        auto body = std::make_shared<QByteArray>(std::move(head));
         snapshot->print(
-            [&body](const char* data, size_t size) { body->append(data, qsizetype(size)); }, false);
-        body->append(multipart_tail());
+            [&body](const char* data, size_t size) { body->append(data, qsizetype(size)); }, false,
+            print_workers());
+        body->append(tail);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, body, then = std::move(then)] {
@@ -176,19 +179,15 @@ void ResearchUploader::print_data_body(const std::string& file_name,
     });
 }
 
-std::string ResearchUploader::data_record_text() const {
-    // The same writer as the saves, compact, over a snapshot that later readings leave alone.
-    std::string text;
-    m_store.data_snapshot()->print(
-        [&text](const char* data, size_t size) { text.append(data, size); }, false);
-    return text;
-}
-
 std::string ResearchUploader::file_name(const std::string& target) const {
     const json& uuid =
         m_store.settings.is_object() ? m_store.settings.value("uuid", json("")) : json("");
     return (uuid.is_string() ? uuid.get<std::string>() : std::string()) + "_" + target + "_" +
            std::to_string(m_clock.unix_time()) + ".json";
+}
+
+unsigned ResearchUploader::print_workers() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
 QByteArray ResearchUploader::content_type_header() {
@@ -313,19 +312,22 @@ bool ResearchUploader::logs_allowed() const {
     return upload_logs.is_boolean() && upload_logs.get<bool>();
 }
 
-std::vector<UploadFilePreview> ResearchUploader::files_to_send() const {
-    std::vector<UploadFilePreview> files;
-    const auto add = [&](const char* target, std::string text) {
-        files.push_back({QString::fromLatin1(target), QString::fromStdString(file_name(target)),
-                         QByteArray::fromStdString(text)});
+void ResearchUploader::files_to_send(std::function<void(std::vector<UploadFilePreview>)> done) {
+    const auto file = [this](const char* target, QByteArray text) {
+        return UploadFilePreview{QString::fromLatin1(target),
+                                 QString::fromStdString(file_name(target)), std::move(text)};
     };
-    add("settings", settings_text());
-    add("data", data_record_text());
+    auto files = std::make_shared<std::vector<UploadFilePreview>>();
+    files->push_back(file("settings", QByteArray::fromStdString(settings_text())));
+    files->push_back(file("data", {}));
     const char* problem = "";
     if (logs_allowed())
         if (std::optional<std::string> logs = logs_text(&problem))
-            add("logs", std::move(*logs));
-    return files;
+            files->push_back(file("logs", QByteArray::fromStdString(*logs)));
+    print_data({}, {}, [files, done = std::move(done)](QByteArray data) {
+        (*files)[1].json = std::move(data);
+        done(std::move(*files));
+    });
 }
 
 void ResearchUploader::upload_to_HTTP_server() {
@@ -336,16 +338,17 @@ void ResearchUploader::upload_to_HTTP_server(Done done) {
     _upload_JSON_to_HTTP_server("settings", settings_text(), [this, done](bool settings_sent) {
         if (!settings_sent)
             return done(false);
-        print_data_body(file_name("data"), [this, done](QByteArray body) {
-            start_upload("data", std::move(body), [this, done](bool data_sent) {
-                if (!data_sent)
-                    return done(false);
-                if (logs_allowed())
-                    _upload_logs_to_HTTP_server(done);
-                else
-                    done(true);
-            });
-        });
+        print_data(multipart_head(file_name("data")), multipart_tail(),
+                   [this, done](QByteArray body) {
+                       start_upload("data", std::move(body), [this, done](bool data_sent) {
+                           if (!data_sent)
+                               return done(false);
+                           if (logs_allowed())
+                               _upload_logs_to_HTTP_server(done);
+                           else
+                               done(true);
+                       });
+                   });
     });
 }
 

@@ -42,7 +42,7 @@ public:
     Q_INVOKABLE void upload_to_HTTP_server();
     void upload_to_HTTP_server(Done done) override;
     // The files a sequence started now would send, built by the same code as the upload.
-    std::vector<UploadFilePreview> files_to_send() const override;
+    void files_to_send(std::function<void(std::vector<UploadFilePreview>)> done) override;
     void _upload_JSON_to_HTTP_server(const std::string& target, const std::string& json_text,
                                      Done done);
     void _upload_logs_to_HTTP_server(Done done);
@@ -56,6 +56,8 @@ public:
     static QByteArray multipart_head(const std::string& file_name);
     static QByteArray multipart_tail();
     static QByteArray content_type_header();
+    // Threads the data record prints on: its text is wanted whole and at once.
+    static unsigned print_workers();
     // Entries of lines "time - level - msg"; lines of any other number of pieces are skipped.
     static nlohmann::ordered_json log_entries(const QByteArray& log_text);
     // The overlay's bar, 0 to 100, from the progress record at `now_ms`.
@@ -70,11 +72,9 @@ signals:
 private:
     class Upload;
     friend class Upload;
-    // The data record's text, printed here and now (for the preview of what is sent).
-    std::string data_record_text() const;
-    // The data upload's whole body, its record printed off the frame loop from a snapshot taken
-    // now; `then` runs on this object's thread, unless the uploader is gone by then.
-    void print_data_body(const std::string& file_name, std::function<void(QByteArray)> then);
+    // The data record's text between `head` and `tail`, printed off the frame loop from a
+    // snapshot taken now; `then` runs on this object's thread, unless the uploader is gone.
+    void print_data(QByteArray head, QByteArray tail, std::function<void(QByteArray)> then);
     void start_upload(const std::string& target, QByteArray body, Done done);
 
     std::string settings_text() const;
@@ -90,6 +90,6 @@ private:
     const Paths& m_paths;
     std::vector<std::unique_ptr<Upload>> m_uploads;
     bool m_daily_running = false;
-    // Data records being printed for a sequence, between its uploads.
+    // Data records being printed, for a sequence between its uploads or for a preview.
     size_t m_printing = 0;
 };

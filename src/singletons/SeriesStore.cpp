@@ -3,8 +3,11 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <thread>
+#include <unordered_map>
 
 namespace series_storage {
 
@@ -262,7 +265,7 @@ public:
                 ++other;
             } else {
                 key(map->first, first, 1);
-                series_map(map->second, 1);
+                series_map(map->second, SERIES_LEVEL - 1);
                 ++map;
             }
             first = false;
@@ -276,8 +279,46 @@ public:
         m_buffer.clear();
     }
 
+    // Prints the record's series ahead on `workers` threads, so the record then prints as fast
+    // as the text can be handed on. The text is the same byte for byte.
+    void print_ahead(const SeriesStore& store, unsigned workers) {
+        std::vector<const Series*> work;
+        for (const auto& [type, series_map] : store.maps)
+            for (const auto& [name, series] : series_map)
+                if (!series.raw && !series.points.empty())
+                    work.push_back(&series);
+        if (work.size() < 2 || workers < 2)
+            return;
+        // The longest first, so no worker is left with a long one at the end.
+        std::sort(work.begin(), work.end(), [](const Series* a, const Series* b) {
+            return a->points.size() > b->points.size();
+        });
+        std::vector<std::string> texts(work.size());
+        std::atomic<size_t> next{0};
+        const auto run = [&] {
+            for (size_t i = next++; i < work.size(); i = next++) {
+                std::string& text = texts[i];
+                const TextSink sink = [&text](const char* data, size_t size) {
+                    text.append(data, size);
+                };
+                Printer printer(sink, m_pretty);
+                printer.one_series(*work[i], SERIES_LEVEL);
+            }
+        };
+        std::vector<std::thread> threads;
+        for (unsigned n = 1; n < std::min<size_t>(workers, work.size()); ++n)
+            threads.emplace_back(run);
+        run();
+        for (std::thread& thread : threads)
+            thread.join();
+        for (size_t i = 0; i < work.size(); ++i)
+            m_ahead.emplace(work[i], std::move(texts[i]));
+    }
+
 private:
     static constexpr size_t FLUSH_AT = size_t(1) << 20;
+    // The nesting level of a series object: record, type map, series.
+    static constexpr unsigned SERIES_LEVEL = 2;
 
     class Adapter final : public nlohmann::detail::output_adapter_protocol<char> {
     public:
@@ -332,10 +373,15 @@ private:
         for (const auto& [name, series] : series_map) {
             key(name, first, level + 1);
             first = false;
-            if (series.raw)
+            if (series.raw) {
                 value(*series.raw, level + 1);
-            else
+            } else if (auto ahead = m_ahead.find(&series); ahead != m_ahead.end()) {
+                flush();
+                m_sink(ahead->second.data(), ahead->second.size());
+                m_ahead.erase(ahead); // its memory goes as soon as it has been handed on
+            } else {
                 one_series(series, level + 1);
+            }
         }
         end_object(first, level);
     }
@@ -429,12 +475,14 @@ private:
     bool m_pretty;
     std::string m_buffer;
     nlohmann::detail::serializer<json> m_json;
+    std::unordered_map<const Series*, std::string> m_ahead;
 };
 
 } // namespace
 
-void SeriesStore::print(const TextSink& sink, bool pretty) const {
+void SeriesStore::print(const TextSink& sink, bool pretty, unsigned workers) const {
     Printer printer(sink, pretty);
+    printer.print_ahead(*this, workers);
     printer.record(*this);
 }
 

@@ -102,8 +102,10 @@ public:
     SeriesStore snapshot() const;
 
     // The record's JSON text: pretty is dump(2) of to_json() (two-space indentation, keys in
-    // order), otherwise compact as dump(). Invalid UTF-8 is replaced, never thrown.
-    void print(const TextSink& sink, bool pretty) const;
+    // order), otherwise compact as dump(). Invalid UTF-8 is replaced, never thrown. With more
+    // than one worker the series print ahead on threads of their own, and the whole text is
+    // held at once: for a text that is wanted whole and soon.
+    void print(const TextSink& sink, bool pretty, unsigned workers = 1) const;
     std::string text(bool pretty) const;
 
     // The record as one JSON value, and back: for small records and tests; the file form.

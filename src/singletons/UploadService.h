@@ -21,6 +21,8 @@ public:
     // Starts the upload sequence. `done` is called exactly once, on the frame loop's thread,
     // with true when every upload of the sequence succeeded; never from within this call.
     virtual void upload_to_HTTP_server(std::function<void(bool success)> done) = 0;
-    // The files the sequence would send now, in their order (the logs only when allowed).
-    virtual std::vector<UploadFilePreview> files_to_send() const = 0;
+    // The files the sequence would send now, in their order (the logs only when allowed). They
+    // take a while to build for a long history: `done` gets them on the frame loop's thread,
+    // never from within this call.
+    virtual void files_to_send(std::function<void(std::vector<UploadFilePreview>)> done) = 0;
 };

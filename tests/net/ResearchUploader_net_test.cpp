@@ -84,6 +84,24 @@ TEST_F(UploadTest, SendsSettingsThenDataAsExactMultipartBodies) {
     EXPECT_GT(progress["observed_speed"].get<double>(), 0.0);
 }
 
+TEST_F(UploadTest, ThePreviewHoldsWhatTheSequenceSendsAndIsBuiltOffTheCall) {
+    for (const char* room : {"kitchen", "hall", "sauna"})
+        s.store->store_measurement("temperature", room, 1, 21.5, s.clock.unix_time(), false);
+    s.store->store_measurement("energy", "meter", 64, 3.25, s.clock.unix_time(), false);
+    const std::string data = s.store->data_record_json().dump();
+    std::optional<std::vector<UploadFilePreview>> files;
+    uploader->files_to_send([&](std::vector<UploadFilePreview> built) { files = built; });
+    EXPECT_FALSE(files) << "never answered from within the call";
+    s.store->store_measurement("energy", "meter", 64, 9.0, s.clock.unix_time() + 1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files.has_value(); }, kNetWait));
+    ASSERT_EQ(files->size(), 2u) << "no logs unless they are allowed";
+    EXPECT_EQ((*files)[0].target, "settings");
+    EXPECT_EQ((*files)[0].json.toStdString(), s.store->settings.dump());
+    EXPECT_EQ((*files)[1].file_name,
+              QString("0123456789abcdef_data_%1.json").arg(s.clock.unix_time()));
+    EXPECT_EQ((*files)[1].json.toStdString(), data) << "the record as it was when asked";
+}
+
 struct Rejection {
     const char* name;
     int status;

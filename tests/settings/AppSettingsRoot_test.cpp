@@ -212,6 +212,10 @@ TEST_F(AppSettingsRootTest, WhatIsSentShowsTheUploadersFilesWithTheirSizeAndFirs
     uploader.files = {{"settings", "abc_settings_1.json", QByteArray("{\"a\":1}\n{\"b\":2}")},
                       {"data", "abc_data_1.json", QByteArray(200, 'x')}};
     auto root = make_root();
+    EXPECT_TRUE(root->files_preparing());
+    EXPECT_TRUE(root->files_to_send().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root->files_preparing());
     const QVariantList files = root->files_to_send();
     ASSERT_EQ(files.size(), 2);
     const QVariantMap first = files[0].toMap();
@@ -222,6 +226,16 @@ TEST_F(AppSettingsRootTest, WhatIsSentShowsTheUploadersFilesWithTheirSizeAndFirs
               QString(72, 'x') + "\n" + QString(72, 'x') + "\n" + QString(56, 'x'))
         << "one long compact line is wrapped to show its beginning";
     EXPECT_EQ(AppSettingsRoot::first_lines(QByteArray(1000, 'y'), 3, 10).size(), 32);
+
+    // Asked again twice before an answer: only the newest answer is shown.
+    root->refresh_files_to_send();
+    uploader.files = {{"settings", "abc_settings_2.json", QByteArray("{}")}};
+    root->refresh_files_to_send();
+    EXPECT_TRUE(root->files_preparing());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root->files_preparing());
+    ASSERT_EQ(root->files_to_send().size(), 1);
+    EXPECT_EQ(root->files_to_send()[0].toMap()["file_name"].toString(), "abc_settings_2.json");
 }
 
 TEST_F(AppSettingsRootTest, ALinkThatCannotOpenIsLogged) {

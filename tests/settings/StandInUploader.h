@@ -3,6 +3,7 @@
 #include "singletons/UploadService.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -14,7 +15,11 @@ public:
         ++started;
         m_done = std::move(done);
     }
-    std::vector<UploadFilePreview> files_to_send() const override { return files; }
+    // Answers with the files as they are now, on the next turn of the event loop, as a real
+    // build of the files does.
+    void files_to_send(std::function<void(std::vector<UploadFilePreview>)> done) override {
+        QTimer::singleShot(0, this, [now = files, done = std::move(done)] { done(now); });
+    }
 
     // Ends the running upload; false when none runs.
     bool finish(bool success) {

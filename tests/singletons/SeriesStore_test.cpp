@@ -43,6 +43,12 @@ const char* const RECORDS[] = {
         "values": [0.1, 1e-7, 1.7976931348623157e308, 5e-324, -0.0, 123456789.12345679,
                    0.3333333333333333, -2.5e-300, 9007199254740993, 12],
         "timestamps": [1600000000.5, -1, 0, 1e300, 4102444800, 1588933916, 2, 3, 4, 5]}}})",
+    // several series in several maps, with points, empty and raw ones between them
+    R"({"brightness": {"a_2": {"uuid": "a", "values": [3.5, 4.0], "timestamps": [10, 20]},
+        "b_2": {"uuid": "b", "values": [], "timestamps": []}, "c_2": "raw",
+        "d_2": {"uuid": "d", "values": [1.0], "timestamps": [30], "zz": 1}},
+        "schema": "1.1", "water": {"e_256": {"code": 256, "values": [7.25, 8.0, 9.5],
+        "timestamps": [1, 2, 3]}, "f_256": {"values": [0.5], "timestamps": [4]}}})",
 };
 
 TEST(SeriesStorePrint, IsTheLibrarysDumpOfTheSameRecord) {
@@ -55,6 +61,13 @@ TEST(SeriesStorePrint, IsTheLibrarysDumpOfTheSameRecord) {
         EXPECT_EQ(form, record) << "the same values";
         EXPECT_EQ(store.text(true), form.dump(2, ' ', false, json::error_handler_t::replace));
         EXPECT_EQ(store.text(false), form.dump(-1, ' ', false, json::error_handler_t::replace));
+        for (const bool pretty : {true, false}) {
+            std::string side_by_side;
+            store.print([&](const char* data, size_t size) { side_by_side.append(data, size); },
+                        pretty, 3);
+            EXPECT_EQ(side_by_side, store.text(pretty))
+                << "series printed on workers, pretty " << pretty;
+        }
 
         // Parsed back from its own text it is the same record and prints the same bytes.
         const std::string pretty = store.text(true);

@@ -2,7 +2,8 @@
 // and senders must neither crash nor leave pending text above the caps, and the records the
 // readings reach must still print.
 //
-// Input: records of [sender 0..7][pause in ms 0..255][length][bytes...].
+// Input: records of [sender 0..7][pause in ms 0..255][length][bytes...]. Inputs stay under 1 KiB
+// (receiver_joining.options): longer ones only repeat what the small cap already reaches.
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -41,7 +42,7 @@ struct Household {
         sensors->start();
         server = std::make_unique<SensorUDPServer>(*sensors, clock, loop, 0);
         server->start();
-        server->set_max_total_pending_text_bytes(4096); // reachable by small inputs
+        server->set_max_total_pending_text_bytes(512); // reachable by small inputs
     }
 };
 
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 quint16(40000 + sender));
         h.clock.advance_msecs(pause);
         h.loop.frame(pause / 1000.0);
-        if (h.server->pending_text_bytes() > 4096)
+        if (h.server->pending_text_bytes() > 512)
             std::abort();
     }
     // Let the silence hand everything over, so the next input starts afresh.

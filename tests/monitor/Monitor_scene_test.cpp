@@ -285,29 +285,14 @@ TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
         ASSERT_TRUE(screen.opened);
         s.store->cache["brightness"]["currently_active_lights_on"] = 2;
         screen.run(0.5);
-        const QRectF window(QPointF(0, 0), QSizeF(size));
-        const auto rect = [&](const char* name) {
-            auto* item = screen.find<QQuickItem>(name);
-            EXPECT_NE(item, nullptr) << name;
-            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
-                        : QRectF();
-        };
-        for (const char* name : {"Bars", "Clock", "Bulbs", "PlayButton", "AppSettingsButton",
-                                 "QuestionnaireButton", "MascotTouchArea", "PlayCountdown"}) {
-            EXPECT_TRUE(window.contains(rect(name))) << name;
-        }
-        // The strip's frame has empty rows below the feet (y 384 of 400); the feet stay in.
-        const QRectF mascot = rect("mascot");
-        EXPECT_LE(mascot.top() + mascot.height() * 390 / 400, size.height());
-        EXPECT_GE(mascot.top(), 0);
-        for (const char* name : {"PlayButton", "AppSettingsButton", "QuestionnaireButton"}) {
-            EXPECT_GE(rect(name).width(), 48) << name;
-            EXPECT_GE(rect(name).height(), 48) << name;
-        }
-        const QRectF touch = rect("MascotTouchArea");
+        screen.expect_within_window({"Bars", "Clock", "Bulbs", "PlayButton", "AppSettingsButton",
+                                     "QuestionnaireButton", "MascotTouchArea", "PlayCountdown"});
+        screen.expect_feet_on_screen(QStringLiteral("mascot"));
+        screen.expect_touch_targets({"PlayButton", "AppSettingsButton", "QuestionnaireButton"});
+        const QRectF touch = screen.scene_rect(QStringLiteral("MascotTouchArea"));
         for (const char* name :
              {"Bars", "PlayButton", "AppSettingsButton", "Bulbs", "Clock", "PlayCountdown"})
-            EXPECT_FALSE(touch.intersects(rect(name))) << name;
+            EXPECT_FALSE(touch.intersects(screen.scene_rect(QString::fromLatin1(name)))) << name;
         // Readable from two metres: on the 800x480 panel values of at least 28 px and the clock
         // of at least 44 px, bold; larger panels in proportion. Each value fits its bar.
         const double scale = size.height() / 480.0;

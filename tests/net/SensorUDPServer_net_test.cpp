@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/UdpPeer.h"
 
 #include "platform/Text.h"
 #include "singletons/SensorUDPServer.h"
@@ -10,23 +11,6 @@
 
 namespace {
 
-// A sensor on loopback: its own socket and port, collecting what the receiver answers.
-struct Peer {
-    QUdpSocket socket;
-    std::vector<QByteArray> answers;
-
-    Peer() { EXPECT_TRUE(socket.bind(QHostAddress::LocalHost, 0)); }
-    quint16 port() const { return socket.localPort(); }
-    std::string key() const { return "127.0.0.1:" + std::to_string(port()); }
-    void collect() {
-        while (socket.hasPendingDatagrams()) {
-            QByteArray bytes(qsizetype(socket.pendingDatagramSize()), '\0');
-            socket.readDatagram(bytes.data(), bytes.size());
-            answers.push_back(bytes);
-        }
-    }
-};
-
 class ReceiverTest : public ::testing::Test {
 protected:
     ReceiverTest() {
@@ -36,9 +20,8 @@ protected:
     }
 
     // Sends one datagram and waits until it is really waiting on the receiver's socket.
-    void send(Peer& peer, const QByteArray& bytes) {
-        ASSERT_EQ(peer.socket.writeDatagram(bytes, QHostAddress::LocalHost, server->port()),
-                  bytes.size());
+    void send(UdpPeer& peer, const QByteArray& bytes) {
+        ASSERT_TRUE(peer.send(bytes, server->port()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return server->has_waiting_datagrams(); }, 5000));
     }
     // Moves app time and runs one frame.
@@ -46,36 +29,20 @@ protected:
         s.clock.advance_msecs(msecs);
         s.loop.frame(double(msecs) / 1000.0);
     }
-    void deliver(Peer& peer, const QByteArray& bytes) {
+    void deliver(UdpPeer& peer, const QByteArray& bytes) {
         send(peer, bytes);
         frame();
     }
     // Waits for the answers so far, then proves that no other answer is on its way: the
     // answer to a LOST sent after them comes last and must be the only extra one.
-    size_t answers(Peer& peer) {
-        peer.collect();
-        const size_t before = peer.answers.size();
+    size_t answers(UdpPeer& peer) {
+        const size_t before = peer.received().size();
         deliver(peer, "LOST\n");
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                peer.collect();
-                return peer.answers.size() > before;
-            },
-            5000));
-        peer.collect();
-        for (const auto& answer : peer.answers)
-            EXPECT_EQ(answer, QByteArray("ACK\n"));
-        const size_t total = peer.answers.size() - 1;
-        peer.answers.pop_back();
-        return total;
-    }
-    bool wait_answers(Peer& peer, size_t n) {
-        return QTest::qWaitFor(
-            [&] {
-                peer.collect();
-                return peer.answers.size() >= n;
-            },
-            5000);
+        EXPECT_TRUE(peer.wait_for(before + 1));
+        for (const auto& answer : peer.received())
+            EXPECT_EQ(answer.data, QByteArray("ACK\n"));
+        peer.forget_last();
+        return peer.received().size();
     }
 
     json values(const std::string& type, const std::string& key) {
@@ -95,15 +62,15 @@ protected:
 const std::string INFO_LOST = "Responded to LOST message coming from a sensor with IP 127.0.0.1";
 
 TEST_F(ReceiverTest, CompleteDatagramIsRecordedAndAnsweredInItsFrame) {
-    Peer peer;
+    UdpPeer peer;
     s.clock.advance(3);
     const qint64 arrival = s.clock.unix_time();
     deliver(peer, "t,1,kitchen,21.5\n");
 
     EXPECT_EQ(values("temperature", "kitchen_1"), json::array({21.5}));
     EXPECT_EQ(timestamps("temperature", "kitchen_1"), json::array({arrival}));
-    ASSERT_TRUE(wait_answers(peer, 1));
-    EXPECT_EQ(peer.answers[0], QByteArray("ACK\n"));
+    ASSERT_TRUE(peer.wait_for(1));
+    EXPECT_EQ(peer.received()[0].data, QByteArray("ACK\n"));
     const json& record = s.store->sensors()["kitchen"];
     EXPECT_EQ(record["ip_address"], "127.0.0.1");
     EXPECT_EQ(record["state"].get<double>(), SensorState::MEASURING);
@@ -112,11 +79,10 @@ TEST_F(ReceiverTest, CompleteDatagramIsRecordedAndAnsweredInItsFrame) {
 }
 
 TEST_F(ReceiverTest, PiecesFromOneSenderAreJoined) {
-    Peer peer;
+    UdpPeer peer;
     deliver(peer, "t,1,kit");
     frame(250); // not yet more than 250 ms of silence
-    peer.collect();
-    EXPECT_TRUE(peer.answers.empty());
+    EXPECT_TRUE(peer.received().empty());
     EXPECT_FALSE(log.contains("fields"));
     deliver(peer, "chen,2");
     frame(200);
@@ -127,11 +93,11 @@ TEST_F(ReceiverTest, PiecesFromOneSenderAreJoined) {
 }
 
 TEST_F(ReceiverTest, PiecesFromTwoPortsAreTwoMessages) {
-    Peer first, second;
+    UdpPeer first, second;
     deliver(first, "t,1,kit");
     deliver(second, "chen,21.5\n");
     EXPECT_TRUE(log.has(Log::Level::Warning, "Recieved invalid sensor data with 2 fields"));
-    ASSERT_TRUE(wait_answers(second, 1));
+    ASSERT_TRUE(second.wait_for(1));
 
     frame(250);
     EXPECT_FALSE(log.contains("with 3 fields"));
@@ -143,7 +109,7 @@ TEST_F(ReceiverTest, PiecesFromTwoPortsAreTwoMessages) {
 }
 
 TEST_F(ReceiverTest, SilenceCountsFromAnySendersLastDatagram) {
-    Peer slow, busy;
+    UdpPeer slow, busy;
     deliver(slow, "t,1,slow,19");
     for (int i = 0; i < 4; ++i) {
         frame(200);
@@ -184,14 +150,13 @@ TEST_F(ReceiverTest, ControlTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.datagrams.front().toStdString() + "|" + std::to_string(c.datagrams.size()));
-        Peer peer;
+        UdpPeer peer;
         log.clear();
         for (const auto& datagram : c.datagrams)
             deliver(peer, datagram);
         if (c.needs_silence) {
             frame(250);
-            peer.collect();
-            EXPECT_TRUE(peer.answers.empty());
+            EXPECT_TRUE(peer.received().empty());
             EXPECT_EQ(log.lines().size(), c.datagrams.size());
             frame(1);
         }
@@ -237,7 +202,7 @@ TEST_F(ReceiverTest, InvalidReadingsAreRejectedWithTheirWarningAndAnswered) {
          "Recieved invalid sensor data with a timestamp (4294967295) out of valid range"},
     };
     const json data_before = s.store->data_record_json();
-    Peer peer;
+    UdpPeer peer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         log.clear();
@@ -270,7 +235,7 @@ TEST_F(ReceiverTest, ValidReadingForms) {
         {"t,1,k\xc3\xa4yt\xc3\xa4v\xc3\xa4,21\n", "temperature", "k\xc3\xa4yt\xc3\xa4v\xc3\xa4_1",
          21, 0},
     };
-    Peer peer;
+    UdpPeer peer;
     s.clock.advance(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -289,7 +254,7 @@ TEST_F(ReceiverTest, ValidReadingForms) {
 }
 
 TEST_F(ReceiverTest, InvalidUtf8IsReplacedAndSplitCharactersSurvive) {
-    Peer peer;
+    UdpPeer peer;
     deliver(peer, "t,1,k\xff\xfe,21\n");
     deliver(peer, "\xc3,1,k,1\n");
     deliver(peer, "t,1,p\xc3");
@@ -309,7 +274,7 @@ TEST_F(ReceiverTest, InvalidUtf8IsReplacedAndSplitCharactersSurvive) {
 }
 
 TEST_F(ReceiverTest, OverlongPendingTextIsHandledAtOnce) {
-    Peer peer;
+    UdpPeer peer;
     const QByteArray piece(40000, 'a');
     deliver(peer, piece);
     EXPECT_FALSE(log.contains("fields"));
@@ -323,22 +288,21 @@ TEST_F(ReceiverTest, OverlongPendingTextIsHandledAtOnce) {
 
 TEST_F(ReceiverTest, FullSenderTableFlushesTheOldestFirst) {
     const size_t limit = SensorUDPServer::MAX_PENDING_SENDERS;
-    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<std::unique_ptr<UdpPeer>> peers;
     for (size_t i = 0; i <= limit; ++i) {
-        peers.push_back(std::make_unique<Peer>());
+        peers.push_back(std::make_unique<UdpPeer>());
         deliver(*peers.back(), QByteArray("t,1,p") + QByteArray::number(qulonglong(i)) + ",20");
     }
     // The 1025th sender pushed the first one out, handled as it stands.
     EXPECT_EQ(s.store->sensors().size(), 1u);
     EXPECT_TRUE(s.store->sensors().contains("p0"));
-    ASSERT_TRUE(wait_answers(*peers[0], 1));
-    peers[1]->collect();
-    EXPECT_TRUE(peers[1]->answers.empty());
+    ASSERT_TRUE(peers[0]->wait_for(1));
+    EXPECT_TRUE(peers[1]->received().empty());
 
     frame(251);
     EXPECT_EQ(s.store->sensors().size(), limit + 1);
     for (auto& peer : peers)
-        EXPECT_TRUE(wait_answers(*peer, 1));
+        EXPECT_TRUE(peer->wait_for(1));
     EXPECT_EQ(answers(*peers[0]), 1u);
     EXPECT_EQ(answers(*peers[limit]), 1u);
 }
@@ -347,22 +311,21 @@ TEST_F(ReceiverTest, FullSenderTableFlushesTheOldestFirst) {
 // handled as they stand until the total holds again, the newest keeps waiting.
 TEST_F(ReceiverTest, PendingTextOverTheTotalFlushesTheOldestFirst) {
     server->set_max_total_pending_text_bytes(100);
-    Peer first, second, third;
+    UdpPeer first, second, third;
     deliver(first, "t,1,first,2");   // 11 bytes pending
     deliver(second, "t,1,second,2"); // 23
     EXPECT_EQ(server->pending_text_bytes(), 23u);
     // 114 in all: the first goes (103 left, still over), then the second (91).
     deliver(third, QByteArray("t,1,third,2") + QByteArray(80, '0'));
     EXPECT_EQ(server->pending_text_bytes(), 91u);
-    ASSERT_TRUE(wait_answers(first, 1));
-    ASSERT_TRUE(wait_answers(second, 1));
+    ASSERT_TRUE(first.wait_for(1));
+    ASSERT_TRUE(second.wait_for(1));
     EXPECT_EQ(values("temperature", "first_1"), json::array({2}));
     EXPECT_EQ(values("temperature", "second_1"), json::array({2}));
-    third.collect();
-    EXPECT_TRUE(third.answers.empty());
+    EXPECT_TRUE(third.received().empty());
     frame(251); // the silence hands over the rest
     EXPECT_EQ(server->pending_text_bytes(), 0u);
-    EXPECT_TRUE(wait_answers(third, 1));
+    EXPECT_TRUE(third.wait_for(1));
 }
 
 TEST_F(ReceiverTest, BurstOverTheFrameCapIsTakenInTheFollowingFrames) {
@@ -371,11 +334,10 @@ TEST_F(ReceiverTest, BurstOverTheFrameCapIsTakenInTheFollowingFrames) {
     constexpr size_t cap = 50;
     constexpr size_t burst = 2 * cap + 17;
     server->set_max_datagrams_per_frame(int(cap));
-    Peer peer;
+    UdpPeer peer;
     for (size_t i = 0; i < burst; ++i) {
         const QByteArray text = "t,1,b" + QByteArray::number(qulonglong(i)) + ",20\n";
-        ASSERT_EQ(peer.socket.writeDatagram(text, QHostAddress::LocalHost, server->port()),
-                  text.size());
+        ASSERT_TRUE(peer.send(text, server->port()));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->has_waiting_datagrams(); }, 5000));
     const auto taken = [&] {
@@ -391,7 +353,7 @@ TEST_F(ReceiverTest, BurstOverTheFrameCapIsTakenInTheFollowingFrames) {
     frame();
     EXPECT_EQ(taken(), cap);
     EXPECT_TRUE(recorded_first(cap)) << s.store->sensors().size();
-    EXPECT_TRUE(wait_answers(peer, cap)); // answered in its frame, not held for the rest
+    EXPECT_TRUE(peer.wait_for(cap)); // answered in its frame, not held for the rest
     frame();
     EXPECT_EQ(taken(), 2 * cap);
     EXPECT_TRUE(recorded_first(2 * cap)) << s.store->sensors().size();

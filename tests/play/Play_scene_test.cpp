@@ -1,133 +1,37 @@
-#include "navigation/GoBackRoutes.h"
-#include "navigation/PlatformRequests.h"
-#include "platform/PlatformEvents.h"
-#include "platform/SceneSwitcher.h"
 #include "play/AnimatedPlay.h"
-#include "qml/QmlServices.h"
-#include "support/TestSupport.h"
+#include "support/ScreenHarness.h"
 
-#include <QDir>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
 
-Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
-
-// The software scene graph (Qt 6.4) keeps the textures it makes for images past the end of the
-// process; full stacks let the suppression name that place alone.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QSGRenderContext::textureForFactory\n";
-}
-
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
-
-// The real play screen through the real switcher, offscreen, with the platform's requests
-// wired as main wires them. (A small local stand-in for the shared screen harness.)
-class PlayScreen {
+// The play screen through the real switcher, with what its tests look at.
+class PlayScreen : public ScreenHarness {
 public:
-    explicit PlayScreen(TestServices& services, QSize size = {800, 480}) : s(services) {
-        window->resize(size);
-        window->contentItem()->setSize(QSizeF(size));
-        switcher = std::make_unique<SceneSwitcher>(engine, window->contentItem(), &s.loop);
-        switcher->set_go_back_routes(app_go_back_routes());
-        publish_services({.store = s.store.get(),
-                          .sensors = s.sensors.get(),
-                          .frame_loop = &s.loop,
-                          .switcher = switcher.get(),
-                          .clock = &s.clock,
-                          .random = &s.random,
-                          .platform = &platform});
-        connect_platform_requests(platform, *s.store, *switcher, [] {});
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        clients_before = s.loop.client_count();
-        if (!switcher->change_scene(QStringLiteral("Play")))
-            ADD_FAILURE() << "the play screen did not open";
-        logic = find<AnimatedPlay>("AnimatedPlay");
-    }
-    ~PlayScreen() {
-        switcher.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        publish_services({});
+    explicit PlayScreen(TestServices& services, QSize size = {800, 480})
+        : ScreenHarness(services, size), clients_before(services.loop.client_count()) {
+        if (open(QStringLiteral("Play")))
+            logic = find<AnimatedPlay>(QStringLiteral("AnimatedPlay"));
     }
 
-    static QQuickWindow* shared_window() {
-        static QQuickWindow* window = new QQuickWindow;
-        return window;
-    }
-
-    template <typename T = QObject> T* find(const char* name) const {
-        QQuickItem* root = switcher->current_screen();
-        return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    }
-    bool shown(const char* name) const {
-        auto* item = find<QQuickItem>(name);
-        return item && item->isVisible();
-    }
-    void run(double seconds) {
-        s.run(seconds, FRAME);
-        QCoreApplication::processEvents();
-    }
-    template <typename Done> bool run_until(Done done, double seconds) {
-        for (double t = 0; t < seconds; t += FRAME) {
-            if (done())
-                return true;
-            run(FRAME);
-        }
-        return done();
-    }
-    QPoint centre(const char* name) const {
-        auto* item = find<QQuickItem>(name);
-        EXPECT_NE(item, nullptr) << name;
-        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint()
-                    : QPoint();
-    }
-    void click(QPoint at) {
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-    }
-    void click(const char* name) { click(centre(name)); }
-    // Press, move in small steps, release: a finger pulling back.
-    void drag(QPoint from, QPoint to, int steps = 10) {
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= steps; ++i)
-            QTest::mouseMove(window, from + (to - from) * i / steps);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-    }
     // Ball pictures above the screen, in its container.
-    int ball_items() const {
+    static int ball_items() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         int n = 0;
-        for (QQuickItem* child : window->contentItem()->childItems())
+        for (QQuickItem* child : process_window().contentItem()->childItems())
             n += child->objectName() == QLatin1String("Ball");
         return n;
     }
     void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(ZELVO_BINARY_DIR "/screenshots"));
-        const QImage image = window->grabWindow();
-        EXPECT_FALSE(image.isNull());
-        image.save(QStringLiteral(ZELVO_BINARY_DIR "/screenshots/play-%1-%2x%3.png")
-                       .arg(name)
-                       .arg(image.width())
-                       .arg(image.height()));
+        save_screenshot(
+            QStringLiteral("play-%1-%2x%3").arg(name).arg(window().width()).arg(window().height()));
     }
 
-    TestServices& s;
-    QQuickWindow* window = shared_window();
-    QQmlEngine engine;
-    PlatformEvents platform;
-    std::unique_ptr<SceneSwitcher> switcher;
     QPointer<AnimatedPlay> logic;
-    size_t clients_before = 0;
+    const size_t clients_before;
 };
 
 class PlaySceneTest : public ::testing::Test {
@@ -150,7 +54,7 @@ void play_hide_one(PlayScreen& screen) {
     ASSERT_EQ(screen.logic->state(), AnimatedPlay::HIDE_ONE);
     for (int find = 0; find < 6; ++find) {
         const char* shown = nullptr;
-        ASSERT_TRUE(screen.run_until(
+        ASSERT_TRUE(screen.run_frames_until(
             [&] {
                 for (const char* area : AREAS)
                     if (screen.shown(area))
@@ -170,18 +74,17 @@ void play_hide_one(PlayScreen& screen) {
 TEST_F(PlaySceneTest, HideOneToItsEndByTapsSetsTheRecordThatTheSaveWrites) {
     PlayScreen screen(s);
     ASSERT_TRUE(screen.logic);
-    EXPECT_EQ(screen.find<QObject>("TimeLabel")->property("text").toString(), "0.0 s");
+    EXPECT_EQ(screen.text("TimeLabel"), "0.0 s");
     screen.screenshot(QStringLiteral("select"));
     play_hide_one(screen);
     EXPECT_EQ(screen.logic->state(), AnimatedPlay::SELECT);
     EXPECT_TRUE(screen.shown("HighscoreLabel"));
     const double record = s.store->get_highscore("hide_one");
     EXPECT_LT(record, 10.0);
-    EXPECT_EQ(screen.find<QObject>("TimeLabel")->property("text").toString(),
-              QString::asprintf("%.2f s", record));
+    EXPECT_EQ(screen.text("TimeLabel"), QString::asprintf("%.2f s", record));
 
     screen.click("BackButton"); // the go-back request: saves, then goes to the monitor
-    EXPECT_EQ(screen.switcher->current_scene(), "Monitor");
+    EXPECT_EQ(screen.switcher().current_scene(), "Monitor");
     const json settings = saved_settings();
     ASSERT_TRUE(settings.is_object());
     EXPECT_DOUBLE_EQ(settings["highscores"]["hide_one"].get<double>(), record);
@@ -216,21 +119,21 @@ TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
         ASSERT_NE(screen.logic->ball(), nullptr);
         const QPoint ball = screen.logic->ball()->position().toPoint();
         const QPoint pull = pull_for_the_head(*screen.logic);
-        QTest::mousePress(screen.window, Qt::LeftButton, {}, ball);
+        screen.press_at(ball);
         for (int i = 1; i <= 8; ++i)
-            QTest::mouseMove(screen.window, ball + (pull - ball) * i / 8);
+            screen.move_to(ball + (pull - ball) * i / 8);
         EXPECT_TRUE(screen.shown("Arrow"));
         if (!shot) {
             screen.screenshot(QStringLiteral("drag"));
             shot = true;
         }
-        QTest::mouseRelease(screen.window, Qt::LeftButton, {}, pull);
+        screen.release_at(pull);
         EXPECT_FALSE(screen.shown("Arrow"));
         ASSERT_TRUE(screen.logic->ball_flying());
         const int shown = screen.logic->markers_shown();
         // Lands, bounces, and falls out of the cage (a new ball comes) unless the game ended.
         BallBody* thrown = screen.logic->ball();
-        ASSERT_TRUE(screen.run_until([&] { return screen.logic->ball() != thrown; }, 6.0));
+        ASSERT_TRUE(screen.run_frames_until([&] { return screen.logic->ball() != thrown; }, 6.0));
         EXPECT_LT(screen.logic->markers_shown(), shown) << "throw " << throws;
     }
     EXPECT_EQ(throws, 3) << "two markers a bounce";
@@ -254,11 +157,11 @@ TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
     EXPECT_FALSE(screen.shown("PointingFinger")) << "no game left to point at";
 
     // A new visit offers both again.
-    ASSERT_TRUE(screen.switcher->change_scene(QStringLiteral("Play")));
-    screen.logic = screen.find<AnimatedPlay>("AnimatedPlay");
+    ASSERT_TRUE(screen.switcher().change_scene(QStringLiteral("Play")));
+    screen.logic = screen.find<AnimatedPlay>(QStringLiteral("AnimatedPlay"));
     EXPECT_FALSE(factor("PlayHidden").toBool());
     EXPECT_FALSE(factor("PlayBounce").toBool());
-    EXPECT_TRUE(screen.run_until([&] { return screen.shown("PointingFinger"); }, 10.0));
+    EXPECT_TRUE(screen.run_frames_until([&] { return screen.shown("PointingFinger"); }, 10.0));
     EXPECT_EQ(screen.logic->hint_name(), "SelectGame");
 }
 
@@ -268,15 +171,15 @@ TEST_F(PlaySceneTest, LeavingDuringAFlightLeavesNoBallBodyOrFrameClient) {
     screen.click("PlayBounce");
     screen.run(0.2);
     const QPoint ball = screen.logic->ball()->position().toPoint();
-    screen.drag(ball, ball + QPoint(0, 60));
+    screen.drag_at(ball, ball + QPoint(0, 60), 10);
     screen.run(0.1);
     ASSERT_TRUE(screen.logic->ball_flying());
     EXPECT_EQ(screen.ball_items(), 1);
     EXPECT_GT(s.loop.client_count(), screen.clients_before);
 
     QPointer<AnimatedPlay> logic = screen.logic;
-    emit screen.platform.go_back_requested();
-    EXPECT_EQ(screen.switcher->current_scene(), "Monitor");
+    emit screen.platform().go_back_requested();
+    EXPECT_EQ(screen.switcher().current_scene(), "Monitor");
     ASSERT_TRUE(logic);
     EXPECT_EQ(logic->ball(), nullptr);
     EXPECT_EQ(logic->physics()->body_count(), 2) << "only head and cage";
@@ -284,7 +187,7 @@ TEST_F(PlaySceneTest, LeavingDuringAFlightLeavesNoBallBodyOrFrameClient) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(logic.isNull());
     EXPECT_EQ(screen.ball_items(), 0);
-    ASSERT_TRUE(screen.switcher->change_scene(QStringLiteral("Monitor")));
+    ASSERT_TRUE(screen.switcher().change_scene(QStringLiteral("Monitor")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -292,11 +195,11 @@ TEST_F(PlaySceneTest, GoBackThatCannotOpenTheMonitorSaysSoAndStays) {
     PlayScreen screen(s);
     ASSERT_TRUE(screen.logic);
     LogCapture log(&s.clock);
-    screen.switcher->set_base_url(QUrl::fromLocalFile(s.paths.data_dir() + "/no-scenes/"));
+    screen.switcher().set_base_url(QUrl::fromLocalFile(s.paths.data_dir() + "/no-scenes/"));
     screen.click("BackButton");
     EXPECT_TRUE(log.has(Log::Level::Error, "Could not change back to the monitor scene"))
         << log.dump();
-    EXPECT_EQ(screen.switcher->current_scene(), "Play");
+    EXPECT_EQ(screen.switcher().current_scene(), "Play");
     EXPECT_TRUE(screen.logic);
 }
 
@@ -306,25 +209,12 @@ TEST_F(PlaySceneTest, LayoutFitsBothScreensAndAHideOneFindLeavesAScreenshot) {
         PlayScreen screen(s, size);
         ASSERT_TRUE(screen.logic);
         screen.run(0.5);
-        const QRectF window(QPointF(0, 0), QSizeF(size));
-        const auto rect = [&](const char* name) {
-            auto* item = screen.find<QQuickItem>(name);
-            EXPECT_NE(item, nullptr) << name;
-            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
-                        : QRectF();
-        };
-        for (const char* name :
-             {"TimeBar", "TimeLabel", "StepsContainer", "PlayHidden", "PlayBounce", "BackButton"})
-            EXPECT_TRUE(window.contains(rect(name))) << name;
-        // The strip's frame has empty rows below the feet (y 384 of 400); the feet stay in.
-        const QRectF mascot = rect("PlayMascot");
-        EXPECT_LE(mascot.top() + mascot.height() * 390 / 400, size.height());
-        EXPECT_GE(mascot.top(), 0);
-        for (const char* name : {"PlayHidden", "PlayBounce", "BackButton"}) {
-            EXPECT_GE(rect(name).width(), 48) << name;
-            EXPECT_GE(rect(name).height(), 48) << name;
-        }
-        EXPECT_FALSE(rect("StepsContainer").intersects(rect("BackButton")));
+        screen.expect_within_window(
+            {"TimeBar", "TimeLabel", "StepsContainer", "PlayHidden", "PlayBounce", "BackButton"});
+        screen.expect_feet_on_screen(QStringLiteral("PlayMascot"));
+        screen.expect_touch_targets({"PlayHidden", "PlayBounce", "BackButton"});
+        EXPECT_FALSE(screen.scene_rect(QStringLiteral("StepsContainer"))
+                         .intersects(screen.scene_rect(QStringLiteral("BackButton"))));
         screen.screenshot(QStringLiteral("select"));
         screen.click("PlayHidden");
         screen.run(7.0); // the finger comes to the shown thing
@@ -333,20 +223,16 @@ TEST_F(PlaySceneTest, LayoutFitsBothScreensAndAHideOneFindLeavesAScreenshot) {
         screen.click("PlayBounce");
         screen.run(0.3);
         const QPoint ball = screen.logic->ball()->position().toPoint();
-        QTest::mousePress(screen.window, Qt::LeftButton, {}, ball);
+        screen.press_at(ball);
         for (int i = 1; i <= 6; ++i)
-            QTest::mouseMove(screen.window, ball + QPoint(-10 * i, 12 * i));
+            screen.move_to(ball + QPoint(-10 * i, 12 * i));
         screen.screenshot(QStringLiteral("drag"));
-        QTest::mouseRelease(screen.window, Qt::LeftButton, {}, ball + QPoint(-60, 72));
+        screen.release_at(ball + QPoint(-60, 72));
         screen.run(0.2);
         EXPECT_EQ(screen.ball_items(), 1);
     }
     // The last screen went with its harness, ball and all.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int balls = 0;
-    for (QQuickItem* child : PlayScreen::shared_window()->contentItem()->childItems())
-        balls += child->objectName() == QLatin1String("Ball");
-    EXPECT_EQ(balls, 0);
+    EXPECT_EQ(PlayScreen::ball_items(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "navigation/PlatformRequests.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -22,17 +23,15 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:QSGRenderContext::textureForFactory\n";
 }
 
-namespace {
 // One window for the whole process: the scene graph keeps its texture cache per window and
 // frees it at no point a test could wait for.
-QQuickWindow* shared_window() {
+QQuickWindow& ScreenHarness::process_window() {
     static QQuickWindow* window = new QQuickWindow;
-    return window;
+    return *window;
 }
-} // namespace
 
 ScreenHarness::ScreenHarness(TestServices& services, QSize size)
-    : m_services(services), m_window(shared_window()) {
+    : m_services(services), m_window(&process_window()) {
     m_window->resize(size);
     m_window->contentItem()->setSize(QSizeF(size));
     m_switcher = std::make_unique<SceneSwitcher>(m_engine, m_window->contentItem(), &services.loop);
@@ -126,14 +125,16 @@ bool ScreenHarness::release(const QString& object_name) {
 
 bool ScreenHarness::drag(const QString& object_name, QPointF offset, int steps) {
     QQuickItem* item = require(object_name);
-    if (!item)
-        return false;
-    const QPoint start = centre_of(*item);
-    press_at(start);
+    if (item)
+        drag_at(centre_of(*item), centre_of(*item) + offset.toPoint(), steps);
+    return item;
+}
+
+void ScreenHarness::drag_at(QPoint from, QPoint to, int steps) {
+    press_at(from);
     for (int i = 1; i <= steps; ++i)
-        move_to(start + (offset * double(i) / steps).toPoint());
-    release_at(start + offset.toPoint());
-    return true;
+        move_to(from + (to - from) * i / steps);
+    release_at(to);
 }
 
 void ScreenHarness::click_at(QPoint point) {
@@ -157,6 +158,40 @@ void ScreenHarness::move_to(QPoint point) {
 
 QImage ScreenHarness::grab() {
     return m_window->grabWindow();
+}
+
+void ScreenHarness::save_screenshot(const QString& name) {
+    const QString folder = QStringLiteral(ZELVO_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QImage image = grab();
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
+    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+        << name.toStdString();
+}
+
+QRectF ScreenHarness::scene_rect(const QString& object_name) const {
+    QQuickItem* item = require(object_name);
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+}
+
+void ScreenHarness::expect_within_window(std::initializer_list<const char*> object_names) const {
+    const QRectF window(QPointF(0, 0), QSizeF(m_window->size()));
+    for (const char* name : object_names)
+        EXPECT_TRUE(window.contains(scene_rect(QString::fromLatin1(name)))) << name;
+}
+
+void ScreenHarness::expect_touch_targets(std::initializer_list<const char*> object_names) const {
+    for (const char* name : object_names) {
+        const QRectF box = scene_rect(QString::fromLatin1(name));
+        EXPECT_GE(box.width(), 48) << name;
+        EXPECT_GE(box.height(), 48) << name;
+    }
+}
+
+void ScreenHarness::expect_feet_on_screen(const QString& mascot_name) const {
+    const QRectF mascot = scene_rect(mascot_name);
+    EXPECT_LE(mascot.top() + mascot.height() * 390 / 400, m_window->height());
+    EXPECT_GE(mascot.top(), 0);
 }
 
 QObject* ScreenHarness::find_in(QQuickItem* item, const QString& object_name) {

@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 // A real screen, offscreen: the process's window, a QML engine and the real scene switcher over
@@ -69,7 +70,8 @@ public:
     bool release(const QString& object_name);
     // Presses at the item's centre, moves by `offset` in `steps` moves, and releases.
     bool drag(const QString& object_name, QPointF offset, int steps = 8);
-    // The same at a window point.
+    // The same at window points.
+    void drag_at(QPoint from, QPoint to, int steps = 8);
     void click_at(QPoint point);
     void press_at(QPoint point);
     void release_at(QPoint point);
@@ -79,6 +81,21 @@ public:
 
     // The window as a person sees it now.
     QImage grab();
+    // Keeps what the window shows as screenshots/<name>.png in the build tree, for a person to
+    // look at; a test failure when it cannot be written.
+    void save_screenshot(const QString& name);
+
+    // An item's box in window coordinates; empty (with a test failure) when it is missing.
+    QRectF scene_rect(const QString& object_name) const;
+    // The layout checks every screen makes: the items lie within the window; the controls are
+    // touch targets of 48 px or more both ways; a mascot strip keeps its feet on the screen (its
+    // frames have empty rows below the feet, from y 384 of 400).
+    void expect_within_window(std::initializer_list<const char*> object_names) const;
+    void expect_touch_targets(std::initializer_list<const char*> object_names) const;
+    void expect_feet_on_screen(const QString& mascot_name) const;
+
+    // The one window of the process, which outlives every harness.
+    static QQuickWindow& process_window();
 
     QQuickWindow& window() const { return *m_window; }
     QQmlEngine& engine() { return m_engine; }

@@ -35,6 +35,11 @@ public:
     // Waits up to `bound_ms` until `count` datagrams in all have arrived.
     bool wait_for(size_t count, int bound_ms = kNetWait);
     void clear() { m_received.clear(); }
+    // Forgets the newest datagram (an answer a test asked for only to know the others are in).
+    void forget_last() {
+        if (!m_received.empty())
+            m_received.pop_back();
+    }
 
     QUdpSocket& socket() { return m_socket; }
 

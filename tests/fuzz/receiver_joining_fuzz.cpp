@@ -16,7 +16,9 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -33,8 +35,13 @@ struct Household {
     std::unique_ptr<DataStore> store;
     std::unique_ptr<SensorManager> sensors;
     std::unique_ptr<SensorUDPServer> server;
+    // The senders' ports are bound here, so the receiver's answers reach no one else's socket,
+    // and no other process's datagram (which would break the silence) reaches the receiver.
+    std::array<QUdpSocket, 8> senders;
 
     Household() {
+        for (QUdpSocket& sender : senders)
+            sender.bind(QHostAddress::LocalHost, 0);
         paths.ensure_dirs();
         store = std::make_unique<DataStore>(clock, loop, paths, random);
         store->start();
@@ -79,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string_view bytes(reinterpret_cast<const char*>(data + at), length);
         at += length;
         h.server->take_datagram(bytes, QHostAddress(QHostAddress::LocalHost),
-                                quint16(40000 + sender));
+                                h.senders[size_t(sender)].localPort());
         h.clock.advance_msecs(pause);
         h.loop.frame(pause / 1000.0);
         if (h.server->pending_text_bytes() > 512)

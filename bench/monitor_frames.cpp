@@ -1,6 +1,6 @@
 // Frame times of the monitor screen on the software renderer while readings pour in.
 // Each frame: one step of the frame loop, then a full render of the window.
-#include "YearRecord.h"
+#include "support/YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     DataStore store(clock, loop, paths, random);
     // A household with a year of history, which ended a day ago: the readings of this run
     // decide the moods, the history weighs on everything that walks the record.
-    if (!bench::write_year_record(store, paths.sensordata_file(), clock.unix_time() - 86400)) {
+    if (!year_record::write(store, paths.sensordata_file(), clock.unix_time() - 86400)) {
         std::fprintf(stderr, "the year of history could not be written\n");
         return 1;
     }

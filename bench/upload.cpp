@@ -1,11 +1,11 @@
-// One research upload sequence of a year of history (2.6 million points, bench/YearRecord.h)
-// against the loopback HTTPS test server, with frames paced at 60 per second of real time, and
-// curl sending the same bytes to the same server in the same run.
+// One research upload sequence of a year of history (2.6 million points, made by
+// tests/support/YearRecord.h) against the loopback HTTPS test server, with frames paced at 60
+// per second of real time, and curl sending the same bytes to the same server in the same run.
 //
 //   upload      prints the body's build time, the longest frame during the upload and the
 //               total beside curl's; exits non-zero when a target is missed
 
-#include "YearRecord.h"
+#include "support/YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/HttpsClient.h"
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     Paths paths(dir.path(), dir.path() + QStringLiteral("/config"));
     paths.ensure_dirs();
     auto store = std::make_unique<DataStore>(clock, loop, paths, random);
-    if (!bench::write_year_record(*store, paths.sensordata_file(), clock.unix_time())) {
+    if (!year_record::write(*store, paths.sensordata_file(), clock.unix_time())) {
         std::printf("could not write the year's record\n");
         return 1;
     }
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
             [&body](const char* data, size_t size) { body.append(data, qsizetype(size)); }, false);
         body.append(ResearchUploader::multipart_tail());
         f.build_s = now_seconds() - t0;
-        std::printf("record: %ld points, data body %.1f MB\n", bench::YEAR_POINTS,
+        std::printf("record: %ld points, data body %.1f MB\n", year_record::YEAR_POINTS,
                     body.size() / 1e6);
     }
 

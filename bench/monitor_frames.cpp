@@ -1,6 +1,5 @@
 // Frame times of the monitor screen on the software renderer while readings pour in.
 // Each frame: one step of the frame loop, then a full render of the window.
-#include "support/YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -11,6 +10,7 @@
 #include "singletons/DataStore.h"
 #include "singletons/SensorManager.h"
 #include "singletons/SensorUDPServer.h"
+#include "support/YearRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

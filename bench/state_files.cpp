@@ -12,7 +12,6 @@
 //     save       the store's save off the frame loop (frames running, readings recorded) and
 //                the library's dump(2) + write + fsync, in turns
 
-#include "support/YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -20,6 +19,7 @@
 #include "platform/Random.h"
 #include "singletons/DataStore.h"
 #include "singletons/StateFiles.h"
+#include "support/YearRecord.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

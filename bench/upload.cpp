@@ -5,7 +5,6 @@
 //   upload      prints the body's build time, the longest frame during the upload and the
 //               total beside curl's; exits non-zero when a target is missed
 
-#include "support/YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/HttpsClient.h"
@@ -16,6 +15,7 @@
 #include "singletons/DataStore.h"
 #include "singletons/ResearchUploader.h"
 #include "support/HttpsServer.h"
+#include "support/YearRecord.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -46,7 +46,8 @@ void DayReport::process(double) {
                           "settings.json %.1f KiB, log %.1f KiB, longest frame interval %lld ms",
                           m_day, double(resident_bytes()) / (1024.0 * 1024.0),
                           kib(m_paths.sensordata_file()), kib(m_paths.settings_file()),
-                          kib(m_paths.current_log_file()), static_cast<long long>(m_longest_msecs)));
+                          kib(m_paths.current_log_file()),
+                          static_cast<long long>(m_longest_msecs)));
         m_longest_msecs = 0;
     }
 }

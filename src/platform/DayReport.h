@@ -14,8 +14,7 @@ class Paths;
 // long a person would have waited for a frame.
 class DayReport final : public FrameClient {
 public:
-    DayReport(const Clock& app_clock, const Clock& real_clock, FrameLoop& loop,
-              const Paths& paths);
+    DayReport(const Clock& app_clock, const Clock& real_clock, FrameLoop& loop, const Paths& paths);
     ~DayReport() override;
     DayReport(const DayReport&) = delete;
     DayReport& operator=(const DayReport&) = delete;

@@ -58,7 +58,6 @@ void overlay(ProjectSettings& settings, const QString& path, bool must_exist,
     read_text("extra_ca_file", settings.extra_ca_file);
 }
 
-
 // A number option's value: finite, above 0 and at most `max`.
 bool positive_number(const QString& text, double max, double& out) {
     bool ok = false;

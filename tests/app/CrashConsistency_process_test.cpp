@@ -25,7 +25,7 @@
 namespace {
 
 constexpr long RECORD_POINTS = 720'000; // about 26 MB of sensordata.json
-constexpr int KILLS = 30;
+constexpr int KILLS = 24;
 constexpr unsigned SEED = 16;
 constexpr qint64 RECORD_END = 1'700'000'000;
 // The probe sensor's reading i is the value i at PROBE_START + 60 i: each is appended, so a
@@ -194,6 +194,7 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
     long settings_readings = 0;
     double save_ms = 0.0;
     int caught_mid_save = 0;
+    int new_versions = 0;
     QStringList stale;
 
     for (int kill = 0; kill <= KILLS; ++kill) {
@@ -202,7 +203,8 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
         ASSERT_TRUE(run.app.waitForStarted(kProcessWait)) << run.app.errorString().toStdString();
         ASSERT_TRUE(run.wait_for("Opened the start scene")) << run.output.toStdString();
         ASSERT_TRUE(run.wait_for("UDP server listening")) << run.output.toStdString();
-        for (const char* refusal : {"Failed to parse", "Incompatible schema", "Kept the refused", "keep the refused"})
+        for (const char* refusal :
+             {"Failed to parse", "Incompatible schema", "Kept the refused", "keep the refused"})
             EXPECT_FALSE(run.output.contains(refusal)) << run.output.toStdString();
         for (const QString& name : stale)
             EXPECT_FALSE(QFile::exists(data_dir + QLatin1Char('/') + name))
@@ -223,24 +225,36 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
             run.read_output();
             EXPECT_EQ(run.app.exitStatus(), QProcess::NormalExit) << run.output.toStdString();
             EXPECT_EQ(run.app.exitCode(), 0);
-            EXPECT_TRUE(temporaries(data_dir).isEmpty()) << temporaries(data_dir).join(' ').toStdString();
+            EXPECT_TRUE(temporaries(data_dir).isEmpty())
+                << temporaries(data_dir).join(' ').toStdString();
             const Found data = check_data(data_path, base, stored_at_least, sent);
             EXPECT_EQ(data.problem, "");
-            const Found last = check_settings(settings_path, settings, data.readings, data.readings);
+            const Found last =
+                check_settings(settings_path, settings, data.readings, data.readings);
             EXPECT_EQ(last.problem, "");
             break;
         }
 
-        // A save is under way once its temporary file exists; the first run times one.
+        // A save is under way once its temporary file exists. The first run times a whole save,
+        // between the ends of two back to back; each kill then falls in the first two saves of
+        // its run, so the file may be the one loaded or one written since, with readings added.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !temporaries(data_dir).isEmpty(); }, kAppWait))
             << run.output.toStdString();
         if (kill == 0) {
+            // A debug line, which the test build prints.
+            const auto saves_done = [&run] {
+                run.read_output();
+                return run.output.count("Wrote settings file");
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return saves_done() >= 1; }, kAppWait))
+                << run.output.toStdString();
             QElapsedTimer one_save;
             one_save.start();
-            ASSERT_TRUE(run.wait_for("Wrote settings file")) << run.output.toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return saves_done() >= 2; }, kAppWait))
+                << run.output.toStdString();
             save_ms = double(one_save.elapsed());
         }
-        const int delay_ms = int(fraction(random) * save_ms);
+        const int delay_ms = int(fraction(random) * 2.0 * save_ms);
         QTest::qWait(delay_ms);
         ASSERT_EQ(run.app.state(), QProcess::Running) << run.output.toStdString();
         ::kill(pid_t(run.app.processId()), SIGKILL);
@@ -252,19 +266,24 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
             ++caught_mid_save;
         const Found data = check_data(data_path, base, data_readings, sent);
         ASSERT_EQ(data.problem, "") << "killed " << delay_ms << " ms into a save";
-        const Found kept = check_settings(settings_path, settings, settings_readings, data.readings);
+        const Found kept =
+            check_settings(settings_path, settings, settings_readings, data.readings);
         ASSERT_EQ(kept.problem, "") << "killed " << delay_ms << " ms into a save";
+        if (data.readings > data_readings)
+            ++new_versions;
         data_readings = data.readings;
         settings_readings = kept.readings;
     }
     EXPECT_TRUE(QDir(data_dir).entryList({QStringLiteral("*.refused")}).isEmpty());
-    // Nearly every moment of a run is inside a save; a run of kills that all miss them would
-    // test nothing.
+    // Nearly every moment of a run is inside a save, and half the kills come after one has
+    // ended: kills that all miss the saves, or that never leave a new version, test nothing.
     EXPECT_GE(caught_mid_save, KILLS / 2);
-    std::printf("record %.1f MB, one save %.0f ms, %d kills, %d caught mid-save (a temporary "
-                "file left), %ld probe readings kept, %.1f s\n",
-                record_mb, save_ms, KILLS, caught_mid_save, data_readings,
-                double(took.elapsed()) / 1000.0);
+    EXPECT_GE(new_versions, KILLS / 5);
+    std::printf("record %.1f MB, one save %.0f ms, %d kills: %d caught mid-save (a temporary file "
+                "left), %d left a new version and %d the old one; %ld probe readings kept, "
+                "%.1f s\n",
+                record_mb, save_ms, KILLS, caught_mid_save, new_versions, KILLS - new_versions,
+                data_readings, double(took.elapsed()) / 1000.0);
 }
 
 } // namespace

@@ -171,8 +171,9 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
         ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
         port = probe.localPort();
     }
-    // Saves back to back: one is asked for every 50 ms and each takes far longer.
-    const QStringList arguments = {QStringLiteral("--save-interval"), QStringLiteral("0.05"),
+    // Saves back to back: one is asked for every 250 ms of frames and each takes longer; the
+    // first waits for readings.
+    const QStringList arguments = {QStringLiteral("--save-interval"), QStringLiteral("0.25"),
                                    QStringLiteral("--udp-port"), QString::number(port)};
 
     // The probe sends its next reading as each ACK comes back.
@@ -201,19 +202,20 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
         SCOPED_TRACE("start " + std::to_string(kill));
         AppRun run(arguments, home.path());
         ASSERT_TRUE(run.app.waitForStarted(kProcessWait)) << run.app.errorString().toStdString();
-        ASSERT_TRUE(run.wait_for("Opened the start scene")) << run.output.toStdString();
         ASSERT_TRUE(run.wait_for("UDP server listening")) << run.output.toStdString();
+        // The readings the record lost with the kill are sent again, from before the first
+        // save, so that a save that ends holds readings its start did not have.
+        next = data_readings + 1;
+        sent = next++;
+        ASSERT_TRUE(sensor.send(probe_reading(sent), port));
+
+        ASSERT_TRUE(run.wait_for("Opened the start scene")) << run.output.toStdString();
         for (const char* refusal :
              {"Failed to parse", "Incompatible schema", "Kept the refused", "keep the refused"})
             EXPECT_FALSE(run.output.contains(refusal)) << run.output.toStdString();
         for (const QString& name : stale)
             EXPECT_FALSE(QFile::exists(data_dir + QLatin1Char('/') + name))
                 << name.toStdString() << " outlived the start";
-
-        // The readings the record lost with the kill are sent again.
-        next = data_readings + 1;
-        sent = next++;
-        ASSERT_TRUE(sensor.send(probe_reading(sent), port));
 
         if (kill == KILLS) {
             // The last run quits: its final save waits, and holds every reading acknowledged.
@@ -278,7 +280,7 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
     // Nearly every moment of a run is inside a save, and half the kills come after one has
     // ended: kills that all miss the saves, or that never leave a new version, test nothing.
     EXPECT_GE(caught_mid_save, KILLS / 2);
-    EXPECT_GE(new_versions, KILLS / 5);
+    EXPECT_GE(new_versions, KILLS / 4);
     std::printf("record %.1f MB, one save %.0f ms, %d kills: %d caught mid-save (a temporary file "
                 "left), %d left a new version and %d the old one; %ld probe readings kept, "
                 "%.1f s\n",

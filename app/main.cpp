@@ -1,7 +1,9 @@
 #include "navigation/GoBackRoutes.h"
 #include "navigation/PlatformRequests.h"
 #include "platform/Clock.h"
+#include "platform/DayReport.h"
 #include "platform/FrameLoop.h"
+#include "platform/FrameTimer.h"
 #include "platform/HttpsClient.h"
 #include "platform/Log.h"
 #include "platform/LogFile.h"
@@ -10,6 +12,7 @@
 #include "platform/ProjectSettings.h"
 #include "platform/QtMessages.h"
 #include "platform/Random.h"
+#include "platform/ScaledClock.h"
 #include "platform/SceneSwitcher.h"
 #include "platform/Text.h"
 #include "qml/QmlServices.h"
@@ -28,6 +31,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
 
@@ -53,8 +58,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "zelvo: %s\n", qPrintable(option_error));
         return 2;
     }
+    if (project.help) {
+        std::fputs(qPrintable(ProjectSettings::usage()), stdout);
+        return 0;
+    }
 
-    SystemClock clock;
+    SystemClock system_clock;
+    std::optional<ScaledClock> scaled_clock;
+    if (project.time_scale != 1.0)
+        scaled_clock.emplace(system_clock, project.time_scale);
+    Clock& clock = scaled_clock ? static_cast<Clock&>(*scaled_clock) : system_clock;
     LogFile log_file;
     QString log_error;
     if (project.file_logging &&
@@ -65,6 +78,8 @@ int main(int argc, char* argv[]) {
     install_qt_message_log();
     for (const QString& problem : problems)
         Log::warning(to_std(problem));
+    if (scaled_clock)
+        Log::info(sformat("The clock runs %g times as fast as real time", project.time_scale));
 
     Random random;
     random.seed_from_clock(clock);
@@ -76,8 +91,21 @@ int main(int argc, char* argv[]) {
     store.start();
     SensorManager sensors(store, clock);
     sensors.start();
-    SensorUDPServer receiver(sensors, clock, frame_loop);
+    SensorUDPServer receiver(sensors, clock, frame_loop,
+                             project.udp_port ? project.udp_port : SensorUDPServer::SERVER_PORT);
     receiver.start();
+
+    // Saves at a steady pace besides the platform's requests, for soaks and crash tests.
+    FrameTimer save_timer(frame_loop, project.save_interval, true);
+    QObject::connect(&save_timer, &FrameTimer::timeout, &store,
+                     [&store] { store.save_state_to_files(); });
+    if (project.save_interval > 0) {
+        save_timer.start();
+        Log::info(sformat("Saving every %g s", project.save_interval));
+    }
+    std::unique_ptr<DayReport> day_report;
+    if (project.day_report)
+        day_report = std::make_unique<DayReport>(clock, system_clock, frame_loop, paths);
 
     QNetworkAccessManager network;
     HttpsClient https(network, clock, frame_loop, project);

@@ -2,9 +2,9 @@
 // Each frame: one step of the frame loop, then a full render of the window.
 #include "Household.h"
 #include "Report.h"
-#include "YearRecord.h"
 #include "platform/Log.h"
 #include "singletons/SensorUDPServer.h"
+#include "support/YearRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     bench::Household h;
     // A household with a year of history, which ended a day ago: the readings of this run
     // decide the moods, the history weighs on everything that walks the record.
-    if (!bench::write_year_record(h.store, h.paths.sensordata_file(),
-                                  h.clock.unix_time() - 86400)) {
+    if (!year_record::write(h.store, h.paths.sensordata_file(), h.clock.unix_time() - 86400)) {
         std::fprintf(stderr, "the year of history could not be written\n");
         return 1;
     }

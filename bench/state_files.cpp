@@ -1,7 +1,7 @@
-// A year of history (2.6 million points in the app's own file format, bench/YearRecord.h) through
-// the store's state-file path, beside the JSON library doing the same work on the same record in
-// the same run. Each part runs in a child process of its own, so one's memory does not hide
-// another's.
+// A year of history (2.6 million points in the app's own file format, made by
+// tests/support/YearRecord.h) through the store's state-file path, beside the JSON library
+// doing the same work on the same record in the same run. Each part runs in a child process of
+// its own, so one's memory does not hide another's.
 //
 //   state_files                 makes the record, runs every part, prints the figures beside
 //                               their targets; exits non-zero when one is missed
@@ -13,7 +13,6 @@
 //                the library's dump(2) + write + fsync, in turns
 
 #include "Report.h"
-#include "YearRecord.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -21,6 +20,7 @@
 #include "platform/Random.h"
 #include "singletons/DataStore.h"
 #include "singletons/StateFiles.h"
+#include "support/YearRecord.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr long TOTAL_POINTS = bench::YEAR_POINTS;
+constexpr long TOTAL_POINTS = year_record::YEAR_POINTS;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr qint64 END_OF_YEAR = 1'700'000'000;
 
@@ -103,7 +103,7 @@ struct Services {
 
 int run_make(const QString& dir) {
     Services s(dir);
-    return bench::write_year_record(*s.store, s.paths.sensordata_file(), END_OF_YEAR) ? 0 : 1;
+    return year_record::write(*s.store, s.paths.sensordata_file(), END_OF_YEAR) ? 0 : 1;
 }
 
 // The JSON library's parse of the file, read from the disk as the store reads it.

@@ -1,18 +1,18 @@
-// One research upload sequence of a year of history (2.6 million points, bench/YearRecord.h)
-// against the loopback HTTPS test server, with frames paced at 60 per second of real time, and
-// curl sending the same bytes to the same server in the same run.
+// One research upload sequence of a year of history (2.6 million points, made by
+// tests/support/YearRecord.h) against the loopback HTTPS test server, with frames paced at 60
+// per second of real time, and curl sending the same bytes to the same server in the same run.
 //
 //   upload      prints the body's build time, the longest frame during the upload and the
 //               total beside curl's; exits non-zero when a target is missed
 
 #include "Household.h"
 #include "Report.h"
-#include "YearRecord.h"
 #include "platform/HttpsClient.h"
 #include "platform/Log.h"
 #include "platform/ProjectSettings.h"
 #include "singletons/ResearchUploader.h"
 #include "support/HttpsServer.h"
+#include "support/YearRecord.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Log::configure(nullptr, true, false); // the upload's lines say why a sequence failed
     bench::Household<SystemClock> h;
-    if (!bench::write_year_record(h.store, h.paths.sensordata_file(), h.clock.unix_time())) {
+    if (!year_record::write(h.store, h.paths.sensordata_file(), h.clock.unix_time())) {
         std::printf("could not write the year's record\n");
         return 1;
     }
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
             ResearchUploader::print_workers());
         body.append(ResearchUploader::multipart_tail());
         f.build_s = now_seconds() - t0;
-        std::printf("record: %ld points, data body %.1f MB\n", bench::YEAR_POINTS,
+        std::printf("record: %ld points, data body %.1f MB\n", year_record::YEAR_POINTS,
                     body.size() / 1e6);
     }
 

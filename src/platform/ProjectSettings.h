@@ -20,6 +20,18 @@ struct ProjectSettings {
     QString research_host;
     QString extra_ca_file;
 
+    // For soaks and crash tests; from the command line only (usage() explains them).
+    // The app's clock runs this many times as fast as real time.
+    double time_scale = 1.0;
+    // Seconds between saves of both state files; 0: only the usual save events.
+    double save_interval = 0.0;
+    // The sensor port; 0: the receiver's own.
+    quint16 udp_port = 0;
+    // One log line of figures per day of the app's clock.
+    bool day_report = false;
+    // --help: print usage() and start nothing.
+    bool help = false;
+
     static QString bundled_path();
 
     // Problems (unreadable or malformed files, wrong member kinds) are collected in `problems`
@@ -27,7 +39,9 @@ struct ProjectSettings {
     static ProjectSettings load(const QString& bundled_file, const QString& override_file,
                                 QStringList* problems = nullptr);
 
-    // The command line (without the program name) over the files. The one option is
-    // --fullscreen; anything else is refused with a message for the user.
+    // The command line (without the program name) over the files; an unknown option or a bad
+    // value is refused with a message for the user.
     bool apply_arguments(const QStringList& arguments, QString* error = nullptr);
+    // What --help prints.
+    static QString usage();
 };

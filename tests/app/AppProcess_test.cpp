@@ -1,12 +1,10 @@
+#include "support/AppRun.h"
 #include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -15,46 +13,26 @@ namespace {
 
 // The built app, started as a kiosk's service manager would, and stopped with SIGTERM.
 TEST(AppProcess, WritesBothStateFilesWhenTerminated) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-
-    QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QStringLiteral(ZELVO_APP_PATH), {});
-    ASSERT_TRUE(app.waitForStarted(kProcessWait)) << app.errorString().toStdString();
+    AppRun run({});
+    ASSERT_TRUE(run.app.waitForStarted(kProcessWait)) << run.app.errorString().toStdString();
 
     // Up once it has tried its first screen: the termination signals are routed by then.
-    QByteArray output;
-    const bool up = QTest::qWaitFor(
-        [&] {
-            output += app.readAll();
-            return output.contains("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml") ||
-                   app.state() == QProcess::NotRunning;
-        },
-        kAppWait);
-    ASSERT_TRUE(up) << output.toStdString();
-    ASSERT_EQ(app.state(), QProcess::Running) << output.toStdString();
+    ASSERT_TRUE(run.wait_for("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml"))
+        << run.output.toStdString();
+    ASSERT_EQ(run.app.state(), QProcess::Running) << run.output.toStdString();
 
-    ::kill(pid_t(app.processId()), SIGTERM);
-    ASSERT_TRUE(app.waitForFinished(kAppWait)) << output.toStdString();
-    output += app.readAll();
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
+    ::kill(pid_t(run.app.processId()), SIGTERM);
+    ASSERT_TRUE(run.app.waitForFinished(kAppWait)) << run.output.toStdString();
+    run.read_output();
+    EXPECT_EQ(run.app.exitStatus(), QProcess::NormalExit) << run.output.toStdString();
+    EXPECT_EQ(run.app.exitCode(), 0) << run.output.toStdString();
 
-    const QDir data(home.filePath(QStringLiteral("data/zelvo")));
+    const QDir data(run.data_dir());
     const std::pair<const char*, const char*> files[] = {{"settings.json", "1.11"},
                                                          {"sensordata.json", "1.1"}};
     for (const auto& [name, schema] : files) {
         QFile file(data.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name << "\n" << output.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name << "\n" << run.output.toStdString();
         const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
         ASSERT_TRUE(doc.isObject()) << name;
         EXPECT_EQ(doc.object().value(QStringLiteral("schema")).toString(),
@@ -66,44 +44,6 @@ TEST(AppProcess, WritesBothStateFilesWhenTerminated) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml"));
 }
-
-// The app in its own temporary home on the offscreen platform, with `arguments`.
-class AppRun {
-public:
-    explicit AppRun(const QStringList& arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::MergedChannels);
-        app.start(QStringLiteral(ZELVO_APP_PATH), arguments);
-    }
-    ~AppRun() {
-        if (app.state() != QProcess::NotRunning) {
-            ::kill(pid_t(app.processId()), SIGTERM);
-            app.waitForFinished(kAppWait);
-        }
-    }
-    // Reads the output until it holds `text` or the app ended.
-    bool wait_for(const char* text) {
-        (void)QTest::qWaitFor(
-            [&] {
-                output += app.readAll();
-                return output.contains(text) || app.state() == QProcess::NotRunning;
-            },
-            kAppWait);
-        output += app.readAll();
-        return output.contains(text);
-    }
-
-    QTemporaryDir home;
-    QProcess app;
-    QByteArray output;
-};
 
 TEST(AppProcess, FullscreenOptionCoversTheScreen) {
     AppRun run({QStringLiteral("--fullscreen")});
@@ -121,13 +61,27 @@ TEST(AppProcess, WithoutTheOptionTheWindowStaysAWindow) {
     EXPECT_FALSE(run.output.contains("full screen")) << run.output.toStdString();
 }
 
-TEST(AppProcess, UnknownOptionIsRefusedBeforeAnythingStarts) {
-    AppRun run({QStringLiteral("--kiosk")});
-    ASSERT_TRUE(run.app.waitForFinished(kAppWait));
-    run.output += run.app.readAll();
-    EXPECT_EQ(run.app.exitCode(), 2);
-    EXPECT_TRUE(run.output.contains("zelvo: Unknown option --kiosk")) << run.output.toStdString();
-    EXPECT_FALSE(QFile::exists(run.home.filePath(QStringLiteral("data/zelvo/logs/zelvo.log"))));
+// Options that end the app before anything starts: nothing is written, not even the log.
+TEST(AppProcess, HelpAndRefusedOptionsStartNothing) {
+    const struct {
+        QStringList arguments;
+        int exit_code;
+        const char* output;
+    } cases[] = {
+        {{"--kiosk"}, 2, "zelvo: Unknown option --kiosk"},
+        {{"--time-scale", "fast"}, 2, "zelvo: Option --time-scale needs a number"},
+        {{"--save-interval"}, 2, "zelvo: Option --save-interval needs a value"},
+        {{"--help"}, 0, "--time-scale N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        AppRun run(c.arguments);
+        ASSERT_TRUE(run.app.waitForFinished(kAppWait));
+        run.read_output();
+        EXPECT_EQ(run.app.exitCode(), c.exit_code);
+        EXPECT_TRUE(run.output.contains(c.output)) << run.output.toStdString();
+        EXPECT_FALSE(QFile::exists(run.data_dir() + QStringLiteral("/logs/zelvo.log")));
+    }
 }
 
 } // namespace

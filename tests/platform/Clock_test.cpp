@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/ScaledClock.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +50,28 @@ TEST(Clock, SystemClockAgreesWithItself) {
     const LocalTime t = clock.local_time();
     const qint64 local = (clock.unix_time() + clock.utc_offset_seconds()) % 86400;
     EXPECT_LE(std::abs(t.hour * 3600 + t.minute * 60 + t.second - local), 1);
+}
+
+// The clock of zelvo --time-scale: it starts at the base's wall time and runs its factor faster
+// on the base's ticks, so a clock set by hand underneath does not jump it.
+TEST(Clock, ScaledClockRunsItsFactorFasterFromItsStart) {
+    FakeClock base;
+    base.advance(10.0);
+    ScaledClock fast(base, 3600.0);
+    EXPECT_EQ(fast.unix_time_msecs(), base.unix_time_msecs());
+    const qint64 start = fast.unix_time();
+    const qint64 tick = fast.tick_msecs();
+
+    base.advance(1.0);
+    EXPECT_EQ(fast.unix_time(), start + 3600);
+    EXPECT_EQ(fast.tick_msecs(), tick + 3'600'000);
+    base.advance_msecs(1);
+    EXPECT_EQ(fast.unix_time_msecs(), (start + 3600) * 1000 + 3600);
+    base.set_unix_time(1600000000);
+    EXPECT_EQ(fast.unix_time(), start + 3603);
+
+    ScaledClock slow(base, 0.5);
+    const qint64 slow_start = slow.unix_time_msecs();
+    base.advance(3.0);
+    EXPECT_EQ(slow.unix_time_msecs(), slow_start + 1500);
 }

@@ -121,3 +121,59 @@ TEST(ProjectSettings, FullscreenComesFromTheFilesOrTheCommandLine) {
         ProjectSettings::load(ProjectSettings::bundled_path(), QString(), &problems).fullscreen)
         << "scripts/run starts in a window";
 }
+
+// The options for soaks and crash tests: each value in both spellings, and refused values with a
+// message that names the option.
+TEST(ProjectSettings, SoakAndTestOptionsTakeCheckedValues) {
+    const struct {
+        QStringList arguments;
+        bool accepted;
+        double time_scale, save_interval;
+        int udp_port;
+        bool day_report, help;
+    } cases[] = {
+        {{}, true, 1.0, 0.0, 0, false, false},
+        {{"--time-scale", "3600"}, true, 3600.0, 0.0, 0, false, false},
+        {{"--time-scale=0.5", "--save-interval=0.05"}, true, 0.5, 0.05, 0, false, false},
+        {{"--save-interval", "2", "--udp-port", "19085", "--day-report"},
+         true,
+         1.0,
+         2.0,
+         19085,
+         true,
+         false},
+        {{"--fullscreen", "--help"}, true, 1.0, 0.0, 0, false, true},
+        {{"-h"}, true, 1.0, 0.0, 0, false, true},
+        {{"--time-scale", "0"}, false, 1.0, 0.0, 0, false, false},
+        {{"--time-scale", "-2"}, false, 1.0, 0.0, 0, false, false},
+        {{"--time-scale", "inf"}, false, 1.0, 0.0, 0, false, false},
+        {{"--time-scale", "nan"}, false, 1.0, 0.0, 0, false, false},
+        {{"--time-scale", "100001"}, false, 1.0, 0.0, 0, false, false},
+        {{"--time-scale"}, false, 1.0, 0.0, 0, false, false},
+        {{"--save-interval", "soon"}, false, 1.0, 0.0, 0, false, false},
+        {{"--udp-port", "0"}, false, 1.0, 0.0, 0, false, false},
+        {{"--udp-port", "65536"}, false, 1.0, 0.0, 0, false, false},
+        {{"--udp-port=9085x"}, false, 1.0, 0.0, 0, false, false},
+        {{"--day-report=yes"}, false, 1.0, 0.0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        ProjectSettings s;
+        QString error;
+        EXPECT_EQ(s.apply_arguments(c.arguments, &error), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(s.time_scale, c.time_scale);
+            EXPECT_EQ(s.save_interval, c.save_interval);
+            EXPECT_EQ(s.udp_port, c.udp_port);
+            EXPECT_EQ(s.day_report, c.day_report);
+            EXPECT_EQ(s.help, c.help);
+        } else {
+            const QString name = c.arguments.first().section('=', 0, 0);
+            EXPECT_TRUE(error.contains(name)) << error.toStdString();
+        }
+    }
+    for (const char* option : {"--fullscreen", "--time-scale", "--save-interval", "--udp-port",
+                               "--day-report", "--help"})
+        EXPECT_TRUE(ProjectSettings::usage().contains(QLatin1String(option))) << option;
+}

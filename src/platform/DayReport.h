@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/FrameLoop.h"
+
+#include <QtGlobal>
+
+class Clock;
+class Paths;
+
+// One info line per day of the app's clock, counted from the start (zelvo --day-report):
+//   "Day 3: resident memory 84.2 MiB, sensordata.json 1530.4 KiB, settings.json 4.1 KiB,
+//    log 12100.0 KiB, longest frame interval 35 ms"
+// The frame intervals are measured on `real_clock`, so a run on a fast clock still tells how
+// long a person would have waited for a frame.
+class DayReport final : public FrameClient {
+public:
+    DayReport(const Clock& app_clock, const Clock& real_clock, FrameLoop& loop, const Paths& paths);
+    ~DayReport() override;
+    DayReport(const DayReport&) = delete;
+    DayReport& operator=(const DayReport&) = delete;
+
+    void process(double delta) override;
+
+    // This process's resident memory; 0 where the system does not tell.
+    static qint64 resident_bytes();
+
+private:
+    const Clock& m_app_clock;
+    const Clock& m_real_clock;
+    FrameLoop& m_loop;
+    const Paths& m_paths;
+    qint64 m_start;
+    int m_day = 0;
+    qint64 m_last_frame_msecs = -1;
+    qint64 m_longest_msecs = 0;
+};

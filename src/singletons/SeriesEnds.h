@@ -125,8 +125,7 @@ public:
     std::optional<double> newest_timestamp(const std::string& type) const;
 
     // The lights estimate over the brightness series at Unix time `now`, with `sensors` as the
-    // settings' sensors map. Counts as LightsEstimate::estimate does; the watts are the counts
-    // times the powers.
+    // settings' sensors map. The same result as LightsEstimate::estimate over every series.
     LightsEstimate::Result lights(const LightsEstimate::Settings& settings, double now,
                                   const json& sensors, const LightsEstimate::SunAt& sun_at);
     // Any sensor record may have changed: the rooms are read again at the next estimate.

@@ -237,6 +237,8 @@ protected:
 // what the visit gives.
 TEST_P(IncrementalAgainstVisit, EveryStepGivesWhatTheVisitGives) {
     std::mt19937 random(GetParam());
+    // A summer morning: the rooms' windows matter by day only.
+    s.clock.set_unix_time(1592633000);
     s.start();
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     const char* types[] = {"temperature", "brightness", "energy",  "water",
@@ -244,21 +246,23 @@ TEST_P(IncrementalAgainstVisit, EveryStepGivesWhatTheVisitGives) {
     const json directions[] = {
         CompassDirection::NONE, CompassDirection::MULTIPLE, 0, 90, 180, 270, 45.5, 400, "east"};
     for (int step = 0; step < 1500; ++step) {
-        const std::string uuid = "s" + std::to_string(pick(24));
+        // Few sensors, so that a series sees many readings: repeats, folds, moves in time.
+        const std::string uuid = "s" + std::to_string(pick(6));
         const int what = pick(100);
-        if (what < 60) {
-            const char* type = types[pick(8)];
-            // A small set of values makes repeats (folded into the last point) common; the
-            // others are arbitrary doubles, so no sum is exact by luck.
-            const double value = pick(3) == 0 ? double(pick(4)) * 100.0
-                                              : std::ldexp(double(random()), -20) * 1.7 - 500.0;
+        if (what < 55) {
+            const char* type = pick(3) == 0 ? "brightness" : types[pick(8)];
+            // A few values make repeats (folded into the last point) common; the others are
+            // arbitrary doubles, so that no sum is exact by luck.
+            const double value = pick(2) == 0 ? double(pick(4)) * 100.0
+                                              : std::ldexp(double(random()), -20) * 4.0 - 500.0;
             const qint64 now = s.clock.unix_time();
-            const qint64 timestamp = pick(5) == 0 ? now - pick(2000) : now;
+            const qint64 timestamp = pick(6) == 0 ? now - pick(2000) : now;
             const bool cumulative = std::string(type) == "energy" || std::string(type) == "water" ||
                                     std::string(type) == "trash";
-            s.store->store_measurement(type, uuid, 1 + pick(2), value, timestamp, cumulative);
-        } else if (what < 72) {
-            s.clock.advance(pick(700));
+            s.store->store_measurement(type, uuid, pick(5) == 0 ? 2 : 1, value, timestamp,
+                                       cumulative);
+        } else if (what < 70) {
+            s.clock.advance(pick(400));
         } else if (what < 74) {
             s.clock.set_unix_time(s.clock.unix_time() - pick(3000) + (pick(2) ? 43200 : 0));
         } else if (what < 82) {
@@ -295,6 +299,6 @@ TEST_P(IncrementalAgainstVisit, EveryStepGivesWhatTheVisitGives) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, IncrementalAgainstVisit, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, IncrementalAgainstVisit, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 } // namespace

@@ -1,9 +1,13 @@
 // End-to-end intake: sensors on loopback blast readings at the receiver running its real frame
 // loop with file logging on, and count the ACKs; the same peer against a bare echo loop gives
-// the limit. Then the time of one frame that drains a burst of 1,000 datagrams.
+// the limit. Then the time of one frame that drains a burst of 1,000 datagrams, and the cost of
+// one reading in a household of 10 and in one of 10,000 series per type (every one of them
+// recent, the worst case: all of them count in the current values and the lights estimate).
 //
 //   build-bench/bench/udp_intake [seconds-per-run]
 
+#include "Household.h"
+#include "Report.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
@@ -166,6 +170,73 @@ size_t stored_points(const DataStore& store) {
     return points;
 }
 
+// Per-reading cost with `series` recent series of the type already in the record: bursts of
+// readings from a few sensors, each burst drained by one frame; the frame's time per reading,
+// from the socket to the answer.
+struct ReadingCost {
+    std::vector<double> per_reading_us;
+    long answered = 0;
+    long sent = 0;
+};
+
+ReadingCost reading_cost(const char* type, int series) {
+    constexpr int BURST = 200;
+    constexpr int BURSTS = 10;
+    bench::Household<SystemClock> household;
+    household.start();
+    SensorUDPServer receiver(household.sensors, household.clock, household.loop, 0);
+    if (!receiver.start())
+        std::exit(1);
+
+    const bool brightness = std::strcmp(type, "brightness") == 0;
+    const qint64 code = brightness ? 2 : 1;
+    // Lamps off, on and full in turn, so that the lights estimate has every kind of room.
+    for (int i = 0; i < series; ++i)
+        household.store.store_measurement(type, "household-" + std::to_string(i), code,
+                                          brightness ? double(i % 3) * 150.0 : 18.0 + double(i % 7),
+                                          household.clock.unix_time(), false);
+
+    const sockaddr_in to = loopback_address(receiver.port());
+    std::vector<int> fds;
+    for (int i = 0; i < SENSORS; ++i)
+        fds.push_back(loopback_socket());
+    ReadingCost cost;
+    char buffer[64];
+    for (int b = 0; b < BURSTS; ++b) {
+        for (int n = 0; n < BURST; ++n) {
+            char text[96];
+            // Every reading differs enough from the last to be appended, never folded.
+            const int step = (b * BURST + n) / SENSORS;
+            if (brightness)
+                std::snprintf(text, sizeof text, "b,2,cost-%d,%d\n", n % SENSORS,
+                              100 + (step % 2) * 200);
+            else
+                std::snprintf(text, sizeof text, "t,1,cost-%d,%.1f\n", n % SENSORS,
+                              15.0 + double(step % 50) * 0.2);
+            if (::sendto(fds[size_t(n % SENSORS)], text, std::strlen(text), 0,
+                         reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0)
+                ++cost.sent;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // let delivery settle
+        const auto begin = Steady::now();
+        household.loop.frame(0.016);
+        const double us = std::chrono::duration<double, std::micro>(Steady::now() - begin).count();
+        cost.per_reading_us.push_back(us / BURST);
+        if (receiver.has_waiting_datagrams())
+            std::fprintf(stderr, "%s burst %d not drained in one frame\n", type, b);
+        const auto deadline = Steady::now() + std::chrono::seconds(1);
+        long got = 0;
+        while (got < BURST && Steady::now() < deadline)
+            for (int fd : fds)
+                while (::recv(fd, buffer, sizeof buffer, 0) > 0)
+                    ++got;
+        cost.answered += got;
+    }
+    for (int fd : fds)
+        ::close(fd);
+    return cost;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -262,6 +333,17 @@ int main(int argc, char* argv[]) {
     }
     std::sort(frame_ms.begin(), frame_ms.end());
 
+    // 4. One reading among 10 and among 10,000 series of its type.
+    struct CostCase {
+        const char* type;
+        int series;
+        ReadingCost cost;
+    };
+    std::vector<CostCase> costs;
+    for (const int series : {10, 10000})
+        for (const char* type : {"temperature", "brightness"})
+            costs.push_back({type, series, reading_cost(type, series)});
+
     std::fflush(stdout);
     ::dup2(real_stdout, STDOUT_FILENO);
     Log::set_sink({});
@@ -286,5 +368,17 @@ int main(int argc, char* argv[]) {
                     burst_acks == long(BURST) * BURSTS;
     std::printf("  targets (>= 20000/s, none lost, burst frame < 16 ms): %s\n",
                 ok ? "met" : "NOT met");
-    return ok ? 0 : 2;
+    // The worst burst's time per reading: every burst must keep to the target.
+    constexpr double READING_TARGET_US = 50.0;
+    bool costs_ok = true;
+    for (const CostCase& c : costs) {
+        char what[96];
+        std::snprintf(what, sizeof what, "one %s reading among %d series", c.type, c.series);
+        costs_ok &= bench::check(what, bench::percentile(c.cost.per_reading_us, 1.0),
+                                 READING_TARGET_US, "us");
+        std::printf("  median %.1f us, %ld of %ld answered\n",
+                    bench::percentile(c.cost.per_reading_us, 0.5), c.cost.answered, c.cost.sent);
+        costs_ok &= c.cost.answered == c.cost.sent;
+    }
+    return ok && costs_ok ? 0 : 2;
 }

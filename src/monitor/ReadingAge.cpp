@@ -3,14 +3,11 @@
 #include <algorithm>
 
 std::optional<qint64> newest_reading_time(const DataStore& store, const std::string& type) {
-    std::optional<qint64> newest;
-    store.for_each_series(type, [&](const SeriesView& series) {
-        if (series.empty())
-            return;
-        const auto time = qint64(series.last_timestamp());
-        newest = newest ? std::max(*newest, time) : time;
-    });
-    return newest;
+    const std::optional<double> newest = store.newest_reading_timestamp(type);
+    if (!newest)
+        return std::nullopt;
+    // A file may hold any number; past the range of whole seconds it is only very far off.
+    return qint64(std::clamp(*newest, -9.2e18, 9.2e18));
 }
 
 Freshness freshness_of(std::optional<qint64> newest, qint64 now, double max_report_interval) {

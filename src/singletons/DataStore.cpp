@@ -73,6 +73,7 @@ void DataStore::reset_to_defaults() {
     m_default_settings = default_settings(m_clock.unix_time());
     settings = m_default_settings;
     m_data = SeriesStore::from_json(default_data());
+    m_ends.rebuild(m_data, sensors_view());
     cache = default_cache();
     upload_progress = json::object();
 }
@@ -177,6 +178,7 @@ void DataStore::start() {
     if (!uuid.is_string() || uuid.get<std::string>().empty())
         settings["uuid"] = _generate_random_uuid();
 
+    m_ends.rebuild(m_data, sensors_view());
     update_current_values_cache();
     m_upload_timer.start(UPLOAD_TIMER_CHECK_INTERVAL);
     m_silence_timer.start(SILENCE_TIMER_INTERVAL);
@@ -307,12 +309,23 @@ const json& DataStore::sensors_view() const {
 }
 
 json& DataStore::sensors() {
+    m_ends.sensors_changed();
+    return sensors_keeping_windows();
+}
+
+json& DataStore::sensors_keeping_windows() {
     if (!settings.is_object())
         settings = json::object();
     json& map = settings["sensors"];
-    if (!map.is_object())
+    if (!map.is_object()) {
         map = json::object();
+        m_ends.sensors_changed();
+    }
     return map;
+}
+
+void DataStore::sensor_windows_changed(const std::string& uuid) {
+    m_ends.sensor_changed(uuid, sensors_view());
 }
 
 double DataStore::get_household_size_multiplier(const std::string& for_type_or_threshold) const {
@@ -363,6 +376,10 @@ void DataStore::for_each_series(const std::string& type,
     if (const SeriesMap* map = m_data.find_map(type))
         for (const auto& [key, series] : *map)
             visit(SeriesView(key, series));
+}
+
+std::optional<double> DataStore::newest_reading_timestamp(const std::string& type) const {
+    return m_ends.newest_timestamp(type);
 }
 
 json DataStore::data_record_json() const {

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "singletons/SaveWorker.h"
+#include "singletons/SeriesEnds.h"
 #include "singletons/SeriesStore.h"
 
 #include <QObject>
@@ -67,6 +68,9 @@ public:
     // Every series of a type, in the order of series_keys().
     void for_each_series(const std::string& type,
                          const std::function<void(const SeriesView&)>& visit) const;
+    // The newest last timestamp among a type's series that hold points; none when no series of
+    // the type has any. Constant work, however many series there are.
+    std::optional<double> newest_reading_timestamp(const std::string& type) const;
     // The whole data record as one JSON value, in its file form: for small records and tests.
     json data_record_json() const;
     // A snapshot of the data record, cheap to take, that another thread may print
@@ -148,8 +152,14 @@ public:
     void set_done_questionnaires(double count);
     double elapsed_blocked_play_time() const;
     void set_elapsed_blocked_play_time(double seconds);
-    // settings["sensors"], made an object if an accepted file lacked it.
+    // settings["sensors"], made an object if an accepted file lacked it. The caller may change
+    // any record through it, so the lights estimate reads every room's windows again next time.
     json& sensors();
+    // The same map, for changes that leave every record's window_direction as it stands, or
+    // that report the sensor to sensor_windows_changed (the registry's bookkeeping per reading).
+    json& sensors_keeping_windows();
+    // A sensor's record was added, replaced or removed, or its window_direction changed.
+    void sensor_windows_changed(const std::string& uuid);
     // The same map for reading only; an empty map when the record has none (nothing is added).
     const json& sensors_view() const;
     const Paths& paths() const { return m_paths; }
@@ -187,6 +197,8 @@ private:
     FrameTimer m_silence_timer;
     json m_default_settings;
     SeriesStore m_data;
+    // The last points of m_data's series, kept with every change to them.
+    SeriesEnds m_ends;
 
     std::unique_ptr<SaveWorker> m_own_worker;
     SaveWorker* m_worker = nullptr;

@@ -4,7 +4,6 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "singletons/DataStoreDetail.h"
-#include "util.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,8 +95,9 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
         }
         m_data.others.erase(type);
         SeriesMap& fresh = m_data.maps[type];
-        fresh.emplace(TEMPLATE_KEY,
-                      SeriesStore::series_from_json(default_data()[type][TEMPLATE_KEY]));
+        const auto made = fresh.emplace(
+            TEMPLATE_KEY, SeriesStore::series_from_json(default_data()[type][TEMPLATE_KEY]));
+        m_ends.update(type, TEMPLATE_KEY, &made.first->second, sensors_view());
         series_map = &fresh;
     }
     // JSON cannot hold these; they would come back as null.
@@ -111,6 +111,7 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
 
     const std::string key = uuid + "_" + std::to_string(code);
     auto it = series_map->find(key);
+    const bool made_or_repaired = it == series_map->end() || it->second.raw;
     if (it == series_map->end() || (it->second.raw && !it->second.raw->is_object())) {
         json fresh = template_series(*series_map, type);
         fresh["uuid"] = uuid;
@@ -119,6 +120,8 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
     }
     Series& series = it->second;
     repair(series, template_series(*series_map, type));
+    if (made_or_repaired)
+        m_ends.update(type, key, &series, sensors_view());
 
     {
         const auto& points = series.points;
@@ -145,6 +148,7 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
                                std::abs(p1 - p2) <= threshold->second;
         if (all_zero || unchanged) {
             points.set_last(double(timestamp), value);
+            m_ends.update(type, key, &series, sensors_view());
             update_current(type);
             Log::info(sformat("Not stored, only updated data %s, %s, %lld, %s", type.c_str(),
                               uuid.c_str(), static_cast<long long>(timestamp),
@@ -153,6 +157,7 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
         }
     }
     points.push_back(double(timestamp), value);
+    m_ends.update(type, key, &series, sensors_view());
     Log::info(sformat("Stored data %s, %s, %lld, %s", type.c_str(), uuid.c_str(),
                       static_cast<long long>(timestamp), number_text(value).c_str()));
     update_current(type);
@@ -166,9 +171,10 @@ void DataStore::clear_data(const std::string& sensor_uuid) {
         for (auto it = series_map->begin(); it != series_map->end();) {
             // The templates carry the empty uuid too; a sensor named "" must not take them along.
             const json* uuid = it->first == TEMPLATE_KEY ? nullptr : it->second.member("uuid");
-            if (uuid && uuid->is_string() && uuid->get_ref<const std::string&>() == sensor_uuid)
+            if (uuid && uuid->is_string() && uuid->get_ref<const std::string&>() == sensor_uuid) {
+                m_ends.update(type, it->first, nullptr, sensors_view());
                 it = series_map->erase(it);
-            else
+            } else
                 ++it;
         }
     }
@@ -245,40 +251,30 @@ void DataStore::update_current(const std::string& type) {
     const double window_start =
         double(m_clock.unix_time()) - config_number("sensor_max_report_interval");
 
-    std::vector<double> collected;
-    if (const SeriesMap* series_map = m_data.find_map(type)) {
-        for (const auto& [key, series] : *series_map) {
-            const std::optional<double> last_time = series.last_timestamp();
-            if (!last_time || *last_time < window_start)
-                continue;
-            const json* average = series.member("moving_average");
-            if (average && average->is_number()) {
-                collected.push_back(average->get<double>());
-            } else if (const std::optional<double> last = series.last_value()) {
-                collected.push_back(*last);
-            }
-        }
-    }
+    // One number per series whose last point is recent; the type's default when there is none.
+    const SeriesEnds::Recent recent = m_ends.recent(type, window_start);
     const auto fallback = defaults_by_type().find(type);
-    if (collected.empty())
-        collected.push_back(fallback != defaults_by_type().end() ? fallback->second : 0.0);
+    const double only = fallback != defaults_by_type().end() ? fallback->second : 0.0;
+    const double count = recent.count > 0 ? double(recent.count) : 1.0;
+    const double sum = recent.count > 0 ? recent.sum : only;
 
     double aggregate = 0.0;
     if (type == "entry") {
-        aggregate = cmax(collected);
+        aggregate = recent.count > 0 ? recent.largest : only;
     } else if (type == "activity" || type == "voltage") {
-        aggregate = cmin(collected);
+        aggregate = recent.count > 0 ? recent.smallest : only;
     } else if (type == "brightness") {
         get_current_energy_use_of_lights(); // refreshes the lights counts
-        aggregate = csum(collected) / double(collected.size());
+        aggregate = sum / count;
     } else if (type == "temperature") {
-        aggregate = csum(collected) / double(collected.size());
+        aggregate = sum / count;
     } else if (type == "energy") {
-        aggregate = csum(collected) + get_current_energy_use_of_lights();
+        aggregate = sum + get_current_energy_use_of_lights();
     } else {
-        aggregate = csum(collected);
+        aggregate = sum;
     }
-    if (!(aggregate >= 0.0))
+    // Below zero (a zero of either sign included) is stored as 0.
+    if (!(aggregate > 0.0))
         aggregate = 0.0;
     // A sum of huge readings can overflow; JSON has no infinity and would print null.
     if (!std::isfinite(aggregate))

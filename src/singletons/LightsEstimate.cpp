@@ -62,6 +62,8 @@ Result estimate(const std::vector<LatestReading>& brightness, const json& sensor
     // Every energy and brightness reading runs this: the sun is computed only once a fresh
     // series needs it.
     std::optional<SunPosition> sun;
+    size_t full = 0;
+    size_t on = 0;
     Result result;
     for (const LatestReading& reading : brightness) {
         if (now - reading.timestamp > settings.sensor_max_report_interval)
@@ -75,16 +77,21 @@ Result estimate(const std::vector<LatestReading>& brightness, const json& sensor
                                                      window_count, window_az, sun->el, sun->az,
                                                      settings.sun_dampening_factor);
         if (corrected > settings.lights_full_th) {
-            result.watts += settings.lights_full_power;
+            ++full;
             ++result.on;
         } else if (corrected > settings.lights_on_th) {
-            result.watts += settings.lights_on_power;
+            ++on;
             ++result.on;
         } else {
             ++result.off;
         }
     }
+    result.watts = watts(full, on, settings);
     return result;
+}
+
+double watts(size_t full, size_t on, const Settings& settings) {
+    return double(full) * settings.lights_full_power + double(on) * settings.lights_on_power;
 }
 
 } // namespace LightsEstimate

@@ -54,6 +54,10 @@ Result estimate(const std::vector<LatestReading>& brightness, const json& sensor
                 const Settings& settings, double now,
                 const SunAt& sun_at = SunPositionCalc::get_sun_position);
 
+// The power of `full` rooms lit fully and `on` rooms lit: one product per kind, so that the
+// figure does not depend on the order in which the rooms were counted.
+double watts(size_t full, size_t on, const Settings& settings);
+
 // The window count of a sensor's room (0, 1 or 2) and the one window's direction in whole
 // degrees (-1 when unknown), read from its window_direction in the sensors map.
 int room_window_count(const json& sensors, const std::string& sensor_uuid);

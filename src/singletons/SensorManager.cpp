@@ -106,14 +106,36 @@ json SensorManager::default_sensor_values() {
     };
 }
 
-json& SensorManager::register_if_new(const std::string& sensor_uuid) {
-    json& sensors = m_store.sensors();
+json* SensorManager::register_if_new(const std::string& sensor_uuid) {
+    // Bookkeeping leaves the rooms' windows alone; a new or reset record is reported.
+    json& sensors = m_store.sensors_keeping_windows();
     auto it = sensors.find(sensor_uuid);
-    if (it == sensors.end())
-        return sensors[sensor_uuid] = fresh_record(sensor_uuid);
-    if (!it->is_object())
+    if (it == sensors.end()) {
+        if (sensors.size() >= MAX_REGISTERED_SENSORS)
+            return nullptr;
+        json& record = sensors[sensor_uuid] = fresh_record(sensor_uuid);
+        m_store.sensor_windows_changed(sensor_uuid);
+        return &record;
+    }
+    if (!it->is_object()) {
         *it = fresh_record(sensor_uuid);
-    return *it;
+        m_store.sensor_windows_changed(sensor_uuid);
+    }
+    return &*it;
+}
+
+void SensorManager::turn_away(const std::string& sensor_uuid) {
+    ++m_turned_away;
+    const qint64 now = m_clock.tick_msecs();
+    if (m_turned_away_warned_at &&
+        now - *m_turned_away_warned_at < TURNED_AWAY_WARNING_INTERVAL_MSECS)
+        return;
+    Log::warning(sformat("Sensor registry is full (%zu sensors): turned away %lld readings of "
+                         "new sensors since the last warning, the latest from '%s'",
+                         MAX_REGISTERED_SENSORS, static_cast<long long>(m_turned_away),
+                         sensor_uuid.c_str()));
+    m_turned_away = 0;
+    m_turned_away_warned_at = now;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -123,7 +145,12 @@ void SensorManager::record_measurement_value(const std::string& from_ip, const s
                                              const std::string& sensor_uuid, qint64 code,
                                              double value, qint64 timestamp) {
     const std::string type_name = measurement_type_for(type).value_or(type);
-    json& record = register_if_new(sensor_uuid);
+    json* registered = register_if_new(sensor_uuid);
+    if (!registered) {
+        turn_away(sensor_uuid);
+        return;
+    }
+    json& record = *registered;
 
     record["ip_address"] = from_ip;
     record["state"] = SensorState::MEASURING;
@@ -200,7 +227,10 @@ void SensorManager::record_measurement_value(const std::string& from_ip, const s
 
 json SensorManager::get_sensor_setting(const std::string& sensor_uuid,
                                        const std::string& setting_name) {
-    const json& record = register_if_new(sensor_uuid);
+    // With the registry full, a sensor it does not know reads as a new one would, unregistered.
+    const json* registered = register_if_new(sensor_uuid);
+    const json unregistered = registered ? json() : fresh_record(sensor_uuid);
+    const json& record = registered ? *registered : unregistered;
     const auto it = record.find(setting_name);
     if (it != record.end())
         return *it;
@@ -221,12 +251,21 @@ void SensorManager::set_sensor_configuration(const std::string& sensor_uuid,
                              setting_name.c_str(), sensor_uuid.c_str()));
         return;
     }
-    json& record = register_if_new(sensor_uuid);
+    json* registered = register_if_new(sensor_uuid);
+    if (!registered) {
+        Log::warning(sformat("Refused setting %s of sensor %s: the sensor registry is full (%zu "
+                             "sensors)",
+                             setting_name.c_str(), sensor_uuid.c_str(), MAX_REGISTERED_SENSORS));
+        return;
+    }
+    json& record = *registered;
     if (!record.contains(setting_name))
         Log::warning(
             sformat("Sensor has not an existing value for setting %s, setting it nontheless.",
                     setting_name.c_str()));
     record[setting_name] = new_value;
+    if (setting_name == "window_direction")
+        m_store.sensor_windows_changed(sensor_uuid);
 }
 
 std::vector<std::string> SensorManager::get_registered_sensor_list() const {
@@ -243,7 +282,8 @@ void SensorManager::send_configuration_messages(const std::string&, double, qint
 }
 
 void SensorManager::remove_sensor_and_clear_data(const std::string& sensor_uuid) {
-    m_store.sensors().erase(sensor_uuid);
+    m_store.sensors_keeping_windows().erase(sensor_uuid);
+    m_store.sensor_windows_changed(sensor_uuid);
     m_store.clear_data(sensor_uuid);
 }
 
@@ -258,7 +298,8 @@ void SensorManager::refresh_sensor_states() {
 
     if (m_store.sensors_view().empty())
         return;
-    for (auto& record : m_store.sensors()) {
+    // Only the states change here.
+    for (auto& record : m_store.sensors_keeping_windows()) {
         if (!record.is_object())
             continue;
         const qint64 state = whole(number_field(record, "state"));

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ class SensorManager : public QObject {
 public:
     static constexpr double BATTERY_CHARGED_UP_MULTIPLIER = 1.05;
     static constexpr double JUST_UPDATED_DURATION = 1.0;
+    // Any host on the home network can make up uuids; past this many sensors a reading from a
+    // new one is answered but neither registered nor stored.
+    static constexpr size_t MAX_REGISTERED_SENSORS = 4096;
+    // The warning about readings turned away comes at most once in this time.
+    static constexpr qint64 TURNED_AWAY_WARNING_INTERVAL_MSECS = 60'000;
 
     SensorManager(DataStore& store, const Clock& clock, QObject* parent = nullptr);
 
@@ -62,10 +68,16 @@ signals:
     void receiver_changed();
 
 private:
-    json& register_if_new(const std::string& sensor_uuid);
+    // The sensor's record, registered first when it has none and the registry has room; null
+    // when it has none and the registry is full.
+    json* register_if_new(const std::string& sensor_uuid);
+    void turn_away(const std::string& sensor_uuid);
 
     DataStore& m_store;
     const Clock& m_clock;
     bool m_receiver_blocked = false;
     int m_receiver_port = 0;
+    // Readings turned away since the last warning about them.
+    qint64 m_turned_away = 0;
+    std::optional<qint64> m_turned_away_warned_at;
 };

@@ -365,6 +365,52 @@ TEST_F(ReceiverTest, BurstOverTheFrameCapIsTakenInTheFollowingFrames) {
     EXPECT_EQ(answers(peer), burst);
 }
 
+// A full registry answers a new sensor but keeps nothing of it, and says so once a minute.
+TEST_F(ReceiverTest, FullRegistryAnswersNewSensorsButKeepsNothingOfThem) {
+    json& registry = s.store->sensors();
+    for (size_t i = 0; i < SensorManager::MAX_REGISTERED_SENSORS; ++i)
+        registry["known-" + std::to_string(i)] = json::object();
+    const auto warnings = [&] { return log.matching("Sensor registry is full (4096 sensors)"); };
+
+    UdpPeer peer;
+    deliver(peer, "t,1,newcomer-0,21.5\n");
+    EXPECT_TRUE(peer.wait_for(1));
+    EXPECT_FALSE(s.store->sensors_view().contains("newcomer-0"));
+    EXPECT_EQ(values("temperature", "newcomer-0_1"), json());
+    ASSERT_EQ(warnings().size(), 1u) << log.dump();
+    EXPECT_NE(warnings()[0].find("turned away 1 readings of new sensors since the last "
+                                 "warning, the latest from 'newcomer-0'"),
+              std::string::npos)
+        << warnings()[0];
+
+    // Within the minute: answered, counted, not told.
+    for (int i = 1; i <= 3; ++i) {
+        frame(14'000);
+        deliver(peer, QByteArray::fromStdString("t,1,newcomer-" + std::to_string(i) + ",20\n"));
+    }
+    EXPECT_TRUE(peer.wait_for(4));
+    EXPECT_EQ(warnings().size(), 1u) << log.dump();
+    // A known sensor is recorded as ever.
+    deliver(peer, "t,1,known-7,19.5\n");
+    EXPECT_EQ(values("temperature", "known-7_1"), json::array({19.5}));
+
+    frame(18'001); // a minute since the warning
+    deliver(peer, "t,1,newcomer-4,20\n");
+    ASSERT_EQ(warnings().size(), 2u) << log.dump();
+    EXPECT_NE(warnings()[1].find("turned away 4 readings"), std::string::npos) << warnings()[1];
+    EXPECT_EQ(s.store->sensors_view().size(), SensorManager::MAX_REGISTERED_SENSORS);
+    EXPECT_EQ(answers(peer), 6u);
+
+    // A removal makes room for one.
+    s.sensors->remove_sensor_and_clear_data("known-0");
+    deliver(peer, "t,1,newcomer-5,20\n");
+    deliver(peer, "t,1,newcomer-6,20\n");
+    EXPECT_EQ(values("temperature", "newcomer-5_1"), json::array({20}));
+    EXPECT_TRUE(s.store->sensors_view().contains("newcomer-5"));
+    EXPECT_FALSE(s.store->sensors_view().contains("newcomer-6"));
+    EXPECT_EQ(warnings().size(), 2u) << "the next warning waits for its minute";
+}
+
 TEST(ReceiverLifecycle, BindLinesAndFailure) {
     TestServices s;
     LogCapture log(&s.clock);

@@ -278,6 +278,31 @@ TEST_F(SensorManagerTest, RemovalClearsDataOfUnregisteredUuidsToo) {
 
 // Records from an accepted file may be sparse or malformed; every missing field reads as its
 // default and nothing throws.
+TEST_F(SensorManagerTest, FullRegistryTakesNoNewSensorByAnyRoad) {
+    for (size_t i = 0; i < SensorManager::MAX_REGISTERED_SENSORS; ++i)
+        record("known-" + std::to_string(i)) = json{{"energy_pulse_Wh", 2.0}};
+    const auto registered = [&](const std::string& uuid) {
+        return s.store->sensors_view().contains(uuid);
+    };
+
+    // A new sensor's settings read as a new sensor's would, and nothing is kept.
+    EXPECT_EQ(sensors().get_sensor_setting("stranger", "energy_pulse_Wh"), 1.0);
+    sensors().set_sensor_configuration("stranger", "window_direction", 90);
+    EXPECT_TRUE(log.has(Log::Level::Warning, "Refused setting window_direction of sensor "
+                                             "stranger: the sensor registry is full (4096 "
+                                             "sensors)"))
+        << log.dump();
+    sensors().record_measurement_value("127.0.0.1", "temperature", "stranger", 1, 20.0, now());
+    EXPECT_FALSE(registered("stranger"));
+    EXPECT_TRUE(values("temperature", "stranger_1").empty());
+    EXPECT_EQ(s.store->sensors_view().size(), SensorManager::MAX_REGISTERED_SENSORS);
+
+    // The registered ones go on as ever.
+    EXPECT_EQ(sensors().get_sensor_setting("known-9", "energy_pulse_Wh"), 2.0);
+    sensors().record_measurement_value("127.0.0.1", "temperature", "known-9", 1, 20.0, now());
+    EXPECT_EQ(values("temperature", "known-9_1"), std::vector<double>{20.0});
+}
+
 TEST(SensorManagerFromFile, SparseAndMalformedRecordsFallBackToDefaults) {
     TestServices s;
     LogCapture log(&s.clock);

@@ -1,5 +1,7 @@
 #include "singletons/SeriesStore.h"
 
+#include "platform/JsonText.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -241,8 +243,8 @@ namespace {
 class Printer {
 public:
     Printer(const TextSink& sink, bool pretty)
-        : m_sink(sink), m_pretty(pretty),
-          m_json(std::make_shared<Adapter>(*this), ' ', json::error_handler_t::replace) {
+        : m_sink(sink), m_pretty(pretty), m_adapter(std::make_shared<Adapter>(*this)),
+          m_json(m_adapter, ' ', json::error_handler_t::replace) {
         m_buffer.reserve(FLUSH_AT + 4096);
     }
     ~Printer() { flush(); }
@@ -324,7 +326,9 @@ private:
         }
         put('}');
     }
-    void value(const json& v, unsigned level) { m_json.dump(v, m_pretty, false, 2, level * 2); }
+    void value(const json& v, unsigned level) {
+        json_text::print(v, m_json, *m_adapter, m_pretty, size_t(level) * 2);
+    }
 
     void series_map(const SeriesMap& series_map, unsigned level) {
         begin_object();
@@ -428,6 +432,7 @@ private:
     const TextSink& m_sink;
     bool m_pretty;
     std::string m_buffer;
+    std::shared_ptr<Adapter> m_adapter;
     nlohmann::detail::serializer<json> m_json;
 };
 
@@ -449,6 +454,7 @@ std::string SeriesStore::text(bool pretty) const {
 
 namespace {
 
+// One call per nesting level, as deep as the parser's bound lets a text be.
 json to_json_value(simdjson::dom::element element) {
     using simdjson::dom::element_type;
     switch (element.type()) {
@@ -532,10 +538,12 @@ SeriesStore::ParseResult SeriesStore::parse(const char* text, size_t size, Serie
     out = SeriesStore();
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(text, size, false).get(root) != simdjson::SUCCESS) {
-        // The fast reader refuses a few texts the JSON library reads (integers beyond 64 bits,
-        // very deep nesting): the library has the last word on what parses.
-        json parsed = json::parse(text, text + size, nullptr, false);
+    // Bounded as every JSON text is; a deeper text goes to the library below, which refuses it.
+    if (parser.allocate(std::max<size_t>(size, 64), json_text::MAX_DEPTH) != simdjson::SUCCESS ||
+        parser.parse(text, size, false).get(root) != simdjson::SUCCESS) {
+        // The fast reader refuses a few texts the JSON library reads (integers beyond 64 bits):
+        // the library has the last word on what parses.
+        json parsed = json_text::parse(std::string_view(text, size));
         if (parsed.is_discarded())
             return ParseResult::NotJson;
         if (!parsed.is_object())

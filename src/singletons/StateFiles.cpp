@@ -27,6 +27,21 @@ bool write_fully(int fd, const char* data, size_t size) {
     return true;
 }
 
+// Opens a file for reading whole. Never waits: a pipe opens at once and is refused as no
+// regular file, as a directory or a device is.
+ReadStatus open_regular(const QString& path, int& fd) {
+    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return ReadStatus::Unreadable;
+    }
+    return ReadStatus::Read;
+}
+
 } // namespace
 
 void ChunkWriter::flush() {
@@ -97,15 +112,9 @@ std::optional<WriteFailure> write_atomically(const QString& path, const std::str
 }
 
 ChunkReader::ChunkReader(const QString& path) {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    m_open_status = open_regular(path, m_fd);
     if (m_fd < 0)
         return;
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(m_fd);
-        m_fd = -1;
-        return;
-    }
     m_buffer.resize(size_t(1) << 20);
     refill();
 }
@@ -130,11 +139,14 @@ void ChunkReader::refill() {
 }
 
 MappedFile::MappedFile(const QString& path, size_t padding) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    int fd = -1;
+    m_status = open_regular(path, fd);
     if (fd < 0)
         return;
+    // Unreadable until the bytes are mapped.
+    m_status = ReadStatus::Unreadable;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         ::close(fd);
         return;
     }
@@ -158,6 +170,7 @@ MappedFile::MappedFile(const QString& path, size_t padding) {
     ::close(fd);
     m_data = static_cast<const char*>(span);
     m_size = size;
+    m_status = ReadStatus::Read;
 }
 
 MappedFile::~MappedFile() {
@@ -185,13 +198,13 @@ bool ChunkReader::read_rest(std::string& out) {
 
 ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
     bytes.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return ReadStatus::CannotOpen;
+    int fd = -1;
+    if (const ReadStatus opened = open_regular(path, fd); opened != ReadStatus::Read)
+        return opened;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         ::close(fd);
-        return ReadStatus::CannotOpen;
+        return ReadStatus::Unreadable;
     }
     // One allocation for the whole file, read straight into it; a file that grows while it
     // is read gets more room.
@@ -206,7 +219,7 @@ ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
         if (got < 0) {
             ::close(fd);
             bytes.clear();
-            return ReadStatus::CannotOpen;
+            return ReadStatus::Unreadable;
         }
         if (got == 0)
             break;
@@ -216,6 +229,12 @@ ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
     // The padding stays allocated (and zero) past the end.
     bytes.resize(used);
     return ReadStatus::Read;
+}
+
+std::optional<int> move(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return errno;
+    return std::nullopt;
 }
 
 } // namespace StateFiles

@@ -1,5 +1,7 @@
 #include "platform/JsonText.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 using nlohmann::json;
@@ -21,6 +23,21 @@ void spaces(nlohmann::detail::output_adapter_protocol<char>& out, std::size_t co
 
 } // namespace
 
+std::size_t depth(const json& value) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const json*, std::size_t>> open = {{&value, 1}};
+    while (!open.empty()) {
+        const auto [at, level] = open.back();
+        open.pop_back();
+        if (!at->is_structured())
+            continue;
+        deepest = std::max(deepest, level);
+        for (const json& member : *at)
+            open.emplace_back(&member, level + 1);
+    }
+    return deepest;
+}
+
 void print(const json& value, nlohmann::detail::serializer<json>& scalars,
            nlohmann::detail::output_adapter_protocol<char>& out, bool pretty, std::size_t indent) {
     // An open list or object: the next member to print and the indent of its closing line.
@@ -30,6 +47,9 @@ void print(const json& value, nlohmann::detail::serializer<json>& scalars,
         std::size_t indent;
     };
     std::vector<Open> open;
+    // One string value for every key: its text is reassigned, not allocated anew.
+    json key = json::string_t();
+    json::string_t& key_text = *key.get_ptr<json::string_t*>();
 
     // Prints a scalar or an empty container whole; opens any other container.
     auto begin = [&](const json& item, std::size_t at) {
@@ -63,7 +83,8 @@ void print(const json& value, nlohmann::detail::serializer<json>& scalars,
         }
         if (is_object) {
             // A key prints as the JSON string it is, escapes and replaced bytes alike.
-            scalars.dump(json(top.next.key()), false, false, 0);
+            key_text = top.next.key();
+            scalars.dump(key, false, false, 0);
             if (pretty)
                 out.write_characters(": ", 2);
             else

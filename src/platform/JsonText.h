@@ -55,6 +55,9 @@ inline nlohmann::json parse(std::string_view text) {
     return parse(text.begin(), text.end());
 }
 
+// How deep a value nests, counted as MAX_DEPTH counts; a scalar is 0 deep.
+std::size_t depth(const nlohmann::json& value);
+
 // The bytes serializer.dump(value, pretty, false, 2, indent) writes to `out`, the serializer's
 // own output, however deep the value: only scalars and keys go through the serializer.
 void print(const nlohmann::json& value, nlohmann::detail::serializer<nlohmann::json>& scalars,

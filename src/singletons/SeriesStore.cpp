@@ -245,7 +245,7 @@ public:
     Printer(const TextSink& sink, bool pretty)
         : m_sink(sink), m_pretty(pretty), m_adapter(std::make_shared<Adapter>(*this)),
           m_json(m_adapter, ' ', json::error_handler_t::replace) {
-        m_buffer.reserve(FLUSH_AT + 4096);
+        m_buffer.reserve(size_t(64) << 10);
     }
     ~Printer() { flush(); }
 
@@ -313,7 +313,8 @@ private:
             put('\n');
         indent(level);
         // A key prints as the JSON string it is, escapes and replaced bytes alike.
-        m_json.dump(json(name), false, false, 0);
+        *m_key.get_ptr<json::string_t*>() = name;
+        m_json.dump(m_key, false, false, 0);
         if (m_pretty)
             write(": ", 2);
         else
@@ -434,6 +435,8 @@ private:
     std::string m_buffer;
     std::shared_ptr<Adapter> m_adapter;
     nlohmann::detail::serializer<json> m_json;
+    // Every key goes through this one string value, whose text is reassigned.
+    json m_key = json::string_t();
 };
 
 } // namespace

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,7 +118,13 @@ ChunkReader::ChunkReader(const QString& path) {
     m_open_status = open_regular(path, m_fd);
     if (m_fd < 0)
         return;
-    m_buffer.resize(size_t(1) << 20);
+    // Room for the whole of a small file (settings are a few KiB), never more than a chunk;
+    // left uninitialised, as the reads fill it.
+    constexpr size_t CHUNK = size_t(1) << 20;
+    struct stat info {};
+    const size_t size = ::fstat(m_fd, &info) == 0 && info.st_size >= 0 ? size_t(info.st_size) : 0;
+    m_capacity = std::clamp<size_t>(size + 1, 4096, CHUNK);
+    m_buffer.reset(new char[m_capacity]);
     refill();
 }
 
@@ -125,15 +134,15 @@ ChunkReader::~ChunkReader() {
 }
 
 void ChunkReader::refill() {
-    m_pos = m_end = m_buffer.data();
+    m_pos = m_end = m_buffer.get();
     for (;;) {
-        const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        const ssize_t got = ::read(m_fd, m_buffer.get(), m_capacity);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             m_failed = true;
         if (got > 0)
-            m_end = m_buffer.data() + got;
+            m_end = m_buffer.get() + got;
         return;
     }
 }
@@ -180,12 +189,23 @@ MappedFile::~MappedFile() {
 
 void remove_stale_temporaries(const QString& path) {
     const QFileInfo target(path);
-    QDir directory = target.absoluteDir();
+    const QByteArray directory = QFile::encodeName(target.absolutePath());
     // The pattern of write_atomically: the target's name, ".tmp-" and six characters.
-    const QStringList names = directory.entryList(
-        {target.fileName() + QStringLiteral(".tmp-??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names)
-        directory.remove(name);
+    const std::string prefix = QFile::encodeName(target.fileName()).toStdString() + ".tmp-";
+    DIR* entries = ::opendir(directory.constData());
+    if (!entries)
+        return;
+    const int dir_fd = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+            continue;
+        struct stat info {};
+        if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlinkat(dir_fd, entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 bool ChunkReader::read_rest(std::string& out) {

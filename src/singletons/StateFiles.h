@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,8 @@ private:
     friend std::optional<struct WriteFailure>
     write_atomically(const QString&, const std::function<void(ChunkWriter&)>&);
     static constexpr size_t CHUNK = size_t(1) << 20;
-    explicit ChunkWriter(int fd) : m_fd(fd) { m_buffer.reserve(CHUNK + 4096); }
+    // A small start: most state files are a few KiB; a big record grows it to a chunk once.
+    explicit ChunkWriter(int fd) : m_fd(fd) { m_buffer.reserve(size_t(64) << 10); }
     void flush();
 
     int m_fd;
@@ -98,7 +100,8 @@ private:
     int m_fd = -1;
     ReadStatus m_open_status = ReadStatus::Missing;
     bool m_failed = false;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
 };

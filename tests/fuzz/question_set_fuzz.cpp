@@ -14,8 +14,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
-#include <vector>
 
 using nlohmann::json;
 
@@ -44,21 +42,6 @@ Quiz& quiz() {
     return q;
 }
 
-size_t depth_of(const json& value) {
-    size_t deepest = 0;
-    std::vector<std::pair<const json*, size_t>> open = {{&value, 1}};
-    while (!open.empty()) {
-        const auto [at, depth] = open.back();
-        open.pop_back();
-        if (!at->is_structured())
-            continue;
-        deepest = std::max(deepest, depth);
-        for (const json& member : *at)
-            open.emplace_back(&member, depth + 1);
-    }
-    return deepest;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The library alone, unbounded (a fuzzer's input is too small for its nesting to hurt).
     const json library =
         json::parse(valid_utf8(std::string_view(body.data(), size)), nullptr, false);
-    const bool valid = !library.is_discarded() && depth_of(library) <= json_text::MAX_DEPTH &&
+    const bool valid = !library.is_discarded() &&
+                       json_text::depth(library) <= json_text::MAX_DEPTH &&
                        Questionnaire::is_question_list(library);
     std::string stored;
     const StateFiles::ReadStatus read = StateFiles::read_all(q.synced, stored);

@@ -1,7 +1,7 @@
 // A state file loaded from any bytes and saved again: no crash; the file is accepted exactly
 // when the JSON library reads it as an object nested no deeper than the bound, with no schema
-// or the record's own, and then holds what the library read; the saved file loads to the same
-// record and saves to the same bytes.
+// or the record's own, and then holds what the library read; the saved file holds the
+// library's printing of the record and loads to the same record.
 //
 // Input: [kind][file bytes...]; an even first byte makes it settings.json, an odd one
 // sensordata.json.
@@ -15,13 +15,12 @@
 #include "singletons/StateFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -42,6 +41,10 @@ struct Files {
     DataStore store{clock, loop, paths, random};
     const json settings_defaults = DataStore::default_settings(clock.unix_time());
     const SeriesStore data_defaults = SeriesStore::from_json(DataStore::default_data());
+    const json data_defaults_json = data_defaults.to_json();
+
+    const json& defaults_json(const json& defaults) const { return defaults; }
+    const json& defaults_json(const SeriesStore&) const { return data_defaults_json; }
 
     Files() {
         Log::configure(nullptr, false, false);
@@ -54,21 +57,6 @@ Files& files() {
     return f;
 }
 
-size_t depth_of(const json& value) {
-    size_t deepest = 0;
-    std::vector<std::pair<const json*, size_t>> open = {{&value, 1}};
-    while (!open.empty()) {
-        const auto [at, depth] = open.back();
-        open.pop_back();
-        if (!at->is_structured())
-            continue;
-        deepest = std::max(deepest, depth);
-        for (const json& member : *at)
-            open.emplace_back(&member, depth + 1);
-    }
-    return deepest;
-}
-
 std::string bytes_of(const QString& path) {
     std::string bytes;
     if (StateFiles::read_all(path, bytes) != StateFiles::ReadStatus::Read)
@@ -76,7 +64,7 @@ std::string bytes_of(const QString& path) {
     return bytes;
 }
 
-json as_json(const json& record) {
+const json& as_json(const json& record) {
     return record;
 }
 json as_json(const SeriesStore& record) {
@@ -88,15 +76,16 @@ void round_trip(const char* target, const QString& path, const Record& defaults,
                 const json* expected) {
     Files& f = files();
     const Record loaded = f.store.load_from_json_file(target, path, defaults);
-    if (as_json(loaded) != (expected ? *expected : as_json(defaults)))
+    const json& loaded_json = as_json(loaded);
+    if (loaded_json != (expected ? *expected : f.defaults_json(defaults)))
         std::abort();
     if (!f.store.save_to_json_file(target, loaded, path))
         std::abort();
-    const std::string saved = bytes_of(path);
-    const Record again = f.store.load_from_json_file(target, path, defaults);
-    if (as_json(again) != as_json(loaded))
+    // The writer's bytes are the library's own printing of the record.
+    if (bytes_of(path) != loaded_json.dump(2, ' ', false, json::error_handler_t::replace))
         std::abort();
-    if (!f.store.save_to_json_file(target, again, path) || bytes_of(path) != saved)
+    const Record again = f.store.load_from_json_file(target, path, defaults);
+    if (as_json(again) != loaded_json)
         std::abort();
 }
 
@@ -109,15 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool settings = data[0] % 2 == 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const QString path = settings ? f.paths.settings_file() : f.paths.sensordata_file();
-    if (StateFiles::write_atomically(path, std::string(bytes)))
+    // Written plainly: the state files' own writer is what the round trip tests.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         std::abort();
+    file.close();
 
     // What the file should load to, by the library alone (a fuzzer's input is too small for
     // its nesting to hurt an unbounded read).
     const json library = json::parse(bytes.begin(), bytes.end(), nullptr, false);
     const char* schema = settings ? DataStore::SETTINGS_SCHEMA : DataStore::DATA_SCHEMA;
     const bool acceptable = !library.is_discarded() && library.is_object() &&
-                            depth_of(library) <= json_text::MAX_DEPTH &&
+                            json_text::depth(library) <= json_text::MAX_DEPTH &&
                             (!library.contains("schema") || library["schema"] == schema);
     const json* expected = acceptable ? &library : nullptr;
     if (settings)

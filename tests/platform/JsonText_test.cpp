@@ -76,6 +76,14 @@ TEST(JsonText, ParseRefusesNestingPastTheBoundAndReadsTheRestAsTheLibraryDoes) {
     }
 }
 
+TEST(JsonText, DepthCountsAsTheBoundDoes) {
+    EXPECT_EQ(json_text::depth(json::parse("42")), 0u);
+    EXPECT_EQ(json_text::depth(json::parse("{}")), 1u);
+    EXPECT_EQ(json_text::depth(json::parse(R"([1, {"a": [[]], "b": 2}, []])")), 4u);
+    EXPECT_EQ(json_text::depth(json::parse(nested(json_text::MAX_DEPTH + 1))),
+              json_text::MAX_DEPTH + 1);
+}
+
 TEST(JsonText, PrintWritesTheSerializersBytes) {
     const json values[] = {
         json::parse(R"({"b": [1, 2.5, -3, 1e300, true, null, "x\u0001\"\\"], "a": {},)"

@@ -30,13 +30,12 @@ bool write_fully(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Opens a file for reading whole. Never waits: a pipe opens at once and is refused as no
-// regular file, as a directory or a device is.
-ReadStatus open_regular(const QString& path, int& fd) {
+// Opens a file for reading whole, with its size in `info`. Never waits: a pipe opens at once
+// and is refused as no regular file, as a directory or a device is.
+ReadStatus open_regular(const QString& path, int& fd, struct stat& info) {
     fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         fd = -1;
@@ -115,15 +114,14 @@ std::optional<WriteFailure> write_atomically(const QString& path, const std::str
 }
 
 ChunkReader::ChunkReader(const QString& path) {
-    m_open_status = open_regular(path, m_fd);
+    struct stat info {};
+    m_open_status = open_regular(path, m_fd, info);
     if (m_fd < 0)
         return;
     // Room for the whole of a small file (settings are a few KiB), never more than a chunk;
     // left uninitialised, as the reads fill it.
     constexpr size_t CHUNK = size_t(1) << 20;
-    struct stat info {};
-    const size_t size = ::fstat(m_fd, &info) == 0 && info.st_size >= 0 ? size_t(info.st_size) : 0;
-    m_capacity = std::clamp<size_t>(size + 1, 4096, CHUNK);
+    m_capacity = std::clamp<size_t>(size_t(std::max<off_t>(info.st_size, 0)) + 1, 4096, CHUNK);
     m_buffer.reset(new char[m_capacity]);
     refill();
 }
@@ -149,16 +147,12 @@ void ChunkReader::refill() {
 
 MappedFile::MappedFile(const QString& path, size_t padding) {
     int fd = -1;
-    m_status = open_regular(path, fd);
+    struct stat info {};
+    m_status = open_regular(path, fd, info);
     if (fd < 0)
         return;
     // Unreadable until the bytes are mapped.
     m_status = ReadStatus::Unreadable;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return;
-    }
     const size_t page = size_t(::sysconf(_SC_PAGESIZE));
     const size_t size = size_t(info.st_size);
     const size_t file_pages = (size + page - 1) / page * page;
@@ -219,13 +213,9 @@ bool ChunkReader::read_rest(std::string& out) {
 ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
     bytes.clear();
     int fd = -1;
-    if (const ReadStatus opened = open_regular(path, fd); opened != ReadStatus::Read)
-        return opened;
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return ReadStatus::Unreadable;
-    }
+    if (const ReadStatus opened = open_regular(path, fd, info); opened != ReadStatus::Read)
+        return opened;
     // One allocation for the whole file, read straight into it; a file that grows while it
     // is read gets more room.
     size_t used = 0;

@@ -1,5 +1,6 @@
 #include "questionnaire/Questionnaire.h"
 
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -15,16 +16,13 @@ using nlohmann::json;
 
 namespace {
 
-json parse_or_discard(const std::string& text) {
-    return json::parse(text, nullptr, false);
-}
-
 // QFile, not the state files' reader: the shipped sets are Qt resources.
 json read_set(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return json::value_t::discarded;
-    return parse_or_discard(file.readAll().toStdString());
+    const QByteArray bytes = file.readAll();
+    return json_text::parse(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 std::string answer_text(const json& answer) {
@@ -89,6 +87,13 @@ bool Questionnaire::is_question_list(const json& set) {
 
 bool Questionnaire::is_valid_set(const json& set) {
     return !set.is_discarded() && is_question_list(set);
+}
+
+json Questionnaire::valid_download(const QByteArray& body) {
+    json set = json_text::parse(valid_utf8(std::string_view(body.data(), size_t(body.size()))));
+    if (!is_valid_set(set))
+        return json::value_t::discarded;
+    return set;
 }
 
 json Questionnaire::usable_questions(const json& set) {
@@ -247,9 +252,8 @@ void Questionnaire::_on_download_completed(int code, const QByteArray& body) {
         return;
     }
     if (code == 200) {
-        const json set =
-            parse_or_discard(valid_utf8(std::string_view(body.data(), size_t(body.size()))));
-        if (is_valid_set(set))
+        const json set = valid_download(body);
+        if (!set.is_discarded())
             store_download(set);
         return;
     }

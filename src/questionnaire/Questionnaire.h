@@ -60,6 +60,9 @@ public:
 
     // A downloaded set the quiz accepts.
     static bool is_valid_set(const nlohmann::json& set);
+    // The set a downloaded body holds; a discarded value when it holds no valid set (no JSON,
+    // nested too deep, not a list of question objects).
+    static nlohmann::json valid_download(const QByteArray& body);
     // A list of objects with a text question, a list of answers and a number correct.
     static bool is_question_list(const nlohmann::json& set);
     // The questions the quiz can ask: a right answer among the answers once they are filled up.

@@ -169,6 +169,7 @@ json DataStore::default_cache() {
 
 void DataStore::start() {
     reset_to_defaults();
+    m_kept_in_place.clear();
 
     settings = load_from_json_file("settings", m_paths.settings_file(), settings);
     m_data = load_from_json_file("sensordata", m_paths.sensordata_file(), m_data);

@@ -10,6 +10,7 @@
 #include "singletons/SeriesStore.h"
 
 #include <QObject>
+#include <QSet>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -184,6 +185,9 @@ private:
     // Logs a finished save's lines; true when it had finished.
     bool finish_save_if_done(bool wait);
     void reset_to_defaults();
+    void keep_unreadable(const std::string& target_name, const QString& file_path);
+    // False, with its error line, for a file kept in place by keep_unreadable.
+    bool may_save_over(const std::string& target, const QString& file_path) const;
     // A member of settings.config (or of its thresholds) that is a number or a flag; the default
     // record's member when the accepted file lacks it; null when neither has it.
     const json* settings_member(bool in_thresholds, const std::string& key) const;
@@ -199,6 +203,8 @@ private:
     SeriesStore m_data;
     // The last points of m_data's series, kept with every change to them.
     SeriesEnds m_ends;
+    // State files that could be neither read nor moved aside: never saved over in this run.
+    QSet<QString> m_kept_in_place;
 
     std::unique_ptr<SaveWorker> m_own_worker;
     SaveWorker* m_worker = nullptr;

@@ -2,6 +2,7 @@
 // the frame loop.
 #include "singletons/DataStore.h"
 
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "singletons/StateFiles.h"
@@ -10,10 +11,14 @@
 
 namespace {
 
+QString refused_path(const QString& file_path) {
+    return file_path + QStringLiteral(".refused");
+}
+
 // A refused file would be overwritten by the next save; keep its bytes once beside it.
 void keep_refused(const std::string& target_name, const QString& file_path,
                   std::optional<std::string_view> bytes) {
-    const QString copy = file_path + QStringLiteral(".refused");
+    const QString copy = refused_path(file_path);
     std::string text;
     std::optional<StateFiles::WriteFailure> failure;
     if (!bytes && StateFiles::read_all(file_path, text) != StateFiles::ReadStatus::Read)
@@ -60,9 +65,9 @@ private:
 std::optional<StateFiles::WriteFailure> write_record(const json& object, const QString& path) {
     return StateFiles::write_atomically(path, [&object](StateFiles::ChunkWriter& out) {
         // As dump(2): two-space indentation, and replacement keeps invalid UTF-8 from throwing.
-        nlohmann::detail::serializer<json> serializer(std::make_shared<ChunkOutput>(out), ' ',
-                                                      json::error_handler_t::replace);
-        serializer.dump(object, true, false, 2);
+        const auto output = std::make_shared<ChunkOutput>(out);
+        nlohmann::detail::serializer<json> serializer(output, ' ', json::error_handler_t::replace);
+        json_text::print(object, serializer, *output, true);
     });
 }
 
@@ -86,18 +91,47 @@ void log_write(const std::string& target, const QString& path,
 // ---------------------------------------------------------------------------------------------
 // Loading
 
+// An unreadable file cannot be copied, so the file itself goes aside; where even that fails,
+// no save of this run may replace it.
+void DataStore::keep_unreadable(const std::string& target_name, const QString& file_path) {
+    const QString aside = refused_path(file_path);
+    if (const auto error = StateFiles::move(file_path, aside)) {
+        m_kept_in_place.insert(file_path);
+        Log::error(sformat("Could not read the %s file %s nor move it aside as %s (err %d); it is "
+                           "not saved over in this run",
+                           target_name.c_str(), to_std(file_path).c_str(), to_std(aside).c_str(),
+                           *error));
+        return;
+    }
+    Log::warning(
+        sformat("Kept the unreadable %s file as %s", target_name.c_str(), to_std(aside).c_str()));
+}
+
+bool DataStore::may_save_over(const std::string& target, const QString& file_path) const {
+    if (!m_kept_in_place.contains(file_path))
+        return true;
+    Log::error(sformat("Not saving the %s file %s: the file there could not be read and is kept",
+                       target.c_str(), to_std(file_path).c_str()));
+    return false;
+}
+
 json DataStore::load_from_json_file(const std::string& target_name, const QString& file_path,
                                     const json& defaults) {
     StateFiles::remove_stale_temporaries(file_path);
     json parsed;
+    StateFiles::ReadStatus status;
     {
         // Parsed straight from the file: the record is never held as text as well.
         StateFiles::ChunkReader reader(file_path);
-        if (!reader.is_open())
-            return defaults;
-        parsed = json::parse(reader.begin(), reader.end(), nullptr, false);
-        if (reader.failed())
-            return defaults;
+        if (reader.status() == StateFiles::ReadStatus::Read)
+            parsed = json_text::parse(reader.begin(), reader.end());
+        status = reader.status();
+    }
+    if (status == StateFiles::ReadStatus::Missing)
+        return defaults;
+    if (status == StateFiles::ReadStatus::Unreadable) {
+        keep_unreadable(target_name, file_path);
+        return defaults;
     }
     if (parsed.is_discarded() || !parsed.is_object()) {
         log_parse_failure(target_name, file_path);
@@ -119,8 +153,12 @@ SeriesStore DataStore::load_from_json_file(const std::string& target_name, const
     StateFiles::remove_stale_temporaries(file_path);
     // Mapped, not read: the parser takes the bytes straight from the page cache.
     const StateFiles::MappedFile file(file_path, SeriesStore::parse_padding());
-    if (!file.is_open())
+    if (file.status() == StateFiles::ReadStatus::Missing)
         return defaults;
+    if (file.status() == StateFiles::ReadStatus::Unreadable) {
+        keep_unreadable(target_name, file_path);
+        return defaults;
+    }
     const std::string_view text(file.data(), file.size());
 
     SeriesStore parsed;
@@ -148,6 +186,8 @@ SeriesStore DataStore::load_from_json_file(const std::string& target_name, const
 
 bool DataStore::save_to_json_file(const std::string& target, const json& object,
                                   const QString& file_path) {
+    if (!may_save_over(target, file_path))
+        return false;
     const auto failure = write_record(object, file_path);
     log_write(target, file_path, failure);
     return !failure;
@@ -155,6 +195,8 @@ bool DataStore::save_to_json_file(const std::string& target, const json& object,
 
 bool DataStore::save_to_json_file(const std::string& target, const SeriesStore& object,
                                   const QString& file_path) {
+    if (!may_save_over(target, file_path))
+        return false;
     const auto failure = write_record(object, file_path);
     log_write(target, file_path, failure);
     return !failure;
@@ -170,6 +212,8 @@ struct DataStore::RunningSave {
     json settings;
     QString data_path;
     QString settings_path;
+    bool write_data = true;
+    bool write_settings = true;
     std::optional<StateFiles::WriteFailure> data_failure;
     std::optional<StateFiles::WriteFailure> settings_failure;
     std::atomic<bool> done{false};
@@ -209,12 +253,16 @@ void DataStore::start_save() {
     save->settings = settings;
     save->data_path = m_paths.sensordata_file();
     save->settings_path = m_paths.settings_file();
+    save->write_data = may_save_over("sensordata", save->data_path);
+    save->write_settings = may_save_over("settings", save->settings_path);
     m_running_save = save;
     m_frame_loop.add(&m_save_watcher);
     m_worker->start([save] {
         // The data record first, then the settings; a failure of one does not stop the other.
-        save->data_failure = write_record(save->data, save->data_path);
-        save->settings_failure = write_record(save->settings, save->settings_path);
+        if (save->write_data)
+            save->data_failure = write_record(save->data, save->data_path);
+        if (save->write_settings)
+            save->settings_failure = write_record(save->settings, save->settings_path);
         save->done.store(true, std::memory_order_release);
     });
 }
@@ -229,8 +277,10 @@ bool DataStore::finish_save_if_done(bool wait) {
     const std::shared_ptr<RunningSave> save = std::move(m_running_save);
     m_running_save.reset();
     m_frame_loop.remove(&m_save_watcher);
-    log_write("sensordata", save->data_path, save->data_failure);
-    log_write("settings", save->settings_path, save->settings_failure);
+    if (save->write_data)
+        log_write("sensordata", save->data_path, save->data_failure);
+    if (save->write_settings)
+        log_write("settings", save->settings_path, save->settings_failure);
     if (m_save_again && !wait) {
         m_save_again = false;
         start_save();

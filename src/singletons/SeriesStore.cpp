@@ -1,5 +1,7 @@
 #include "singletons/SeriesStore.h"
 
+#include "platform/JsonText.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -244,9 +246,9 @@ namespace {
 class Printer {
 public:
     Printer(const TextSink& sink, bool pretty)
-        : m_sink(sink), m_pretty(pretty),
-          m_json(std::make_shared<Adapter>(*this), ' ', json::error_handler_t::replace) {
-        m_buffer.reserve(FLUSH_AT + 4096);
+        : m_sink(sink), m_pretty(pretty), m_adapter(std::make_shared<Adapter>(*this)),
+          m_json(m_adapter, ' ', json::error_handler_t::replace) {
+        m_buffer.reserve(size_t(64) << 10);
     }
     ~Printer() { flush(); }
 
@@ -352,7 +354,8 @@ private:
             put('\n');
         indent(level);
         // A key prints as the JSON string it is, escapes and replaced bytes alike.
-        m_json.dump(json(name), false, false, 0);
+        *m_key.get_ptr<json::string_t*>() = name;
+        m_json.dump(m_key, false, false, 0);
         if (m_pretty)
             write(": ", 2);
         else
@@ -365,7 +368,9 @@ private:
         }
         put('}');
     }
-    void value(const json& v, unsigned level) { m_json.dump(v, m_pretty, false, 2, level * 2); }
+    void value(const json& v, unsigned level) {
+        json_text::print(v, m_json, *m_adapter, m_pretty, size_t(level) * 2);
+    }
 
     void series_map(const SeriesMap& series_map, unsigned level) {
         begin_object();
@@ -474,8 +479,11 @@ private:
     const TextSink& m_sink;
     bool m_pretty;
     std::string m_buffer;
+    std::shared_ptr<Adapter> m_adapter;
     nlohmann::detail::serializer<json> m_json;
     std::unordered_map<const Series*, std::string> m_ahead;
+    // Every key goes through this one string value, whose text is reassigned.
+    json m_key = json::string_t();
 };
 
 } // namespace
@@ -497,6 +505,7 @@ std::string SeriesStore::text(bool pretty) const {
 
 namespace {
 
+// One call per nesting level, as deep as the parser's bound lets a text be.
 json to_json_value(simdjson::dom::element element) {
     using simdjson::dom::element_type;
     switch (element.type()) {
@@ -580,10 +589,12 @@ SeriesStore::ParseResult SeriesStore::parse(const char* text, size_t size, Serie
     out = SeriesStore();
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(text, size, false).get(root) != simdjson::SUCCESS) {
-        // The fast reader refuses a few texts the JSON library reads (integers beyond 64 bits,
-        // very deep nesting): the library has the last word on what parses.
-        json parsed = json::parse(text, text + size, nullptr, false);
+    // Bounded as every JSON text is; a deeper text goes to the library below, which refuses it.
+    if (parser.allocate(std::max<size_t>(size, 64), json_text::MAX_DEPTH) != simdjson::SUCCESS ||
+        parser.parse(text, size, false).get(root) != simdjson::SUCCESS) {
+        // The fast reader refuses a few texts the JSON library reads (integers beyond 64 bits):
+        // the library has the last word on what parses.
+        json parsed = json_text::parse(std::string_view(text, size));
         if (parsed.is_discarded())
             return ParseResult::NotJson;
         if (!parsed.is_object())

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +28,20 @@ bool write_fully(int fd, const char* data, size_t size) {
         size -= size_t(written);
     }
     return true;
+}
+
+// Opens a file for reading whole, with its size in `info`. Never waits: a pipe opens at once
+// and is refused as no regular file, as a directory or a device is.
+ReadStatus open_regular(const QString& path, int& fd, struct stat& info) {
+    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return ReadStatus::Unreadable;
+    }
+    return ReadStatus::Read;
 }
 
 } // namespace
@@ -97,16 +114,15 @@ std::optional<WriteFailure> write_atomically(const QString& path, const std::str
 }
 
 ChunkReader::ChunkReader(const QString& path) {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    struct stat info {};
+    m_open_status = open_regular(path, m_fd, info);
     if (m_fd < 0)
         return;
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(m_fd);
-        m_fd = -1;
-        return;
-    }
-    m_buffer.resize(size_t(1) << 20);
+    // Room for the whole of a small file (settings are a few KiB), never more than a chunk;
+    // left uninitialised, as the reads fill it.
+    constexpr size_t CHUNK = size_t(1) << 20;
+    m_capacity = std::clamp<size_t>(size_t(std::max<off_t>(info.st_size, 0)) + 1, 4096, CHUNK);
+    m_buffer.reset(new char[m_capacity]);
     refill();
 }
 
@@ -116,28 +132,27 @@ ChunkReader::~ChunkReader() {
 }
 
 void ChunkReader::refill() {
-    m_pos = m_end = m_buffer.data();
+    m_pos = m_end = m_buffer.get();
     for (;;) {
-        const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        const ssize_t got = ::read(m_fd, m_buffer.get(), m_capacity);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             m_failed = true;
         if (got > 0)
-            m_end = m_buffer.data() + got;
+            m_end = m_buffer.get() + got;
         return;
     }
 }
 
 MappedFile::MappedFile(const QString& path, size_t padding) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    int fd = -1;
+    struct stat info {};
+    m_status = open_regular(path, fd, info);
     if (fd < 0)
         return;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return;
-    }
+    // Unreadable until the bytes are mapped.
+    m_status = ReadStatus::Unreadable;
     const size_t page = size_t(::sysconf(_SC_PAGESIZE));
     const size_t size = size_t(info.st_size);
     const size_t file_pages = (size + page - 1) / page * page;
@@ -158,6 +173,7 @@ MappedFile::MappedFile(const QString& path, size_t padding) {
     ::close(fd);
     m_data = static_cast<const char*>(span);
     m_size = size;
+    m_status = ReadStatus::Read;
 }
 
 MappedFile::~MappedFile() {
@@ -167,12 +183,23 @@ MappedFile::~MappedFile() {
 
 void remove_stale_temporaries(const QString& path) {
     const QFileInfo target(path);
-    QDir directory = target.absoluteDir();
+    const QByteArray directory = QFile::encodeName(target.absolutePath());
     // The pattern of write_atomically: the target's name, ".tmp-" and six characters.
-    const QStringList names = directory.entryList(
-        {target.fileName() + QStringLiteral(".tmp-??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names)
-        directory.remove(name);
+    const std::string prefix = QFile::encodeName(target.fileName()).toStdString() + ".tmp-";
+    DIR* entries = ::opendir(directory.constData());
+    if (!entries)
+        return;
+    const int dir_fd = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+            continue;
+        struct stat info {};
+        if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlinkat(dir_fd, entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 bool ChunkReader::read_rest(std::string& out) {
@@ -185,14 +212,10 @@ bool ChunkReader::read_rest(std::string& out) {
 
 ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
     bytes.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return ReadStatus::CannotOpen;
+    int fd = -1;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return ReadStatus::CannotOpen;
-    }
+    if (const ReadStatus opened = open_regular(path, fd, info); opened != ReadStatus::Read)
+        return opened;
     // One allocation for the whole file, read straight into it; a file that grows while it
     // is read gets more room.
     size_t used = 0;
@@ -206,7 +229,7 @@ ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
         if (got < 0) {
             ::close(fd);
             bytes.clear();
-            return ReadStatus::CannotOpen;
+            return ReadStatus::Unreadable;
         }
         if (got == 0)
             break;
@@ -216,6 +239,12 @@ ReadStatus read_all(const QString& path, std::string& bytes, size_t padding) {
     // The padding stays allocated (and zero) past the end.
     bytes.resize(used);
     return ReadStatus::Read;
+}
+
+std::optional<int> move(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return errno;
+    return std::nullopt;
 }
 
 } // namespace StateFiles

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,8 @@ private:
     friend std::optional<struct WriteFailure>
     write_atomically(const QString&, const std::function<void(ChunkWriter&)>&);
     static constexpr size_t CHUNK = size_t(1) << 20;
-    explicit ChunkWriter(int fd) : m_fd(fd) { m_buffer.reserve(CHUNK + 4096); }
+    // A small start: most state files are a few KiB; a big record grows it to a chunk once.
+    explicit ChunkWriter(int fd) : m_fd(fd) { m_buffer.reserve(size_t(64) << 10); }
     void flush();
 
     int m_fd;
@@ -50,8 +52,12 @@ std::optional<WriteFailure> write_atomically(const QString& path,
                                              const std::function<void(ChunkWriter&)>& produce);
 std::optional<WriteFailure> write_atomically(const QString& path, const std::string& bytes);
 
+// What reading a file came to. Unreadable: something is there but cannot be read whole as a
+// regular file (no permission, a directory, a pipe or device, a read error).
+enum class ReadStatus { Read, Missing, Unreadable };
+
 // A file's characters as an input range read in large chunks, for a parser to take straight
-// from the file. failed() tells a read error apart from the end of the file.
+// from the file. status() tells a read error apart from the end of the file.
 class ChunkReader {
 public:
     explicit ChunkReader(const QString& path);
@@ -59,8 +65,8 @@ public:
     ChunkReader(const ChunkReader&) = delete;
     ChunkReader& operator=(const ChunkReader&) = delete;
 
-    bool is_open() const { return m_fd >= 0; }
-    bool failed() const { return m_failed; }
+    // Read while the file is open and no read has failed so far.
+    ReadStatus status() const { return m_failed ? ReadStatus::Unreadable : m_open_status; }
     // Appends everything not yet read; false when reading failed.
     bool read_rest(std::string& out);
 
@@ -92,8 +98,10 @@ public:
 private:
     void refill();
     int m_fd = -1;
+    ReadStatus m_open_status = ReadStatus::Missing;
     bool m_failed = false;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
 };
@@ -108,11 +116,12 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    bool is_open() const { return m_data != nullptr; }
+    ReadStatus status() const { return m_status; }
     const char* data() const { return m_data; }
     size_t size() const { return m_size; }
 
 private:
+    ReadStatus m_status = ReadStatus::Missing;
     const char* m_data = nullptr;
     size_t m_size = 0;
     size_t m_mapped = 0;
@@ -121,9 +130,11 @@ private:
 // Removes temporary files that a save cut short by a crash left beside `path`.
 void remove_stale_temporaries(const QString& path);
 
-enum class ReadStatus { Read, CannotOpen };
-// Reads a whole file; CannotOpen when it is missing or unreadable. `padding` bytes of room stay
+// Reads a whole file; bytes stays empty unless it was Read. `padding` bytes of room stay
 // allocated past the end (for a parser that reads ahead); bytes.size() is the file's.
 ReadStatus read_all(const QString& path, std::string& bytes, size_t padding = 0);
+
+// Renames a file (or whatever is at `from`), replacing a file at `to`; the errno on failure.
+std::optional<int> move(const QString& from, const QString& to);
 
 } // namespace StateFiles

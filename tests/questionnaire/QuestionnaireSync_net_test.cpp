@@ -160,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
             R"([{"question":"q","answers":["a"],"correct":0},{"question":"q","answers":["a"]}])"},
         Dropped{"NotJson", "<html>maintenance</html>"},
         Dropped{"NotAList", R"({"question":"q","answers":["a"],"correct":0})"},
+        Dropped{"NestedTooDeep", R"([{"question":"q","answers":["a"],"correct":0,"x":)" +
+                                     QByteArray(255, '[') + QByteArray(255, ']') + "}]"},
         Dropped{"OverOneMebibyte", "[" + QByteArray(int(HttpsClient::MAX_GET_BODY), ' ') + "]"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 

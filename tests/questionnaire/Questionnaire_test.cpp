@@ -158,9 +158,15 @@ TEST(Questionnaire, TheResultLineFollowsTheRightAnswers) {
     EXPECT_EQ(Questionnaire::result_line_for(QStringLiteral("only"), 4), "only");
 }
 
+// A valid set of one question whose extra member makes the whole text `depth` deep.
+std::string set_nested(size_t depth) {
+    return R"([{"question":"q","answers":["a"],"correct":0,"extra":)" +
+           std::string(depth - 2, '[') + std::string(depth - 2, ']') + "}]";
+}
+
 TEST(Questionnaire, ValidationLooksAtTheListAndTheThreeKeysOnly) {
     struct Case {
-        const char* text;
+        std::string text;
         bool valid;
     } cases[] = {
         {R"([])", true},
@@ -173,10 +179,18 @@ TEST(Questionnaire, ValidationLooksAtTheListAndTheThreeKeysOnly) {
         {R"([{"question":"q","answers":["a"],"correct":"0"}])", false},
         {R"([1])", false},
         {R"([{"question":"q")", false},
+        // Nesting is bounded: at the bound, one past it, far past it.
+        {set_nested(256), true},
+        {set_nested(257), false},
+        {set_nested(100000), false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Questionnaire::is_valid_set(json::parse(c.text, nullptr, false)), c.valid)
-            << c.text;
+    for (const Case& c : cases) {
+        const json set = Questionnaire::valid_download(QByteArray::fromStdString(c.text));
+        EXPECT_EQ(!set.is_discarded(), c.valid) << c.text.substr(0, 80);
+        if (c.valid) {
+            EXPECT_EQ(set, json::parse(c.text));
+        }
+    }
 }
 
 TEST(Questionnaire, ReadsTheStoredCopyBeforeTheShippedSet) {

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,10 +120,31 @@ TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
     }
 }
 
+namespace {
+
+// Lists inside one another, `depth` deep.
+std::string nested(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// A series whose extra member nests so that the whole file is `depth` deep (the record, its
+// type, the series and the member's lists).
+std::string data_file_nested(size_t depth) {
+    return R"({"schema": "1.1", "temperature": {"s_1": {"uuid": "s", "code": 1, "values": [20.5],)"
+           R"( "timestamps": [1600000000], "deep": )" +
+           nested(depth - 3) + "}}}";
+}
+
+std::string settings_file_nested(size_t depth) {
+    return R"({"schema": "1.11", "uuid": "00000000000000aa", "deep": )" + nested(depth - 1) + "}";
+}
+
+} // namespace
+
 struct RefusedCase {
     const char* label;
     bool settings; // else sensordata
-    const char* bytes;
+    std::string bytes;
     bool parse_error; // else an incompatible schema
 };
 
@@ -134,7 +157,7 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     const std::string target = c.settings ? "settings" : "sensordata";
     const QString refused = path + ".refused";
     ASSERT_TRUE(write_file(refused, "an older refused copy"));
-    ASSERT_TRUE(write_file(path, c.bytes));
+    ASSERT_TRUE(write_file(path, QByteArray::fromStdString(c.bytes)));
     // The other file is good and is accepted on its own.
     const json other = c.settings ? golden_json("state/default_data.json")
                                   : json{{"schema", "1.11"}, {"uuid", "00000000000000aa"}};
@@ -155,7 +178,7 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     EXPECT_TRUE(
         log.has(Log::Level::Warning, "Kept the refused " + target + " file as " + to_std(refused)))
         << log.dump();
-    EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
+    EXPECT_EQ(read_file(refused), QByteArray::fromStdString(c.bytes));
 
     if (c.settings) {
         EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
@@ -169,11 +192,11 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     // The next save replaces the refused file and leaves the kept copy alone.
     store.save_state_to_files_and_wait();
     EXPECT_EQ(f.read_json(path)["schema"], c.settings ? "1.11" : "1.1");
-    EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
+    EXPECT_EQ(read_file(refused), QByteArray::fromStdString(c.bytes));
     log.clear();
     f.restart();
     EXPECT_FALSE(log.contains("refused")) << log.dump();
-    EXPECT_EQ(read_file(refused), QByteArray(c.bytes));
+    EXPECT_EQ(read_file(refused), QByteArray::fromStdString(c.bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,8 +216,181 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"sensordata_cut_short", false, "{\"energy\": {\"DUMMY0\": {", true},
         RefusedCase{"sensordata_top_level_number", false, "42", true},
         RefusedCase{"sensordata_settings_schema", false, "{\"schema\": \"1.11\"}", false},
-        RefusedCase{"sensordata_list_schema", false, "{\"schema\": [\"1.1\"]}", false}),
+        RefusedCase{"sensordata_list_schema", false, "{\"schema\": [\"1.1\"]}", false},
+        // One level past the bound, and far past it (a value that deep would crash a save).
+        RefusedCase{"settings_nested_too_deep", true, settings_file_nested(257), true},
+        RefusedCase{"settings_nested_far_too_deep", true, settings_file_nested(100000), true},
+        RefusedCase{"sensordata_nested_too_deep", false, data_file_nested(257), true},
+        RefusedCase{"sensordata_top_member_too_deep", false,
+                    R"({"schema": "1.1", "deep": )" + nested(256) + "}", true},
+        RefusedCase{"sensordata_nested_far_too_deep", false, data_file_nested(100000), true}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST(DataStoreFiles, FilesNestedAsDeepAsTheBoundAreAcceptedAndSavedBackAsTheyWere) {
+    StoreFixture f;
+    const json settings = json::parse(settings_file_nested(256));
+    const json data = json::parse(data_file_nested(256));
+    ASSERT_TRUE(
+        write_file(f.settings_file(), QByteArray::fromStdString(settings_file_nested(256))));
+    ASSERT_TRUE(write_file(f.sensordata_file(), QByteArray::fromStdString(data_file_nested(256))));
+    LogCapture log(&f.clock);
+    DataStore& store = f.start();
+    EXPECT_FALSE(log.contains(" - error - ")) << log.dump();
+    EXPECT_EQ(store.settings, settings);
+    EXPECT_EQ(f.record(), data);
+
+    store.save_state_to_files();
+    ASSERT_TRUE(f.wait_for_saves());
+    EXPECT_EQ(f.read_json(f.settings_file()), settings);
+    EXPECT_EQ(f.read_json(f.sensordata_file()), data);
+    f.restart();
+    EXPECT_EQ(f.store->settings, settings);
+    EXPECT_EQ(f.record(), data);
+}
+
+// --- Unreadable files: set aside before any save, or never saved over.
+
+namespace {
+
+// Kinds of thing at a state file's path that cannot be read as a file: a directory and a pipe
+// for anyone, root included; a file without read permission for anyone but root.
+enum class Unreadable { Directory, Pipe, NoPermission };
+
+void make_unreadable(const QString& path, Unreadable kind) {
+    if (kind == Unreadable::NoPermission) {
+        ASSERT_TRUE(write_file(path, "{}"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0) << errno;
+    } else if (kind == Unreadable::Directory) {
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_TRUE(write_file(QDir(path).filePath("inside"), "x"));
+    } else {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << errno;
+    }
+}
+
+bool is_unreadable_kind(const QString& path, Unreadable kind) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    if (kind == Unreadable::NoPermission)
+        return S_ISREG(info.st_mode) && (info.st_mode & 0777) == 0;
+    if (kind == Unreadable::Directory)
+        return S_ISDIR(info.st_mode) && read_file(QDir(path).filePath("inside")) == "x";
+    return S_ISFIFO(info.st_mode);
+}
+
+struct UnreadableCase {
+    const char* label;
+    bool settings; // else sensordata
+    Unreadable kind;
+};
+
+} // namespace
+
+class DataStoreUnreadableFile : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(DataStoreUnreadableFile, IsMovedAsideAndTheNextSaveWritesAFreshFile) {
+    const UnreadableCase& c = GetParam();
+    if (c.kind == Unreadable::NoPermission && ::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    StoreFixture f;
+    const QString path = c.settings ? f.settings_file() : f.sensordata_file();
+    const QString other_path = c.settings ? f.sensordata_file() : f.settings_file();
+    const std::string target = c.settings ? "settings" : "sensordata";
+    const QString refused = path + ".refused";
+    make_unreadable(path, c.kind);
+    const json other = c.settings ? golden_json("state/default_data.json")
+                                  : json{{"schema", "1.11"}, {"uuid", "00000000000000aa"}};
+    ASSERT_TRUE(write_file(other_path, QByteArray::fromStdString(other.dump())));
+
+    LogCapture log(&f.clock);
+    DataStore& store = f.start();
+    EXPECT_TRUE(log.has(Log::Level::Warning,
+                        "Kept the unreadable " + target + " file as " + to_std(refused)))
+        << log.dump();
+    EXPECT_FALSE(log.contains(" - error - ")) << log.dump();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(is_unreadable_kind(refused, c.kind));
+    if (c.settings) {
+        EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
+        EXPECT_EQ(f.record(), other);
+    } else {
+        EXPECT_TRUE(matches_golden(f.record(), "state/default_data.json"));
+        EXPECT_EQ(store.settings, other);
+    }
+
+    store.save_state_to_files();
+    ASSERT_TRUE(f.wait_for_saves());
+    EXPECT_EQ(f.read_json(path)["schema"], c.settings ? "1.11" : "1.1");
+    EXPECT_TRUE(is_unreadable_kind(refused, c.kind));
+    log.clear();
+    f.restart();
+    EXPECT_FALSE(log.contains("unreadable")) << log.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DataStoreUnreadableFile,
+    ::testing::Values(UnreadableCase{"settings_directory", true, Unreadable::Directory},
+                      UnreadableCase{"settings_pipe", true, Unreadable::Pipe},
+                      UnreadableCase{"sensordata_directory", false, Unreadable::Directory},
+                      UnreadableCase{"sensordata_pipe", false, Unreadable::Pipe},
+                      UnreadableCase{"settings_no_permission", true, Unreadable::NoPermission},
+                      UnreadableCase{"sensordata_no_permission", false, Unreadable::NoPermission}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST(DataStoreUnreadableFile, OneThatCannotBeMovedAsideIsNeverSavedOverInThatRun) {
+    for (const bool settings : {true, false}) {
+        SCOPED_TRACE(settings ? "settings" : "sensordata");
+        StoreFixture f;
+        const QString path = settings ? f.settings_file() : f.sensordata_file();
+        const QString other_path = settings ? f.sensordata_file() : f.settings_file();
+        const std::string target = settings ? "settings" : "sensordata";
+        const std::string other_target = settings ? "sensordata" : "settings";
+        // A pipe cannot go over a directory: the move fails (EISDIR), root or not.
+        const QString refused = path + ".refused";
+        make_unreadable(path, Unreadable::Pipe);
+        ASSERT_TRUE(QDir().mkpath(refused));
+        ASSERT_TRUE(write_file(QDir(refused).filePath("older"), "kept"));
+
+        LogCapture log(&f.clock);
+        DataStore& store = f.start();
+        EXPECT_TRUE(
+            log.has(Log::Level::Error,
+                    sformat("Could not read the %s file %s nor move it aside as %s (err "
+                            "%d); it is not saved over in this run",
+                            target.c_str(), to_std(path).c_str(), to_std(refused).c_str(), EISDIR)))
+            << log.dump();
+        EXPECT_TRUE(
+            settings ? matches_golden(without_uuid(store.settings), "state/default_settings.json")
+                     : matches_golden(f.record(), "state/default_data.json"));
+
+        // Every save of the run, off the frame loop and the final one, leaves it alone.
+        store.save_state_to_files();
+        ASSERT_TRUE(f.wait_for_saves());
+        store.save_state_to_files_and_wait();
+        const std::string skipped = "Not saving the " + target + " file " + to_std(path) +
+                                    ": the file there could not be read and is kept";
+        EXPECT_EQ(log.count(Log::Level::Error, skipped), 2u) << log.dump();
+        EXPECT_EQ(log.count(Log::Level::Debug,
+                            "Wrote " + other_target + " file to " + to_std(other_path)),
+                  2u)
+            << log.dump();
+        EXPECT_TRUE(is_unreadable_kind(path, Unreadable::Pipe));
+        EXPECT_EQ(read_file(QDir(refused).filePath("older")), "kept");
+        QStringList expected = {QFileInfo(path).fileName(), QFileInfo(refused).fileName(),
+                                QFileInfo(other_path).fileName()};
+        expected.sort();
+        EXPECT_EQ(f.data_dir_entries(), expected);
+
+        // Once the way is clear, the next start moves it aside.
+        ASSERT_TRUE(QDir(refused).removeRecursively());
+        log.clear();
+        f.restart();
+        EXPECT_TRUE(is_unreadable_kind(refused, Unreadable::Pipe));
+        f.store->save_state_to_files_and_wait();
+        EXPECT_EQ(f.read_json(path)["schema"], settings ? "1.11" : "1.1");
+    }
+}
 
 TEST(DataStoreFiles, FileWithoutSchemaIsAcceptedWholeAndWrittenBackWithoutIt) {
     StoreFixture f;
@@ -458,9 +654,10 @@ TEST(DataStoreFailedSave, WriteCutShortKeepsTheOldFileWhole) {
 
 TEST(DataStoreFailedSave, TargetThatIsADirectoryFailsAtTheRename) {
     StoreFixture f;
+    DataStore& store = f.start();
+    // Made after the start, which would have moved it aside.
     ASSERT_TRUE(QDir().mkpath(f.sensordata_file()));
     ASSERT_TRUE(write_file(QDir(f.sensordata_file()).filePath("inside"), "x"));
-    DataStore& store = f.start();
     LogCapture log(&f.clock);
     store.save_state_to_files_and_wait();
     EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EISDIR)))
@@ -507,9 +704,15 @@ TEST(StateFiles, WriteAtomicallyReplacesAndReportsTheStep) {
 
     std::string bytes;
     EXPECT_EQ(StateFiles::read_all(dir.filePath("taken.json"), bytes),
-              StateFiles::ReadStatus::CannotOpen);
+              StateFiles::ReadStatus::Unreadable);
     EXPECT_EQ(StateFiles::read_all(dir.filePath("absent.json"), bytes),
-              StateFiles::ReadStatus::CannotOpen);
+              StateFiles::ReadStatus::Missing);
+    EXPECT_EQ(StateFiles::read_all(dir.filePath("record.json/below"), bytes),
+              StateFiles::ReadStatus::Missing);
+    // A pipe without a writer is refused at once, never waited on.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0644), 0);
+    EXPECT_EQ(StateFiles::read_all(dir.filePath("pipe"), bytes),
+              StateFiles::ReadStatus::Unreadable);
     EXPECT_EQ(StateFiles::read_all(path, bytes), StateFiles::ReadStatus::Read);
     EXPECT_EQ(bytes, "second, longer");
 }

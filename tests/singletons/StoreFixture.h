@@ -21,10 +21,11 @@ struct StoreFixture : TestServices {
     // The data record in its file form.
     json record() const { return store->data_record_json(); }
     json read_json(const QString& path) const { return json::parse(read_file(path).toStdString()); }
-    // Every entry of the data directory but logs/.
+    // Every entry of the data directory but logs/, pipes included.
     QStringList data_dir_entries() const {
-        QStringList names = QDir(paths.data_dir())
-                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList names =
+            QDir(paths.data_dir())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         names.removeAll(QStringLiteral("logs"));
         return names;
     }

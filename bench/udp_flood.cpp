@@ -7,6 +7,7 @@
 //   build/bench/bench/udp_flood [datagrams]
 
 #include "Household.h"
+#include "LoopbackUdp.h"
 #include "Report.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
@@ -72,18 +73,6 @@ bool reset_peak() {
     return ok;
 }
 
-int loopback_socket() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-        std::perror("socket");
-        std::exit(1);
-    }
-    return fd;
-}
-
 // A piece of a reading that never ends: 64 bytes, no newline.
 std::string piece(int sender, long n) {
     char text[DATAGRAM_BYTES + 1];
@@ -126,7 +115,7 @@ int main(int argc, char* argv[]) {
 
     std::vector<int> fds;
     for (int i = 0; i < SENDERS; ++i)
-        fds.push_back(loopback_socket());
+        fds.push_back(bench::loopback_socket());
     // Settle the receiver's own buffers before the baseline.
     for (int i = 0; i < 10; ++i)
         frame_loop.frame(0.016);
@@ -136,10 +125,7 @@ int main(int argc, char* argv[]) {
     std::atomic<bool> sending_done{false};
     long sent = 0;
     std::thread sender([&] {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(port);
+        const sockaddr_in to = bench::loopback_address(port);
         char buffer[64];
         for (long n = 0; n < total;) {
             if (n - taken.load(std::memory_order_relaxed) >= IN_FLIGHT) {

@@ -7,6 +7,7 @@
 //   build-bench/bench/udp_intake [seconds-per-run]
 
 #include "Household.h"
+#include "LoopbackUdp.h"
 #include "Report.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
@@ -43,26 +44,6 @@ using Steady = std::chrono::steady_clock;
 constexpr int SENSORS = 8;
 constexpr int WINDOW = 128; // unanswered readings per sensor
 
-int loopback_socket() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-        std::perror("socket");
-        std::exit(1);
-    }
-    return fd;
-}
-
-sockaddr_in loopback_address(quint16 port) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(port);
-    return to;
-}
-
 std::string reading_text(int sensor, long n) {
     char text[96];
     if (sensor % 2 == 0) // energy pulses: every reading is a new point
@@ -82,10 +63,10 @@ struct PeerResult {
 // Keeps WINDOW readings per sensor in flight until `duration` has passed, then waits for the
 // outstanding answers (at most a second).
 PeerResult run_peer(quint16 port, double duration) {
-    const sockaddr_in to = loopback_address(port);
+    const sockaddr_in to = bench::loopback_address(port);
     std::vector<int> fds;
     for (int i = 0; i < SENSORS; ++i)
-        fds.push_back(loopback_socket());
+        fds.push_back(bench::loopback_socket());
     std::vector<long> sent(SENSORS, 0), acked(SENSORS, 0);
     PeerResult result;
     const auto begin = Steady::now();
@@ -127,10 +108,10 @@ PeerResult run_peer(quint16 port, double duration) {
 // The limit: a loop that answers every datagram at once.
 struct EchoLoop {
     int fd = [] {
-        const int fd = loopback_socket();
+        const int socket = bench::loopback_socket();
         const int bytes = 4 * 1024 * 1024; // as much room as the receiver gives itself
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
-        return fd;
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        return socket;
     }();
     std::atomic<bool> stop{false};
     std::thread thread{[this] {
@@ -196,12 +177,11 @@ ReadingCost reading_cost(const char* type, int series) {
                                           brightness ? double(i % 3) * 150.0 : 18.0 + double(i % 7),
                                           household.clock.unix_time(), false);
 
-    const sockaddr_in to = loopback_address(receiver.port());
+    const sockaddr_in to = bench::loopback_address(receiver.port());
     std::vector<int> fds;
     for (int i = 0; i < SENSORS; ++i)
-        fds.push_back(loopback_socket());
+        fds.push_back(bench::loopback_socket());
     ReadingCost cost;
-    char buffer[64];
     for (int b = 0; b < BURSTS; ++b) {
         for (int n = 0; n < BURST; ++n) {
             char text[96];
@@ -224,13 +204,7 @@ ReadingCost reading_cost(const char* type, int series) {
         cost.per_reading_us.push_back(us / BURST);
         if (receiver.has_waiting_datagrams())
             std::fprintf(stderr, "%s burst %d not drained in one frame\n", type, b);
-        const auto deadline = Steady::now() + std::chrono::seconds(1);
-        long got = 0;
-        while (got < BURST && Steady::now() < deadline)
-            for (int fd : fds)
-                while (::recv(fd, buffer, sizeof buffer, 0) > 0)
-                    ++got;
-        cost.answered += got;
+        cost.answered += bench::collect_answers(fds, BURST);
     }
     for (int fd : fds)
         ::close(fd);
@@ -302,11 +276,10 @@ int main(int argc, char* argv[]) {
     std::vector<double> frame_ms;
     long burst_acks = 0;
     {
-        const sockaddr_in to = loopback_address(receiver.port());
+        const sockaddr_in to = bench::loopback_address(receiver.port());
         std::vector<int> fds;
         for (int i = 0; i < SENSORS; ++i)
-            fds.push_back(loopback_socket());
-        char buffer[64];
+            fds.push_back(bench::loopback_socket());
         for (int b = 0; b < BURSTS; ++b) {
             for (int n = 0; n < BURST; ++n) {
                 const std::string text = reading_text(n % SENSORS, 100000 + b * BURST + n);
@@ -320,13 +293,7 @@ int main(int argc, char* argv[]) {
                 std::chrono::duration<double, std::milli>(Steady::now() - begin).count());
             if (receiver.has_waiting_datagrams())
                 std::fprintf(stderr, "burst %d not drained in one frame\n", b);
-            const auto deadline = Steady::now() + std::chrono::seconds(1);
-            long got = 0;
-            while (got < BURST && Steady::now() < deadline)
-                for (int fd : fds)
-                    while (::recv(fd, buffer, sizeof buffer, 0) > 0)
-                        ++got;
-            burst_acks += got;
+            burst_acks += bench::collect_answers(fds, BURST);
         }
         for (int fd : fds)
             ::close(fd);

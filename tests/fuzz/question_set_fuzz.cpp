@@ -2,6 +2,7 @@
 // crash; the set is stored exactly when the body, made valid UTF-8, is JSON nested no deeper
 // than the bound and a list of question objects; the stored copy is the set printed as the
 // state files are, and it reads back as the same valid set.
+#include "FuzzTempDir.h"
 #include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -19,14 +20,8 @@ using nlohmann::json;
 
 namespace {
 
-QString temporary_template() {
-    const QString shm = QStringLiteral("/dev/shm");
-    return QDir(shm).exists() ? shm + QStringLiteral("/question_set-XXXXXX")
-                              : QDir::tempPath() + QStringLiteral("/question_set-XXXXXX");
-}
-
 struct Quiz {
-    QTemporaryDir dir{temporary_template()};
+    QTemporaryDir dir{in_memory_temp_template(QStringLiteral("question_set"))};
     QString synced = dir.filePath(QStringLiteral("synced_questionnaire.json"));
     // Only its download completion is used: it is never started.
     Questionnaire quiz;

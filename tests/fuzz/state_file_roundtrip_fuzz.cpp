@@ -5,6 +5,7 @@
 //
 // Input: [kind][file bytes...]; an even first byte makes it settings.json, an odd one
 // sensordata.json.
+#include "FuzzTempDir.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/JsonText.h"
@@ -24,17 +25,10 @@
 
 namespace {
 
-// The files live in memory where it can: the disk would be most of the time per input.
-QString temporary_template() {
-    const QString shm = QStringLiteral("/dev/shm");
-    return QDir(shm).exists() ? shm + QStringLiteral("/state_file_roundtrip-XXXXXX")
-                              : QDir::tempPath() + QStringLiteral("/state_file_roundtrip-XXXXXX");
-}
-
 struct Files {
     FakeClock clock;
     FrameLoop loop;
-    QTemporaryDir dir{temporary_template()};
+    QTemporaryDir dir{in_memory_temp_template(QStringLiteral("state_file_roundtrip"))};
     Paths paths{dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/config")};
     Random random{1};
     // Only its file operations are used: it is never started.

@@ -12,16 +12,8 @@ std::string nested(size_t depth) {
     return std::string(depth, '[') + std::string(depth, ']');
 }
 
-// Collects what print() writes, through the same adapter the serializer writes its scalars to.
-class StringOutput final : public nlohmann::detail::output_adapter_protocol<char> {
-public:
-    explicit StringOutput(std::string& text) : m_text(text) {}
-    void write_character(char c) override { m_text.push_back(c); }
-    void write_characters(const char* s, std::size_t length) override { m_text.append(s, length); }
-
-private:
-    std::string& m_text;
-};
+// What print() writes, through the same kind of adapter the serializer writes its scalars to.
+using StringOutput = nlohmann::detail::output_string_adapter<char>;
 
 std::string printed(const json& value, bool pretty, size_t indent = 0) {
     std::string text;

@@ -1,5 +1,6 @@
-// The built app on a record of tens of MB, saving back to back off the frame loop, killed with
-// SIGKILL at seeded random moments of its saves and started again, a few dozen times. Every
+// The built app on a record of over ten MB, saving back to back off the frame loop, killed with
+// SIGKILL at seeded random moments of its saves and started again, a few dozen times in all
+// (a few seeds of a few kills each, so that every case stays short). Every
 // start must find each state file whole: the old or a new version of it, never a mix, never a
 // part, and no temporary file left once the app is up.
 #include "support/AppRun.h"
@@ -22,11 +23,12 @@
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
-constexpr long RECORD_POINTS = 720'000; // about 26 MB of sensordata.json
-constexpr int KILLS = 24;
-constexpr unsigned SEED = 16;
+constexpr long RECORD_POINTS = 360'000; // about 13 MB of sensordata.json
+constexpr int KILLS = 4;
 constexpr qint64 RECORD_END = 1'700'000'000;
 // The probe sensor's reading i is the value i at PROBE_START + 60 i: each is appended, so a
 // version of the record is told by how many of them it holds.
@@ -41,6 +43,12 @@ QByteArray probe_reading(long i) {
 
 QStringList temporaries(const QString& dir) {
     return QDir(dir).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
+}
+
+// The file's inode, 0 while there is none.
+ino_t file_inode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 // A state file as the next start will find it: how many probe readings it holds, or what is
@@ -143,7 +151,9 @@ Found check_settings(const QString& path, const json& written, long least, long 
     return result;
 }
 
-TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
+class CrashConsistency : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
     QElapsedTimer took;
     took.start();
     QTemporaryDir home;
@@ -163,7 +173,7 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
         ASSERT_TRUE(writer.save_to_json_file("settings", settings, settings_path));
     }
     const double record_mb = double(QFileInfo(data_path).size()) / 1e6;
-    ASSERT_GT(record_mb, 20.0);
+    ASSERT_GT(record_mb, 10.0);
 
     quint16 port = 0;
     {
@@ -189,7 +199,7 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
         return probe_reading(sent);
     });
 
-    std::mt19937 random(SEED);
+    std::mt19937 random(GetParam());
     std::uniform_real_distribution<double> fraction(0.0, 1.0);
     long data_readings = 0;
     long settings_readings = 0;
@@ -243,10 +253,17 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !temporaries(data_dir).isEmpty(); }, kAppWait))
             << run.output.toStdString();
         if (kill == 0) {
-            // A debug line, which the test build prints.
-            const auto saves_done = [&run] {
-                run.read_output();
-                return run.output.count("Wrote settings file");
+            // Each save renames a new settings file into place: a new inode, in every build
+            // (the line a save prints is a debug line).
+            ino_t last_inode = file_inode(settings_path);
+            int renames = 0;
+            const auto saves_done = [&] {
+                const ino_t inode = file_inode(settings_path);
+                if (inode != last_inode) {
+                    last_inode = inode;
+                    ++renames;
+                }
+                return renames;
             };
             ASSERT_TRUE(QTest::qWaitFor([&] { return saves_done() >= 1; }, kAppWait))
                 << run.output.toStdString();
@@ -256,7 +273,9 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
                 << run.output.toStdString();
             save_ms = double(one_save.elapsed());
         }
-        const int delay_ms = int(fraction(random) * 2.0 * save_ms);
+        // Every other kill falls in the second save, once the first has ended: half the kills
+        // find a new version, by design rather than by chance.
+        const int delay_ms = int((kill % 2 + fraction(random)) * save_ms);
         QTest::qWait(delay_ms);
         ASSERT_EQ(run.app.state(), QProcess::Running) << run.output.toStdString();
         ::kill(pid_t(run.app.processId()), SIGKILL);
@@ -287,5 +306,7 @@ TEST(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves) {
                 record_mb, save_ms, KILLS, caught_mid_save, new_versions, KILLS - new_versions,
                 data_readings, double(took.elapsed()) / 1000.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CrashConsistency, ::testing::Values(16u, 17u, 18u, 19u, 20u, 21u));
 
 } // namespace

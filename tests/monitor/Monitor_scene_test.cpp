@@ -421,7 +421,7 @@ TEST_F(MonitorSceneTest, TheLockSaysHowLongUntilPlayAnswersAPressAndChimesWhenIt
     ASSERT_TRUE(screen.run_frames_until([&] { return !lock->property("is_blocked").toBool(); }));
     EXPECT_EQ(unlocked.count(), 1);
     screen.run(0.1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inside("unlockGlow")->isVisible(); }, 2000));
+    EXPECT_TRUE(screen.run_frames_until([&] { return inside("unlockGlow")->isVisible(); }));
     EXPECT_FALSE(inside("lockSymbol")->isVisible());
     EXPECT_FALSE(screen.shown("PlayCountdown"));
 }
@@ -491,13 +491,13 @@ TEST(MonitorMoodTest, EveryMoodShowsItsStripAndLeavesAScreenshot) {
         EXPECT_EQ(screen.property("mascot", "animation").toString().toStdString(), mood.name);
         EXPECT_EQ(screen.source("mascot"),
                   ASSETS + "static/mascot/" + QString::fromLatin1(mood.name) + ".png");
-        // The strip plays once in real time and rests on its calm last frame.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
-                                    kRenderWait));
+        // The strip plays once, on the frames' clock, and rests on its calm last frame.
+        EXPECT_TRUE(screen.run_frames_until(
+            [&] { return !screen.property("mascot", "running").toBool(); }));
         EXPECT_EQ(screen.property("mascot", "currentFrame").toInt(),
                   screen.property("mascot", "frameCount").toInt() - 1);
         // The night veil (over "sleeping" only) has faded to where it goes.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return night_veil_settled(screen); }, kRenderWait));
+        EXPECT_TRUE(screen.run_frames_until([&] { return night_veil_settled(screen); }));
         const QImage image = screen.grab();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(1024, 600));
@@ -532,8 +532,8 @@ TEST(MonitorMoodTest, UnderTheHighestWaterTheMoodKeepsItsFace) {
         auto* mascot = screen.find<QQuickItem>("mascot");
         ASSERT_TRUE(machine && mascot);
         screen.run(1.0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
-                                    kRenderWait));
+        ASSERT_TRUE(screen.run_frames_until(
+            [&] { return !screen.property("mascot", "running").toBool(); }));
         const QRectF frame =
             mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height()));
         const int dry = face_contrast(screen.grab(), frame);
@@ -544,8 +544,8 @@ TEST(MonitorMoodTest, UnderTheHighestWaterTheMoodKeepsItsFace) {
             screen.run_frames_until([&] { return machine->get_water_usage_level() >= 0.9; }));
         screen.run(1.5); // the waves glide to their highest
         EXPECT_TRUE(screen.shown("Waves"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
-                                    kRenderWait));
+        ASSERT_TRUE(screen.run_frames_until(
+            [&] { return !screen.property("mascot", "running").toBool(); }));
         const QImage wet = screen.grab();
         EXPECT_GE(face_contrast(wet, frame), dry / 3)
             << machine->state << ": the face shows through the water (dry " << dry << ")";
@@ -589,8 +589,8 @@ TEST(MonitorNightTest, SleepDimsTheScreenATouchLightsItForAMinute) {
     MonitorScreen screen(s, QSize(1024, 600));
     ASSERT_TRUE(screen.opened);
     screen.run(1.0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
-                                kRenderWait));
+    ASSERT_TRUE(
+        screen.run_frames_until([&] { return !screen.property("mascot", "running").toBool(); }));
     const double lit = mean_gray(screen.grab());
     EXPECT_FALSE(screen.shown("NightVeil"));
 
@@ -602,10 +602,10 @@ TEST(MonitorNightTest, SleepDimsTheScreenATouchLightsItForAMinute) {
         screen.run_frames_until([&] { return screen.machine()->state == "sleeping"; }, 15.0));
     screen.run(kFrame);
     EXPECT_TRUE(screen.property("NightDimmer", "dimmed").toBool());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return night_veil_settled(screen); }, kRenderWait));
+    ASSERT_TRUE(screen.run_frames_until([&] { return night_veil_settled(screen); }));
     EXPECT_TRUE(screen.shown("NightVeil"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.property("mascot", "running").toBool(); },
-                                kRenderWait));
+    ASSERT_TRUE(
+        screen.run_frames_until([&] { return !screen.property("mascot", "running").toBool(); }));
     const QImage night = screen.grab();
     EXPECT_LT(mean_gray(night), lit * 0.35) << "lit " << lit;
     EXPECT_GT(mean_gray(night), 2.0) << "dim, not black";
@@ -616,17 +616,18 @@ TEST(MonitorNightTest, SleepDimsTheScreenATouchLightsItForAMinute) {
     auto* bar = screen.find<QQuickItem>("ChartsPress_temperature");
     ASSERT_NE(bar, nullptr);
     screen.click_at(ScreenHarness::centre_of(*bar));
+    const qint64 woken_ms = s.clock.tick_msecs();
     screen.run(kFrame);
     EXPECT_EQ(screen.root(), screen.opened.data()) << "still on the monitor";
     EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
     EXPECT_EQ(touches(s), 0u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return night_veil_settled(screen); }, kRenderWait));
+    ASSERT_TRUE(screen.run_frames_until([&] { return night_veil_settled(screen); }));
     EXPECT_FALSE(screen.shown("NightVeil"));
     EXPECT_TRUE(screen.grab().save(
         QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-night-woken.png")));
 
-    // Lit for a minute while the mascot sleeps on, then dark again.
-    screen.run(59.0, 0.5);
+    // Lit for a minute while the mascot sleeps on, then dark again (the fade took some of it).
+    screen.run(double(woken_ms + 59'000 - s.clock.tick_msecs()) / 1000.0, 0.5);
     EXPECT_EQ(screen.machine()->state, "sleeping");
     EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
     screen.run(1.5, 0.5);

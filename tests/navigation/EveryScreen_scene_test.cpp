@@ -15,15 +15,6 @@
 
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
 
-// The software scene graph (Qt 6.4) keeps the textures it makes for images past the end of the
-// process; full stacks let the suppression name that place alone.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QSGRenderContext::textureForFactory\n";
-}
-
 namespace {
 
 // Every screen definition in the source tree: a screen added later joins this table by itself.
@@ -72,9 +63,12 @@ TEST_P(EveryScreen, OpensAndRunsWithoutAWarning) {
         EXPECT_TRUE(log.matching(" - warning - ").empty()) << log.dump();
         EXPECT_TRUE(log.matching(" - error - ").empty()) << log.dump();
     }
+    // The software scene graph frees a deleted image's texture only at a render, and keeps
+    // its cache past the window's end: two renders around a release empty it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window.grabWindow();
     window.releaseResources();
+    window.grabWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryScreen, ::testing::ValuesIn(screen_names()),

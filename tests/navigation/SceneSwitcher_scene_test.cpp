@@ -321,7 +321,7 @@ TEST_F(SceneSwitcherTest, AReplacedScreensQmlTimersAndAnimationsStopAtOnce) {
     QObject* timer = ticking->findChild<QObject*>("tickTimer");
     QObject* slide = ticking->findChild<QObject*>("slide");
     ASSERT_TRUE(timer && slide);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticking->property("ticks").toInt() > 0; }, 2000));
+    ASSERT_TRUE(harness.run_frames_until([&] { return ticking->property("ticks").toInt() > 0; }));
     EXPECT_TRUE(slide->property("running").toBool());
 
     ASSERT_TRUE(switcher.change_scene(QStringLiteral("AppSettings")));

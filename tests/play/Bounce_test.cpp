@@ -1,5 +1,7 @@
 #include "play/PlayFixture.h"
 
+#include <QPointer>
+
 #include <cmath>
 
 namespace {
@@ -216,10 +218,11 @@ TEST_F(BounceTest, BallOutOfTheCageIsReplacedAtANewPlaceWithPlop) {
     start_bounce();
     const double first_x = play.drag_area_position().x();
     sound_spy.clear();
-    BallBody* first = play.ball();
-    QSignalSpy removed(first, &BallBody::removed);
+    // Told apart by the old one's end, not by address: the new ball may reuse it.
+    QPointer<BallBody> first = play.ball();
+    QSignalSpy removed(first.data(), &BallBody::removed);
     pull_and_release(QPointF(first_x < 400 ? -150 : 150, 0)); // 750 px/s toward the far side
-    ASSERT_TRUE(run_until([&] { return play.ball() != nullptr && play.ball() != first; }, 3.0));
+    ASSERT_TRUE(run_until([&] { return first.isNull() && play.ball() != nullptr; }, 3.0));
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(sounds(), std::vector<std::string>{"Plop"});
     EXPECT_NE(play.drag_area_position().x(), first_x);

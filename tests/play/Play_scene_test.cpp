@@ -1,6 +1,7 @@
 #include "play/AnimatedPlay.h"
 #include "support/ScreenHarness.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -132,8 +133,8 @@ TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
         ASSERT_TRUE(screen.logic->ball_flying());
         const int shown = screen.logic->markers_shown();
         // Lands, bounces, and falls out of the cage (a new ball comes) unless the game ended.
-        BallBody* thrown = screen.logic->ball();
-        ASSERT_TRUE(screen.run_frames_until([&] { return screen.logic->ball() != thrown; }, 6.0));
+        QPointer<BallBody> thrown = screen.logic->ball();
+        ASSERT_TRUE(screen.run_frames_until([&] { return thrown.isNull(); }, 6.0));
         EXPECT_LT(screen.logic->markers_shown(), shown) << "throw " << throws;
     }
     EXPECT_EQ(throws, 3) << "two markers a bounce";

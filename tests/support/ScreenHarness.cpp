@@ -2,6 +2,7 @@
 
 #include "navigation/GoBackRoutes.h"
 #include "navigation/PlatformRequests.h"
+#include "support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,19 +15,21 @@
 // again).
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
 
-// Qt Quick's software scene graph (6.4) keeps the textures it makes for images past the end of
-// the process. Full stacks let the suppression name the place instead of all of QImage.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QSGRenderContext::textureForFactory\n";
-}
-
-// One window for the whole process: the scene graph keeps its texture cache per window and
-// frees it at no point a test could wait for.
+// One window for the whole process. The software scene graph frees the textures of deleted
+// images only at a render, and keeps its cache past the window's end: after the last test two
+// renders around a release empty it, so the leak check stays exact.
 QQuickWindow& ScreenHarness::process_window() {
-    static QQuickWindow* window = new QQuickWindow;
+    static QQuickWindow* window = [] {
+        auto* created = new QQuickWindow;
+        at_tests_end([created] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            created->grabWindow();
+            created->releaseResources();
+            created->grabWindow();
+            delete created;
+        });
+        return created;
+    }();
     return *window;
 }
 

@@ -1,9 +1,12 @@
+#include "support/TestMain.h"
+#include "support/AnimationClock.h"
 #include "support/ExpectQtWarnings.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -82,6 +85,15 @@ ExpectQtWarnings::~ExpectQtWarnings() {
                       << "\", none came";
 }
 
+static std::vector<std::function<void()>>& cleanups_at_tests_end() {
+    static std::vector<std::function<void()>> cleanups;
+    return cleanups;
+}
+
+void at_tests_end(std::function<void()> cleanup) {
+    cleanups_at_tests_end().push_back(std::move(cleanup));
+}
+
 int main(int argc, char** argv) {
     // Listing the tests for CTest must work without any display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -94,7 +106,10 @@ int main(int argc, char** argv) {
     {
         QGuiApplication app(argc, argv);
         QGuiApplication::setApplicationName(QStringLiteral("zelvo-tests"));
+        AnimationClock::instance();
         result = RUN_ALL_TESTS();
+        for (auto& cleanup : cleanups_at_tests_end())
+            cleanup();
         QtWarningsGate::tests_done = true;
     }
     if (QtWarningsGate::late > 0) {

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include "support/AnimationClock.h"
+
+#include <QCoreApplication>
+
 #include <QTest>
 
 #include <cmath>
@@ -56,6 +60,10 @@ void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step) 
         const qint64 ms = std::min(step_ms, total_ms - done);
         clock.advance_msecs(ms);
         loop.frame(double(ms) / 1000.0);
+        // Qt's animations move with the frame, and the animations a frame started join them
+        // (their start is a queued call) before the next, as between the app's frames.
+        AnimationClock::instance().advance_ms(ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         done += ms;
     }
 }

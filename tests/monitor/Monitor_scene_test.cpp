@@ -683,7 +683,7 @@ TEST(MonitorSensorPanelTest, TheWarningOpensTheSensorsThatNeedALookAndClosesByIt
         << screen.text("SensorStatusDetail_1").toStdString();
     EXPECT_EQ(screen.find("SensorStatusRow_2"), nullptr) << "the attic is fine";
     EXPECT_FALSE(screen.shown("SensorStatusAllFine"));
-    QTest::qWait(50); // a frame rendered with the panel
+    // The grab renders the panel itself.
     EXPECT_TRUE(screen.grab().save(
         QStringLiteral(ZELVO_BINARY_DIR "/screenshots/monitor-sensor-panel.png")));
 

@@ -192,7 +192,8 @@ TEST_F(QuestionnaireSync, ADownloadInFlightWhenTheScreenEndsWritesNothing) {
         },
         kNetWait));
     quiz.reset();
-    QTest::qWait(kNoAnswerWait); // the rest of the body arrives, and nobody takes it
+    // The rest of the body arrives (or the connection goes), and nobody takes it.
+    ASSERT_TRUE(primary.wait_for_trickles_ended(1));
     run_frames(f.s.clock, f.s.loop, 1.0);
     EXPECT_FALSE(QFile::exists(f.synced));
 }

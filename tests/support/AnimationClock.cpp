@@ -5,6 +5,11 @@ AnimationClock& AnimationClock::instance() {
     static AnimationClock* clock = [] {
         auto* created = new AnimationClock;
         created->install();
+        created->m_keep_running.setStartValue(0.0);
+        created->m_keep_running.setEndValue(1.0);
+        created->m_keep_running.setDuration(1000);
+        created->m_keep_running.setLoopCount(-1);
+        created->m_keep_running.start();
         return created;
     }();
     return *clock;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAnimationDriver>
+#include <QVariantAnimation>
 
 // Qt's animations (QML number animations, behaviours, the mascot's strips, QML timers) run on
 // this clock in every test process instead of the wall clock. It moves only with app time, when
@@ -17,8 +18,6 @@ public:
     qint64 elapsed() const override { return m_elapsed_ms - m_started_ms; }
 
 protected:
-    // Qt's timer stops the driver when no animation runs and starts it again with the next,
-    // counting from the start: the next animation starts at its own beginning.
     void start() override {
         m_started_ms = m_elapsed_ms;
         QAnimationDriver::start();
@@ -26,6 +25,9 @@ protected:
 
 private:
     AnimationClock() = default;
+    // Runs for ever, so that Qt's animation timer never stops this driver and never waits for
+    // QML timers alone on a wall-clock timer of its own (what it does to save power).
+    QVariantAnimation m_keep_running;
     qint64 m_elapsed_ms = 0;
     qint64 m_started_ms = 0;
 };

@@ -148,6 +148,10 @@ bool HttpsServer::wait_for_requests(size_t count, int bound_ms) {
     return QTest::qWaitFor([&] { return m_requests.size() >= count; }, bound_ms);
 }
 
+bool HttpsServer::wait_for_trickles_ended(size_t count, int bound_ms) {
+    return QTest::qWaitFor([&] { return m_trickles_ended >= count; }, bound_ms);
+}
+
 QSslConfiguration HttpsServer::trusting_configuration() {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     const QList<QSslCertificate> ca = QSslCertificate::fromPath(tls_file("ca.pem"));
@@ -237,6 +241,8 @@ void HttpsServer::reply(const std::shared_ptr<Connection>& connection, const Htt
     socket->write(head);
     connection->busy = true;
     auto* timer = new QTimer(socket);
+    // Gone at the last chunk, or with the socket when the client goes first.
+    connect(timer, &QObject::destroyed, this, [this] { ++m_trickles_ended; });
     auto sent = std::make_shared<qsizetype>(0);
     connect(timer, &QTimer::timeout, socket, [this, connection, timer, sent, r] {
         connection->socket->write(r.body.mid(*sent, r.chunk_bytes));

@@ -74,6 +74,9 @@ public:
     const std::vector<HttpRequest>& requests() const { return m_requests; }
     // Waits up to `bound_ms` until `count` requests in all have been read whole.
     bool wait_for_requests(size_t count, int bound_ms = kNetWait);
+    // Waits up to `bound_ms` until `count` trickled answers in all have ended: sent to their
+    // last chunk, or cut off with their connection.
+    bool wait_for_trickles_ended(size_t count, int bound_ms = kNetWait);
 
     // The client configuration that trusts the test CA (besides the system's).
     static QSslConfiguration trusting_configuration();
@@ -90,4 +93,5 @@ private:
     std::unique_ptr<Server> m_server;
     std::function<HttpReply(const HttpRequest&)> m_handler;
     std::vector<HttpRequest> m_requests;
+    size_t m_trickles_ended = 0;
 };

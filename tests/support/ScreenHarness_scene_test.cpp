@@ -1,5 +1,8 @@
 #include "support/ScreenHarness.h"
 
+#include <QQmlComponent>
+#include <QTest>
+
 #include <gtest/gtest-spi.h>
 
 namespace {
@@ -79,6 +82,52 @@ TEST_F(ScreenHarnessTest, FramesMoveTheFakeClockUpToTheBound) {
     EXPECT_FALSE(h.run_frames_until([] { return false; }, 1.0));
     EXPECT_NEAR(double(s.clock.tick_msecs() - before), 1000.0, 30.0);
     EXPECT_NEAR(double(s.loop.frame_count() - frames), 60.0, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// QML animations and timers run on app time: frames move them, real time does not, and an
+// animation started between frames starts at its own beginning.
+TEST_F(ScreenHarnessTest, AnimationsAndQmlTimersMoveWithTheFramesOnly) {
+    ScreenHarness& h = *harness;
+    QQmlComponent component(&h.engine());
+    component.setData(R"(
+        import QtQuick
+        Item {
+            property real glide: 0
+            property int ticks: 0
+            NumberAnimation on glide { id: slide; from: 0; to: 1000; duration: 1000 }
+            Timer { interval: 300; repeat: true; running: true; onTriggered: ticks++ }
+            function again() { slide.restart() }
+        }
+    )",
+                      QUrl());
+    std::unique_ptr<QObject> item(component.create());
+    ASSERT_TRUE(item) << component.errorString().toStdString();
+    const auto glide = [&] { return item->property("glide").toDouble(); };
+
+    // Half way, but for the frame or two an animation takes to join the running ones.
+    h.run(0.5);
+    const double half_way = glide();
+    EXPECT_GT(half_way, 440.0);
+    EXPECT_LE(half_way, 500.0);
+    EXPECT_EQ(item->property("ticks").toInt(), 1);
+    // Real time without frames: nothing moves.
+    QTest::qWait(kNoAnswerWait);
+    EXPECT_EQ(glide(), half_way);
+    EXPECT_EQ(item->property("ticks").toInt(), 1);
+    h.run(0.6);
+    EXPECT_EQ(glide(), 1000.0);
+    EXPECT_EQ(item->property("ticks").toInt(), 3);
+
+    // A long run with no animation, then one started: it plays from its start.
+    h.run(5.0, 0.5);
+    QMetaObject::invokeMethod(item.get(), "again");
+    h.run(0.25);
+    EXPECT_GT(glide(), 190.0);
+    EXPECT_LE(glide(), 250.0);
 }
 
 } // namespace

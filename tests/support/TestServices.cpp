@@ -60,10 +60,12 @@ void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step) 
         const qint64 ms = std::min(step_ms, total_ms - done);
         clock.advance_msecs(ms);
         loop.frame(double(ms) / 1000.0);
-        // Qt's animations move with the frame, and the animations a frame started join them
-        // (their start is a queued call) before the next, as between the app's frames.
+        // Qt's animations move with the frame. The events posted meanwhile (queued calls, an
+        // animation's start, a QML timer's trigger) are delivered before the next, as between
+        // the app's frames; timers and sockets wait for the test's own event processing, so
+        // the window does not render every frame.
         AnimationClock::instance().advance_ms(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents();
         done += ms;
     }
 }

@@ -662,7 +662,8 @@ TEST_F(SensorSimProcess, BadCommandLinesAreRefusedBeforeSending) {
         EXPECT_NE(p.exitCode(), 0);
         EXPECT_FALSE(p.readAllStandardError().isEmpty());
     }
-    QTest::qWait(kNoAnswerWait); // let any stray datagram arrive
+    // The runs have ended, so whatever they sent is already queued at the peer's socket,
+    // which received() reads.
     EXPECT_TRUE(m_peer.received().empty());
 }
 

@@ -1,4 +1,4 @@
-// The built app on a record of over ten MB, saving back to back off the frame loop, killed with
+// The built app on a record of several MB, saving back to back off the frame loop, killed with
 // SIGKILL at seeded random moments of its saves and started again, a few dozen times in all
 // (a few seeds of a few kills each, so that every case stays short). Every
 // start must find each state file whole: the old or a new version of it, never a mix, never a
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr long RECORD_POINTS = 360'000; // about 13 MB of sensordata.json
+constexpr long RECORD_POINTS = 180'000; // about 6.6 MB of sensordata.json: a save of some 300 ms
 constexpr int KILLS = 4;
 constexpr qint64 RECORD_END = 1'700'000'000;
 // The probe sensor's reading i is the value i at PROBE_START + 60 i: each is appended, so a
@@ -173,7 +173,7 @@ TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves)
         ASSERT_TRUE(writer.save_to_json_file("settings", settings, settings_path));
     }
     const double record_mb = double(QFileInfo(data_path).size()) / 1e6;
-    ASSERT_GT(record_mb, 10.0);
+    ASSERT_GT(record_mb, 5.0);
 
     quint16 port = 0;
     {

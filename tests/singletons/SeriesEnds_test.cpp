@@ -245,7 +245,7 @@ TEST_P(IncrementalAgainstVisit, EveryStepGivesWhatTheVisitGives) {
                            "entry",       "activity",   "voltage", "trash"};
     const json directions[] = {
         CompassDirection::NONE, CompassDirection::MULTIPLE, 0, 90, 180, 270, 45.5, 400, "east"};
-    for (int step = 0; step < 1500; ++step) {
+    for (int step = 0; step < 750; ++step) {
         // Few sensors, so that a series sees many readings: repeats, folds, moves in time.
         const std::string uuid = "s" + std::to_string(pick(6));
         const int what = pick(100);
@@ -299,6 +299,7 @@ TEST_P(IncrementalAgainstVisit, EveryStepGivesWhatTheVisitGives) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, IncrementalAgainstVisit, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+// Twelve seeds of 750 steps: as many steps checked as six of 1500, in cases half as long.
+INSTANTIATE_TEST_SUITE_P(Seeds, IncrementalAgainstVisit, ::testing::Range(1u, 13u));
 
 } // namespace

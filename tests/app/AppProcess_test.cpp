@@ -47,7 +47,7 @@ TEST(AppProcess, WritesBothStateFilesWhenTerminated) {
 
 TEST(AppProcess, FullscreenOptionCoversTheScreen) {
     AppRun run({QStringLiteral("--fullscreen")});
-    ASSERT_TRUE(run.app.waitForStarted(10000)) << run.app.errorString().toStdString();
+    ASSERT_TRUE(run.app.waitForStarted(kProcessWait)) << run.app.errorString().toStdString();
     EXPECT_TRUE(run.wait_for("info - Window shown full screen")) << run.output.toStdString();
     EXPECT_TRUE(run.wait_for("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml"))
         << run.output.toStdString();
@@ -55,7 +55,7 @@ TEST(AppProcess, FullscreenOptionCoversTheScreen) {
 
 TEST(AppProcess, WithoutTheOptionTheWindowStaysAWindow) {
     AppRun run({});
-    ASSERT_TRUE(run.app.waitForStarted(10000));
+    ASSERT_TRUE(run.app.waitForStarted(kProcessWait));
     ASSERT_TRUE(run.wait_for("scene: qrc:/qt/qml/Zelvo/scenes/Monitor.qml"))
         << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("full screen")) << run.output.toStdString();

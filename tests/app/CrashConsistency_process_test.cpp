@@ -247,35 +247,36 @@ TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves)
             break;
         }
 
-        // A save is under way once its temporary file exists. The first run times a whole save,
-        // between the ends of two back to back; each kill then falls in the first two saves of
-        // its run, so the file may be the one loaded or one written since, with readings added.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !temporaries(data_dir).isEmpty(); }, kAppWait))
-            << run.output.toStdString();
+        // A save is under way once its temporary file exists, and has ended once a new
+        // settings file (written last) is renamed into place: a new inode, in every build (the
+        // line a save prints is a debug line). Saves are asked for every 250 ms of frames; a
+        // short one leaves a pause before the next.
+        const auto save_under_way = [&] {
+            return QTest::qWaitFor([&] { return !temporaries(data_dir).isEmpty(); }, kAppWait);
+        };
+        const auto save_ended = [&] {
+            const ino_t before = file_inode(settings_path);
+            return QTest::qWaitFor([&] { return file_inode(settings_path) != before; }, kAppWait);
+        };
+        ASSERT_TRUE(save_under_way()) << run.output.toStdString();
         if (kill == 0) {
-            // Each save renames a new settings file into place: a new inode, in every build
-            // (the line a save prints is a debug line).
-            ino_t last_inode = file_inode(settings_path);
-            int renames = 0;
-            const auto saves_done = [&] {
-                const ino_t inode = file_inode(settings_path);
-                if (inode != last_inode) {
-                    last_inode = inode;
-                    ++renames;
-                }
-                return renames;
-            };
-            ASSERT_TRUE(QTest::qWaitFor([&] { return saves_done() >= 1; }, kAppWait))
-                << run.output.toStdString();
+            // The first run times one whole save, from its temporary file to its rename.
+            ASSERT_TRUE(save_ended()) << run.output.toStdString();
+            ASSERT_TRUE(save_under_way()) << run.output.toStdString();
             QElapsedTimer one_save;
             one_save.start();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return saves_done() >= 2; }, kAppWait))
-                << run.output.toStdString();
+            ASSERT_TRUE(save_ended()) << run.output.toStdString();
             save_ms = double(one_save.elapsed());
+            ASSERT_TRUE(save_under_way()) << run.output.toStdString();
         }
-        // Every other kill falls in the second save, once the first has ended: half the kills
-        // find a new version, by design rather than by chance.
-        const int delay_ms = int((kill % 2 + fraction(random)) * save_ms);
+        // Every other kill falls in the second save of its run, once the first has ended: half
+        // the kills find a new version, by design rather than by chance. The kill's moment in
+        // its save is the seeded part.
+        if (kill % 2 == 1) {
+            ASSERT_TRUE(save_ended()) << run.output.toStdString();
+            ASSERT_TRUE(save_under_way()) << run.output.toStdString();
+        }
+        const int delay_ms = int(fraction(random) * save_ms);
         QTest::qWait(delay_ms);
         ASSERT_EQ(run.app.state(), QProcess::Running) << run.output.toStdString();
         ::kill(pid_t(run.app.processId()), SIGKILL);

@@ -1,5 +1,6 @@
 #include "charts/Chart.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -157,7 +158,7 @@ TEST(ChartDrawing, TheChartIsRedrawnAfterPlotAndAfterClear) {
     chart.setSize(QSizeF(300, 150));
     chart.set_line_color(red);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kRenderWait));
     EXPECT_EQ(count_of(window.grabWindow(), red), 0);
 
     chart.plot(std::vector<double>{0, 1, 2, 3}, std::vector<double>{1, 3, GAP, 2}, {});

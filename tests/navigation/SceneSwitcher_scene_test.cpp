@@ -257,7 +257,7 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     ASSERT_TRUE(root) << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kRenderWait));
     QQuickItem* stage = window->findChild<QQuickItem*>("stage");
     QQuickItem* fallback = window->findChild<QQuickItem*>("fallbackText");
     ASSERT_NE(stage, nullptr);

@@ -22,7 +22,7 @@ protected:
     // Sends one datagram and waits until it is really waiting on the receiver's socket.
     void send(UdpPeer& peer, const QByteArray& bytes) {
         ASSERT_TRUE(peer.send(bytes, server->port()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server->has_waiting_datagrams(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->has_waiting_datagrams(); }, kNetWait));
     }
     // Moves app time and runs one frame.
     void frame(qint64 msecs = 0) {
@@ -339,7 +339,7 @@ TEST_F(ReceiverTest, BurstOverTheFrameCapIsTakenInTheFollowingFrames) {
         const QByteArray text = "t,1,b" + QByteArray::number(qulonglong(i)) + ",20\n";
         ASSERT_TRUE(peer.send(text, server->port()));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->has_waiting_datagrams(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->has_waiting_datagrams(); }, kNetWait));
     const auto taken = [&] {
         return log.count(Log::Level::Info, "Got data from client " + peer.key());
     };

@@ -1,4 +1,5 @@
 #include "platform/PlatformEvents.h"
+#include "support/Waits.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -53,7 +54,7 @@ TEST(PlatformEvents, TerminationSignalsBecomeQuitRequests) {
     for (int signal : {SIGTERM, SIGINT}) {
         const int before = quit.count();
         ASSERT_EQ(::raise(signal), 0);
-        EXPECT_TRUE(quit.count() > before || quit.wait(2000)) << signal;
+        EXPECT_TRUE(quit.count() > before || quit.wait(kNetWait)) << signal;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "singletons/SensorUDPServer.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <QTest>
 #include <QUdpSocket>
@@ -311,7 +312,7 @@ TEST_F(SensorSettingsRootTest, ANewSensorAppearsInTheNextFrameGreyThenWithItsSta
     QUdpSocket peer;
     ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
     peer.writeDatagram("t,1,garage,8\n", QHostAddress::LocalHost, server.port());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.has_waiting_datagrams(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.has_waiting_datagrams(); }, kNetWait));
 
     QString icon_when_listed;
     QObject::connect(root->sensor_model(), &QAbstractItemModel::rowsInserted,

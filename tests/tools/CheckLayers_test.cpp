@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ TEST(CheckLayers, NamesEveryIncludePointingUpAndNothingElse) {
     QProcess script;
     script.start(QStringLiteral(ZELVO_SOURCE_DIR "/scripts/check-layers"),
                  {QStringLiteral("--strict"), root.path()});
-    ASSERT_TRUE(script.waitForFinished(30000)) << script.errorString().toStdString();
+    ASSERT_TRUE(script.waitForFinished(kProcessWait)) << script.errorString().toStdString();
     EXPECT_EQ(script.exitCode(), 1);
     const QString output = QString::fromUtf8(script.readAllStandardError());
     std::set<std::string> named;
@@ -93,7 +94,7 @@ TEST(CheckLayers, NamesEveryIncludePointingUpAndNothingElse) {
     }
     script.start(QStringLiteral(ZELVO_SOURCE_DIR "/scripts/check-layers"),
                  {QStringLiteral("--strict"), root.path()});
-    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_TRUE(script.waitForFinished(kProcessWait));
     EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
 }
 

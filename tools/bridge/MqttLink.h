@@ -1,0 +1,71 @@
+#pragma once
+
+// The broker side: libmosquitto's own network thread connects, reconnects with a growing
+// delay, subscribes again after each connect, and hands every message (and every line worth
+// logging) to the main thread through a bounded inbox.
+
+#include "Config.h"
+
+#include <QtGlobal>
+
+#include <mosquitto.h>
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace bridge {
+
+struct Inbound {
+    enum class Kind { Message, Info, Warning, Error, Connected };
+    Kind kind = Kind::Message;
+    std::string topic; // for a log line: its text
+    std::string payload;
+    bool retained = false;
+    bool oversized = false;
+    qint64 now = 0;
+};
+
+class MqttLink {
+public:
+    // `wake_fd` (an eventfd) is written when the inbox turns non-empty.
+    MqttLink(const Broker& broker, size_t max_payload, size_t max_inbox,
+             std::vector<std::string> filters, int wake_fd);
+    ~MqttLink();
+    MqttLink(const MqttLink&) = delete;
+    MqttLink& operator=(const MqttLink&) = delete;
+
+    // Starts the network thread; false with the reason when the client cannot be set up.
+    bool start(std::string& error);
+    void stop();
+
+    // Everything that came in since the last call, oldest first.
+    void drain(std::deque<Inbound>& out);
+
+private:
+    static void on_connect(mosquitto*, void* self, int rc, int flags, const mosquitto_property*);
+    static void on_disconnect(mosquitto*, void* self, int rc, const mosquitto_property*);
+    static void on_message(mosquitto*, void* self, const mosquitto_message* message,
+                           const mosquitto_property*);
+    static void on_subscribe(mosquitto*, void* self, int mid, int count, const int* granted,
+                             const mosquitto_property*);
+    static void on_log(mosquitto*, void* self, int level, const char* text);
+    void post(Inbound item, bool is_message);
+
+    Broker m_broker;
+    size_t m_max_payload;
+    size_t m_max_inbox;
+    std::vector<std::string> m_filters;
+    int m_wake_fd;
+    mosquitto* m_mosq = nullptr;
+    bool m_started = false;
+    bool m_was_connected = false; // network thread only
+
+    std::mutex m_mutex;
+    std::deque<Inbound> m_inbox;
+    size_t m_messages = 0;       // messages among m_inbox
+    long long m_overflowed = 0;  // messages dropped for a full inbox since the last report
+};
+
+} // namespace bridge

@@ -278,9 +278,9 @@ void read_rule(Reader& in, const json& j, const std::string& path, size_t index,
                     continue;
                 }
                 const json& payload = s["payload"];
-                r.samples.push_back({s["topic"].get<std::string>(),
-                                     payload.is_string() ? payload.get<std::string>()
-                                                         : payload.dump()});
+                r.samples.push_back({s["topic"].get<std::string>(), payload.is_string()
+                                                                        ? payload.get<std::string>()
+                                                                        : payload.dump()});
             }
     }
     rules.push_back(r);

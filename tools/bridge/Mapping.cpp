@@ -102,14 +102,13 @@ qint64 days_from_civil(int y, int m, int d) {
 std::optional<qint64> parse_iso(std::string_view s) {
     // YYYY-MM-DDTHH:MM:SS, then optional fraction, then optional Z or +HH:MM / -HH:MM / +HHMM.
     if (!digits(s, 0, 4) || s.size() < 19 || s[4] != '-' || !digits(s, 5, 2) || s[7] != '-' ||
-        !digits(s, 8, 2) || (s[10] != 'T' && s[10] != ' ') || !digits(s, 11, 2) ||
-        s[13] != ':' || !digits(s, 14, 2) || s[16] != ':' || !digits(s, 17, 2))
+        !digits(s, 8, 2) || (s[10] != 'T' && s[10] != ' ') || !digits(s, 11, 2) || s[13] != ':' ||
+        !digits(s, 14, 2) || s[16] != ':' || !digits(s, 17, 2))
         return std::nullopt;
     const int year = number_at(s, 0, 4), month = number_at(s, 5, 2), day = number_at(s, 8, 2);
     const int hour = number_at(s, 11, 2), minute = number_at(s, 14, 2),
               second = number_at(s, 17, 2);
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-        second > 60)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
     size_t i = 19;
     if (i < s.size() && s[i] == '.') {
@@ -120,8 +119,8 @@ std::optional<qint64> parse_iso(std::string_view s) {
         if (i == begin)
             return std::nullopt;
     }
-    const qint64 civil = days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
-                         second;
+    const qint64 civil =
+        days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     if (i == s.size()) {
         // No zone: the device's local time, which is taken to be this machine's.
         std::tm tm{};
@@ -293,7 +292,8 @@ Outcome Mapper::map(const Message& message) {
             return out;
         }
     }
-    if (timestamp < DatagramGrammar::MIN_TIMESTAMP || timestamp >= DatagramGrammar::TIMESTAMP_LIMIT) {
+    if (timestamp < DatagramGrammar::MIN_TIMESTAMP ||
+        timestamp >= DatagramGrammar::TIMESTAMP_LIMIT) {
         out.skip = Skip::NoTime;
         out.why = "the time " + std::to_string(timestamp) + " is outside what the app takes";
         return out;

@@ -40,10 +40,9 @@ bool MqttLink::start(std::string& error) {
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION,
                          m_broker.protocol == 5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311);
     if (!m_broker.user.empty() &&
-        mosquitto_username_pw_set(m_mosq, m_broker.user.c_str(),
-                                  m_broker.password.empty() ? nullptr
-                                                            : m_broker.password.c_str()) !=
-            MOSQ_ERR_SUCCESS) {
+        mosquitto_username_pw_set(
+            m_mosq, m_broker.user.c_str(),
+            m_broker.password.empty() ? nullptr : m_broker.password.c_str()) != MOSQ_ERR_SUCCESS) {
         error = "cannot set the broker user";
         return false;
     }
@@ -66,18 +65,21 @@ bool MqttLink::start(std::string& error) {
     mosquitto_log_callback_set(m_mosq, &MqttLink::on_log);
 
     // A broker that is not up yet is no error: the network thread keeps trying.
-    const int rc = mosquitto_connect_async(m_mosq, m_broker.host.c_str(), m_broker.port,
-                                           m_broker.keepalive);
+    const int rc =
+        mosquitto_connect_async(m_mosq, m_broker.host.c_str(), m_broker.port, m_broker.keepalive);
     if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_ERRNO) {
-        error = "cannot connect to the broker at " + endpoint(m_broker) + ": " +
-                mosquitto_strerror(rc);
+        error =
+            "cannot connect to the broker at " + endpoint(m_broker) + ": " + mosquitto_strerror(rc);
         return false;
     }
     if (rc == MOSQ_ERR_ERRNO)
         post({Inbound::Kind::Warning,
-              "cannot reach the broker at " + endpoint(m_broker) + " (" +
-                  std::strerror(errno) + "); trying again",
-              {}, false, false, 0},
+              "cannot reach the broker at " + endpoint(m_broker) + " (" + std::strerror(errno) +
+                  "); trying again",
+              {},
+              false,
+              false,
+              0},
              false);
     const int loop = mosquitto_loop_start(m_mosq);
     if (loop != MOSQ_ERR_SUCCESS) {
@@ -102,7 +104,10 @@ void MqttLink::drain(std::deque<Inbound>& out) {
         out.push_back({Inbound::Kind::Warning,
                        "dropped " + std::to_string(m_overflowed) +
                            " messages: more came in than the app took",
-                       {}, false, false, 0});
+                       {},
+                       false,
+                       false,
+                       0});
         m_overflowed = 0;
     }
     while (!m_inbox.empty()) {
@@ -137,11 +142,13 @@ void MqttLink::on_connect(mosquitto*, void* self_, int rc, int, const mosquitto_
         // Refused: wrong user or password, client id taken, protocol not spoken. The network
         // thread tries again after its delay, which a changed broker setting may need.
         self->post({Inbound::Kind::Error,
-                    "the broker at " + endpoint(self->m_broker) +
-                        " refused the connection: " +
+                    "the broker at " + endpoint(self->m_broker) + " refused the connection: " +
                         (self->m_broker.protocol == 5 ? mosquitto_reason_string(rc)
                                                       : mosquitto_connack_string(rc)),
-                    {}, false, false, 0},
+                    {},
+                    false,
+                    false,
+                    0},
                    false);
         return;
     }
@@ -150,7 +157,10 @@ void MqttLink::on_connect(mosquitto*, void* self_, int rc, int, const mosquitto_
                 "connected to the broker at " + endpoint(self->m_broker) +
                     (self->m_broker.tls ? " (TLS)" : "") +
                     (self->m_broker.protocol == 5 ? ", MQTT 5" : ", MQTT 3.1.1"),
-                {}, false, false, 0},
+                {},
+                false,
+                false,
+                0},
                false);
     // One request for all filters, so one answer says they all hold again.
     std::vector<char*> filters;
@@ -159,8 +169,12 @@ void MqttLink::on_connect(mosquitto*, void* self_, int rc, int, const mosquitto_
     const int s = mosquitto_subscribe_multiple(self->m_mosq, nullptr, int(filters.size()),
                                                filters.data(), self->m_broker.qos, 0, nullptr);
     if (s != MOSQ_ERR_SUCCESS)
-        self->post({Inbound::Kind::Error, std::string("cannot subscribe: ") + mosquitto_strerror(s),
-                    {}, false, false, 0},
+        self->post({Inbound::Kind::Error,
+                    std::string("cannot subscribe: ") + mosquitto_strerror(s),
+                    {},
+                    false,
+                    false,
+                    0},
                    false);
 }
 
@@ -169,12 +183,15 @@ void MqttLink::on_subscribe(mosquitto*, void* self_, int, int count, const int* 
     auto* self = static_cast<MqttLink*>(self_);
     for (int i = 0; i < count; ++i)
         if (granted[i] >= 0x80)
-            self->post({Inbound::Kind::Error, "the broker refused a subscription",
-                        {}, false, false, 0},
-                       false);
+            self->post(
+                {Inbound::Kind::Error, "the broker refused a subscription", {}, false, false, 0},
+                false);
     self->post({Inbound::Kind::Info,
                 "subscribed to " + std::to_string(self->m_filters.size()) + " topic filters",
-                {}, false, false, 0},
+                {},
+                false,
+                false,
+                0},
                false);
 }
 
@@ -184,9 +201,12 @@ void MqttLink::on_disconnect(mosquitto*, void* self_, int rc, const mosquitto_pr
         return;
     self->m_was_connected = false;
     self->post({Inbound::Kind::Warning,
-                "lost the broker at " + endpoint(self->m_broker) + " (" +
-                    mosquitto_strerror(rc) + "); reconnecting",
-                {}, false, false, 0},
+                "lost the broker at " + endpoint(self->m_broker) + " (" + mosquitto_strerror(rc) +
+                    "); reconnecting",
+                {},
+                false,
+                false,
+                0},
                false);
 }
 

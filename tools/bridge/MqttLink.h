@@ -64,8 +64,8 @@ private:
 
     std::mutex m_mutex;
     std::deque<Inbound> m_inbox;
-    size_t m_messages = 0;       // messages among m_inbox
-    long long m_overflowed = 0;  // messages dropped for a full inbox since the last report
+    size_t m_messages = 0;      // messages among m_inbox
+    long long m_overflowed = 0; // messages dropped for a full inbox since the last report
 };
 
 } // namespace bridge

@@ -45,14 +45,13 @@ void on_signal(int) {
 }
 
 void usage() {
-    std::printf(
-        "Usage: zelvo-bridge [--config FILE] [--check]\n"
-        "Sends the readings of MQTT sensors to the Zelvo app as its UDP datagrams.\n\n"
-        "  --config FILE  the configuration (default %s)\n"
-        "  --check        check the configuration, show what each rule would send for its\n"
-        "                 sample messages, and exit (0 when the configuration is usable)\n"
-        "  --help         this text\n",
-        DEFAULT_CONFIG);
+    std::printf("Usage: zelvo-bridge [--config FILE] [--check]\n"
+                "Sends the readings of MQTT sensors to the Zelvo app as its UDP datagrams.\n\n"
+                "  --config FILE  the configuration (default %s)\n"
+                "  --check        check the configuration, show what each rule would send for its\n"
+                "                 sample messages, and exit (0 when the configuration is usable)\n"
+                "  --help         this text\n",
+                DEFAULT_CONFIG);
 }
 
 std::string describe_broker(const Broker& b) {

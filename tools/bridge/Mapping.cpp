@@ -40,7 +40,8 @@ std::string describe(const json& value) {
     return text;
 }
 
-// The number a field's value stands for, or the reason there is none.
+// The number a field's value stands for, or the reason there is none. A number named among the
+// field's values is taken as it stands; any other is a measurement, times the field's factor.
 std::optional<double> number_of(const json& value, const Field& f, std::string& why) {
     if (!f.values.empty()) {
         std::string key;
@@ -68,6 +69,12 @@ std::optional<double> number_of(const json& value, const Field& f, std::string& 
     }
     if (!std::isfinite(raw)) {
         why = "the number is not finite";
+        return std::nullopt;
+    }
+    if (f.kind == Field::Kind::Number)
+        raw *= f.factor;
+    if (!std::isfinite(raw)) {
+        why = "the number times its factor is not finite";
         return std::nullopt;
     }
     return raw;
@@ -268,7 +275,9 @@ Outcome Mapper::map(const Message& message) {
 
     qint64 timestamp = message.now;
     if (message.retained) {
-        // A retained message may be hours old; only the time it carries can tell.
+        // A retained message may be hours old, and the protocol does not say how old: MQTT 5's
+        // message expiry bounds how long it may live, not when it was made. Only a time in the
+        // payload tells, so a retained message without one is not sent.
         const json* stamp = rule.time_pointer.empty() ? nullptr : find(document, rule.time_pointer);
         const auto time = stamp ? parse_time(*stamp) : std::nullopt;
         if (!time) {
@@ -312,12 +321,6 @@ Outcome Mapper::map(const Message& message) {
         if (number && f.kind == Field::Kind::BatteryPercent)
             number = *number < m_config.battery.low_percent ? m_config.battery.low_volts
                                                             : m_config.battery.good_volts;
-        else if (number && f.values.empty())
-            number = *number * f.factor;
-        if (number && !std::isfinite(*number)) {
-            why = "the number times its factor is not finite";
-            number.reset();
-        }
         if (!number) {
             out.problems.push_back((f.pointer.empty() ? "the payload" : f.pointer) +
                                    std::string(": ") + why);

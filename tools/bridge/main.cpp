@@ -67,11 +67,9 @@ int check(const Config& config) {
                 config.app.tries, config.app.ack_timeout_ms);
     Mapper mapper(config);
     const qint64 now = std::time(nullptr);
-    const Rule* previous = nullptr;
     for (const Rule& rule : config.rules) {
         std::printf("%s: %s -> uuid %s\n", rule.name.c_str(), rule.filter.c_str(),
                     rule.uuid_template.c_str());
-        previous = &rule;
         for (const Sample& sample : rule.samples) {
             std::printf("  %s %s\n", sample.topic.c_str(), sample.payload.c_str());
             const Outcome out = mapper.map({sample.topic, sample.payload, false, false, now});
@@ -86,7 +84,6 @@ int check(const Config& config) {
                 std::printf("    skipped: %s\n", out.why.c_str());
         }
     }
-    (void)previous;
     return 0;
 }
 

@@ -202,6 +202,23 @@ TEST(BridgeBrokerRestart, ReconnectsAndSendsNothingTwice) {
     EXPECT_EQ(got[3].substr(0, got[3].rfind(',')), "temperature,1,hall,19.5");
 }
 
+// A bridge that starts before the broker (as a device boots) keeps trying until it is up.
+TEST(BridgeBrokerRestart, ConnectsOnceALateBrokerIsUp) {
+    MqttBroker broker;
+    ASSERT_TRUE(broker.start()) << broker.output().toStdString();
+    broker.stop(); // its port is known now, and nothing listens there
+    UdpPeer app;
+    app.answer_with([](const UdpPeer::Datagram&) { return QByteArray("ACK\n"); });
+    BridgeRun bridge(bridge_config(broker.port(), app.port(), PRESETS));
+    ASSERT_TRUE(bridge.wait_for("cannot reach the broker")) << bridge.output().toStdString();
+    ASSERT_TRUE(broker.start()) << broker.output().toStdString();
+    ASSERT_TRUE(bridge.wait_for("subscribed to")) << bridge.output().toStdString();
+    MqttPublisher gateway(broker.port());
+    ASSERT_TRUE(gateway.publish("zigbee2mqtt/cellar", R"({"temperature":9})"));
+    ASSERT_TRUE(app.wait_for(2)) << bridge.output().toStdString(); // LOST, then the reading
+    EXPECT_EQ(texts(app)[1].substr(0, texts(app)[1].rfind(',')), "temperature,1,cellar,9");
+}
+
 // Retained messages are sent with their own time when it is within the app's report window;
 // a stale one, or one that does not say when it was measured, is not replayed as new.
 TEST_F(BridgeNet, RetainedMessagesKeepTheirAge) {

@@ -57,45 +57,66 @@ bool MqttLink::start(std::string& error) {
         mosquitto_tls_opts_set(m_mosq, 1, nullptr, nullptr);
         mosquitto_tls_insecure_set(m_mosq, false);
     }
-    mosquitto_reconnect_delay_set(m_mosq, 1, 30, true);
     mosquitto_connect_v5_callback_set(m_mosq, &MqttLink::on_connect);
     mosquitto_disconnect_v5_callback_set(m_mosq, &MqttLink::on_disconnect);
     mosquitto_message_v5_callback_set(m_mosq, &MqttLink::on_message);
     mosquitto_subscribe_v5_callback_set(m_mosq, &MqttLink::on_subscribe);
     mosquitto_log_callback_set(m_mosq, &MqttLink::on_log);
 
-    // A broker that is not up yet is no error: the network thread keeps trying.
-    const int rc =
-        mosquitto_connect_async(m_mosq, m_broker.host.c_str(), m_broker.port, m_broker.keepalive);
-    if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_ERRNO) {
-        error =
-            "cannot connect to the broker at " + endpoint(m_broker) + ": " + mosquitto_strerror(rc);
-        return false;
-    }
-    if (rc == MOSQ_ERR_ERRNO)
-        post({Inbound::Kind::Warning,
-              "cannot reach the broker at " + endpoint(m_broker) + " (" + std::strerror(errno) +
-                  "); trying again",
-              {},
-              false,
-              false,
-              0},
-             false);
-    const int loop = mosquitto_loop_start(m_mosq);
-    if (loop != MOSQ_ERR_SUCCESS) {
-        error = std::string("cannot start the MQTT network thread: ") + mosquitto_strerror(loop);
-        return false;
-    }
+    m_thread = std::thread([this] { run(); });
     m_started = true;
     return true;
+}
+
+// The library's own loop thread gives up for good after a failed first connect or a TLS error;
+// a bridge on a device must keep trying whatever happened, so the loop is ours.
+void MqttLink::run() {
+    using namespace std::chrono;
+    auto delay = MIN_RETRY;
+    bool first = true;
+    while (!m_stop) {
+        const int rc = first ? mosquitto_connect(m_mosq, m_broker.host.c_str(), m_broker.port,
+                                                 m_broker.keepalive)
+                             : mosquitto_reconnect(m_mosq);
+        if (rc == MOSQ_ERR_SUCCESS) {
+            first = false;
+            int loop = MOSQ_ERR_SUCCESS;
+            while (!m_stop && loop == MOSQ_ERR_SUCCESS) {
+                loop = mosquitto_loop(m_mosq, 500, 1);
+                if (m_was_connected)
+                    delay = MIN_RETRY; // a connection that held starts the delays afresh
+            }
+            if (m_stop)
+                break;
+        } else {
+            const std::string why =
+                rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+            post({Inbound::Kind::Warning,
+                  "cannot reach the broker at " + endpoint(m_broker) + " (" + why +
+                      "); trying again in " + std::to_string(delay.count()) + " ms",
+                  {},
+                  false,
+                  false,
+                  0},
+                 false);
+        }
+        std::unique_lock lock(m_stop_mutex);
+        m_stop_signal.wait_for(lock, delay, [this] { return m_stop.load(); });
+        delay = std::min(delay * 2, MAX_RETRY);
+    }
 }
 
 void MqttLink::stop() {
     if (!m_started)
         return;
     m_started = false;
+    {
+        std::lock_guard lock(m_stop_mutex);
+        m_stop = true;
+    }
+    m_stop_signal.notify_all();
+    m_thread.join();
     mosquitto_disconnect(m_mosq);
-    mosquitto_loop_stop(m_mosq, false);
 }
 
 void MqttLink::drain(std::deque<Inbound>& out) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The broker side: libmosquitto's own network thread connects, reconnects with a growing
-// delay, subscribes again after each connect, and hands every message (and every line worth
-// logging) to the main thread through a bounded inbox.
+// The broker side: a network thread of its own connects, reconnects with a growing delay
+// (0.25 s doubling up to 30 s), subscribes again after each connect, and hands every message
+// (and every line worth logging) to the main thread through a bounded inbox.
 
 #include "Config.h"
 
@@ -10,9 +10,13 @@
 
 #include <mosquitto.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bridge {
@@ -52,6 +56,10 @@ private:
                              const mosquitto_property*);
     static void on_log(mosquitto*, void* self, int level, const char* text);
     void post(Inbound item, bool is_message);
+    void run();
+
+    static constexpr std::chrono::milliseconds MIN_RETRY{250};
+    static constexpr std::chrono::milliseconds MAX_RETRY{30000};
 
     Broker m_broker;
     size_t m_max_payload;
@@ -60,7 +68,11 @@ private:
     int m_wake_fd;
     mosquitto* m_mosq = nullptr;
     bool m_started = false;
-    bool m_was_connected = false; // network thread only
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_stop_mutex;
+    std::condition_variable m_stop_signal;
+    std::atomic<bool> m_was_connected{false}; // set by the network thread
 
     std::mutex m_mutex;
     std::deque<Inbound> m_inbox;

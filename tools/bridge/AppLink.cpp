@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,15 +118,39 @@ void AppLink::send(Slot& slot, qint64 now_ms) {
     slot.deadline_ms = now_ms + m_app.ack_timeout_ms;
 }
 
-void AppLink::finish(Slot& slot) {
+void AppLink::watch_with(int epoll_fd, quint64 tag_base) {
+    m_epoll = epoll_fd;
+    m_tag_base = tag_base;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u64 = m_tag_base + i;
+        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_slots[i].fd, &e);
+    }
+}
+
+void AppLink::replace_socket(size_t index) {
+    Slot& slot = m_slots[index];
+    ::close(slot.fd); // also leaves the epoll set
+    slot.fd = open_socket();
+    if (slot.fd < 0) {
+        m_log("error", std::string("cannot open a UDP socket: ") + std::strerror(errno));
+        return;
+    }
+    if (m_epoll >= 0) {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u64 = m_tag_base + index;
+        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, slot.fd, &e);
+    }
+}
+
+void AppLink::finish(size_t index) {
+    Slot& slot = m_slots[index];
     m_queue.done(slot.reading.uuid);
     slot.busy = false;
-    if (slot.tries > 1) {
-        ::close(slot.fd);
-        slot.fd = open_socket();
-        if (slot.fd < 0)
-            m_log("error", std::string("cannot open a UDP socket: ") + std::strerror(errno));
-    }
+    if (slot.tries > 1)
+        replace_socket(index);
     slot.tries = 0;
 }
 
@@ -143,32 +169,26 @@ void AppLink::fill(qint64 now_ms) {
     }
 }
 
-void AppLink::add_to(std::vector<pollfd>& fds) const {
-    for (const Slot& s : m_slots)
-        fds.push_back({s.fd, short(s.busy ? POLLIN : 0), 0});
-}
-
-void AppLink::handle(const std::vector<pollfd>& fds, size_t first, qint64) {
-    for (size_t i = 0; i < m_slots.size() && first + i < fds.size(); ++i) {
-        Slot& s = m_slots[i];
-        if (!(fds[first + i].revents & (POLLIN | POLLERR)) || s.fd != fds[first + i].fd)
-            continue;
-        char buffer[64];
-        for (;;) {
-            const ssize_t n = ::recv(s.fd, buffer, sizeof buffer, 0);
-            if (n < 0)
-                break; // EAGAIN, or ECONNREFUSED while the app is away: the deadline decides
-            if (is_ack(buffer, n) && s.busy) {
-                ++m_acked;
-                finish(s);
-                break;
-            }
+void AppLink::readable(size_t index) {
+    if (index >= m_slots.size())
+        return;
+    Slot& s = m_slots[index];
+    char buffer[64];
+    for (;;) {
+        const ssize_t n = ::recv(s.fd, buffer, sizeof buffer, 0);
+        if (n < 0)
+            return; // EAGAIN, or ECONNREFUSED while the app is away: the deadline decides
+        if (is_ack(buffer, n) && s.busy) {
+            ++m_acked;
+            finish(index);
+            return;
         }
     }
 }
 
 void AppLink::expire(qint64 now_ms, qint64 wall_now) {
-    for (Slot& s : m_slots) {
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        Slot& s = m_slots[i];
         if (!s.busy || now_ms < s.deadline_ms)
             continue;
         if (s.tries < m_app.tries) {
@@ -187,7 +207,7 @@ void AppLink::expire(qint64 now_ms, qint64 wall_now) {
                         " in the last minute)";
             m_log("warning", line);
         }
-        finish(s);
+        finish(i);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "ReadingQueue.h"
 
 #include <netinet/in.h>
-#include <poll.h>
 
 #include <functional>
 #include <string>
@@ -34,9 +33,10 @@ public:
 
     // Sends queued readings on idle sockets.
     void fill(qint64 now_ms);
-    // Adds the sockets to a poll set; `handle` reads the answers on the ones that are ready.
-    void add_to(std::vector<pollfd>& fds) const;
-    void handle(const std::vector<pollfd>& fds, size_t first, qint64 now_ms);
+    // The sockets are watched by `epoll_fd`, each event's data being its index plus `tag_base`;
+    // `readable` takes the answers on one of them.
+    void watch_with(int epoll_fd, quint64 tag_base);
+    void readable(size_t index);
     // Resends or gives up the readings whose answer is late.
     void expire(qint64 now_ms, qint64 wall_now);
     // Milliseconds until the next resend is due, or -1 when nothing waits for an answer.
@@ -58,8 +58,9 @@ private:
         qint64 deadline_ms = 0;
     };
     int open_socket();
+    void replace_socket(size_t index);
     void send(Slot& slot, qint64 now_ms);
-    void finish(Slot& slot);
+    void finish(size_t index);
 
     App m_app;
     ReadingQueue& m_queue;
@@ -67,6 +68,8 @@ private:
     sockaddr_storage m_address{};
     socklen_t m_address_length = 0;
     std::vector<Slot> m_slots;
+    int m_epoll = -1;
+    quint64 m_tag_base = 0;
     LogLimiter m_drop_lines{60};
     long long m_sent = 0;
     long long m_acked = 0;

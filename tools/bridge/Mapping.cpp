@@ -229,7 +229,8 @@ std::vector<std::string> subscriptions(const Config& config) {
 
 Outcome Mapper::map(const Message& message) {
     Outcome out;
-    const auto levels = split_topic(message.topic);
+    split_topic(message.topic, m_levels);
+    const auto& levels = m_levels;
     for (const Rule& r : m_config.rules)
         if (topic_matches(r.filter_levels, levels)) {
             out.rule = &r;
@@ -336,8 +337,10 @@ Outcome Mapper::map(const Message& message) {
     }
     if (m_last_sent.size() >= MAX_TOPICS_REMEMBERED)
         m_last_sent.clear();
-    auto& last = m_last_sent[std::string(message.topic)];
-    last = std::max(last, timestamp);
+    if (const auto it = m_last_sent.find(message.topic); it != m_last_sent.end())
+        it->second = std::max(it->second, timestamp);
+    else
+        m_last_sent.emplace(std::string(message.topic), timestamp);
     return out;
 }
 

@@ -66,6 +66,7 @@ private:
     // The newest time sent from each topic, so that a retained message the broker hands over
     // again after a reconnect is not sent twice.
     std::map<std::string, qint64, std::less<>> m_last_sent;
+    std::vector<std::string> m_levels; // the topic's, kept to spare an allocation per message
 };
 
 // The filters to subscribe to, each once, in the order of the rules.

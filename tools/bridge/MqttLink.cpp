@@ -3,8 +3,10 @@
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <poll.h>
 #include <unistd.h>
 
 namespace bridge {
@@ -61,7 +63,6 @@ bool MqttLink::start(std::string& error) {
     mosquitto_disconnect_v5_callback_set(m_mosq, &MqttLink::on_disconnect);
     mosquitto_message_v5_callback_set(m_mosq, &MqttLink::on_message);
     mosquitto_subscribe_v5_callback_set(m_mosq, &MqttLink::on_subscribe);
-    mosquitto_log_callback_set(m_mosq, &MqttLink::on_log);
 
     m_thread = std::thread([this] { run(); });
     m_started = true;
@@ -75,17 +76,17 @@ void MqttLink::run() {
     auto delay = MIN_RETRY;
     bool first = true;
     while (!m_stop) {
+        // The library's lines say why a connection failed ("certificate verify failed"); once
+        // connected they are not needed, and the library would format one for every message.
+        mosquitto_log_callback_set(m_mosq, &MqttLink::on_log);
         const int rc = first ? mosquitto_connect(m_mosq, m_broker.host.c_str(), m_broker.port,
                                                  m_broker.keepalive)
                              : mosquitto_reconnect(m_mosq);
         if (rc == MOSQ_ERR_SUCCESS) {
             first = false;
-            int loop = MOSQ_ERR_SUCCESS;
-            while (!m_stop && loop == MOSQ_ERR_SUCCESS) {
-                loop = mosquitto_loop(m_mosq, 500, 1);
-                if (m_was_connected)
-                    delay = MIN_RETRY; // a connection that held starts the delays afresh
-            }
+            serve();
+            if (m_was_connected)
+                delay = MIN_RETRY; // a connection that held starts the delays afresh
             if (m_stop)
                 break;
         } else {
@@ -103,6 +104,37 @@ void MqttLink::run() {
         std::unique_lock lock(m_stop_mutex);
         m_stop_signal.wait_for(lock, delay, [this] { return m_stop.load(); });
         delay = std::min(delay * 2, MAX_RETRY);
+    }
+}
+
+// The library's mosquitto_loop reads one message per wait on the socket; under a steady stream
+// that is a poll for every message. This reads until the socket is empty.
+void MqttLink::serve() {
+    const int fd = mosquitto_socket(m_mosq);
+    int rc = MOSQ_ERR_SUCCESS;
+    while (!m_stop && rc == MOSQ_ERR_SUCCESS && fd >= 0) {
+        pollfd p{fd, short(POLLIN | (mosquitto_want_write(m_mosq) ? POLLOUT : 0)), 0};
+        if (::poll(&p, 1, 500) < 0 && errno != EINTR)
+            break;
+        if (p.revents & (POLLIN | POLLERR | POLLHUP)) {
+            // A read that found nothing leaves EAGAIN behind; any other ends the run.
+            for (int i = 0; i < 10000 && rc == MOSQ_ERR_SUCCESS; ++i) {
+                errno = 0;
+                rc = mosquitto_loop_read(m_mosq, 1);
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                    break;
+            }
+        }
+        if (rc == MOSQ_ERR_SUCCESS && mosquitto_want_write(m_mosq))
+            rc = mosquitto_loop_write(m_mosq, 1);
+        if (rc == MOSQ_ERR_SUCCESS)
+            rc = mosquitto_loop_misc(m_mosq); // keep-alive pings
+        flush();
+        if (p.revents & POLLIN) {
+            // Let the next messages gather: one wake-up for several of them.
+            const timespec pause{0, BATCH_PAUSE_NS};
+            ::nanosleep(&pause, nullptr);
+        }
     }
 }
 
@@ -136,6 +168,29 @@ void MqttLink::drain(std::deque<Inbound>& out) {
         m_inbox.pop_front();
     }
     m_messages = 0;
+}
+
+void MqttLink::flush() {
+    if (m_batch.empty())
+        return;
+    bool wake = false;
+    {
+        std::lock_guard lock(m_mutex);
+        wake = m_inbox.empty();
+        for (Inbound& item : m_batch) {
+            if (m_messages >= m_max_inbox) {
+                ++m_overflowed;
+                continue;
+            }
+            m_inbox.push_back(std::move(item));
+            ++m_messages;
+        }
+    }
+    m_batch.clear();
+    if (wake) {
+        const quint64 one = 1;
+        [[maybe_unused]] const auto n = ::write(m_wake_fd, &one, sizeof one);
+    }
 }
 
 void MqttLink::post(Inbound item, bool is_message) {
@@ -174,6 +229,7 @@ void MqttLink::on_connect(mosquitto*, void* self_, int rc, int, const mosquitto_
         return;
     }
     self->m_was_connected = true;
+    mosquitto_log_callback_set(self->m_mosq, nullptr);
     self->post({Inbound::Kind::Connected,
                 "connected to the broker at " + endpoint(self->m_broker) +
                     (self->m_broker.tls ? " (TLS)" : "") +
@@ -242,7 +298,7 @@ void MqttLink::on_message(mosquitto*, void* self_, const mosquitto_message* mess
         in.oversized = true;
     else
         in.payload.assign(static_cast<const char*>(message->payload), size_t(message->payloadlen));
-    self->post(std::move(in), true);
+    self->m_batch.push_back(std::move(in)); // handed over after the socket is read empty
 }
 
 void MqttLink::on_log(mosquitto*, void* self_, int level, const char* text) {

@@ -57,8 +57,11 @@ private:
     static void on_log(mosquitto*, void* self, int level, const char* text);
     void post(Inbound item, bool is_message);
     void run();
+    void serve();
+    void flush();
 
     static constexpr std::chrono::milliseconds MIN_RETRY{250};
+    static constexpr long BATCH_PAUSE_NS = 2'000'000;
     static constexpr std::chrono::milliseconds MAX_RETRY{30000};
 
     Broker m_broker;
@@ -73,6 +76,8 @@ private:
     std::mutex m_stop_mutex;
     std::condition_variable m_stop_signal;
     std::atomic<bool> m_was_connected{false}; // set by the network thread
+
+    std::vector<Inbound> m_batch; // network thread only
 
     std::mutex m_mutex;
     std::deque<Inbound> m_inbox;

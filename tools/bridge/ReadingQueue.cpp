@@ -31,10 +31,10 @@ void ReadingQueue::done(const std::string& uuid) {
     if (it == m_uuids.end() || !it->second.in_flight)
         return;
     it->second.in_flight = false;
-    if (it->second.waiting.empty())
-        m_uuids.erase(it);
-    else
+    if (!it->second.waiting.empty())
         m_ready.push_back(uuid);
+    else if (m_uuids.size() > MAX_IDLE_UUIDS)
+        m_uuids.erase(it); // a household's sensors keep their entries; a flood of names does not
 }
 
 bool LogLimiter::allow(const std::string& key, qint64 now) {

@@ -32,6 +32,7 @@ private:
         std::deque<Reading> waiting;
         bool in_flight = false;
     };
+    static constexpr size_t MAX_IDLE_UUIDS = 4096;
     size_t m_capacity;
     size_t m_waiting = 0;
     std::unordered_map<std::string, PerUuid> m_uuids;

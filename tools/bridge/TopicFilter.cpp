@@ -6,17 +6,29 @@ namespace bridge {
 
 std::vector<std::string> split_topic(std::string_view topic) {
     std::vector<std::string> levels;
-    if (topic.empty())
-        return levels;
-    for (size_t begin = 0;;) {
+    split_topic(topic, levels);
+    return levels;
+}
+
+void split_topic(std::string_view topic, std::vector<std::string>& levels) {
+    size_t count = 0;
+    const auto add = [&](std::string_view level) {
+        if (count < levels.size())
+            levels[count].assign(level);
+        else
+            levels.emplace_back(level);
+        ++count;
+    };
+    for (size_t begin = 0; !topic.empty();) {
         const size_t slash = topic.find('/', begin);
         if (slash == std::string_view::npos) {
-            levels.emplace_back(topic.substr(begin));
-            return levels;
+            add(topic.substr(begin));
+            break;
         }
-        levels.emplace_back(topic.substr(begin, slash - begin));
+        add(topic.substr(begin, slash - begin));
         begin = slash + 1;
     }
+    levels.resize(count);
 }
 
 std::optional<std::string> filter_problem(std::string_view filter) {

@@ -12,6 +12,8 @@ namespace bridge {
 
 // The levels between the slashes; an empty text has none, "a//b" has an empty middle level.
 std::vector<std::string> split_topic(std::string_view topic);
+// The same into `levels`, reusing what it holds.
+void split_topic(std::string_view topic, std::vector<std::string>& levels);
 
 // What is wrong with a topic filter, or nothing when it is a valid one.
 std::optional<std::string> filter_problem(std::string_view filter);

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -25,6 +25,9 @@ namespace {
 
 constexpr const char* DEFAULT_CONFIG = "/etc/zelvo/bridge.json";
 constexpr qint64 HOUR = 3600;
+constexpr quint64 WAKE_TAG = 0;
+constexpr quint64 STOP_TAG = 1;
+constexpr quint64 SLOT_TAG = 2;
 
 void log_line(const char* level, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", level, line.c_str());
@@ -38,6 +41,15 @@ qint64 monotonic_ms() {
 }
 
 int g_stop_fd = -1;
+
+// A few milliseconds against a latency target of 20 ms: the number of wake-ups per message
+// falls from three to a fraction.
+constexpr long BATCH_PAUSE_NS = 2'000'000;
+
+void pause_for_batch() {
+    const timespec pause{0, BATCH_PAUSE_NS};
+    ::nanosleep(&pause, nullptr);
+}
 
 void on_signal(int) {
     const quint64 one = 1;
@@ -123,35 +135,56 @@ public:
             return 1;
         }
 
+        // One epoll set for the wake-ups, the stop request and every socket toward the app.
+        const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
+        const auto watch = [&](int fd, quint64 tag) {
+            epoll_event e{};
+            e.events = EPOLLIN;
+            e.data.u64 = tag;
+            return ::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e) == 0;
+        };
+        if (epoll < 0 || !watch(wake, WAKE_TAG) || !watch(s_stop_read, STOP_TAG)) {
+            log_line("error", std::string("cannot make an epoll set: ") + std::strerror(errno));
+            mqtt.stop();
+            ::close(wake);
+            return 1;
+        }
+        m_app.watch_with(epoll, SLOT_TAG);
+
         std::deque<Inbound> inbox;
-        std::vector<pollfd> fds;
+        epoll_event events[256];
         bool stopping = false;
         while (!stopping) {
-            fds.clear();
-            fds.push_back({wake, POLLIN, 0});
-            fds.push_back({g_stop_fd_read(), POLLIN, 0});
-            m_app.add_to(fds);
-            const int timeout = m_app.next_timeout(monotonic_ms());
-            if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
-                log_line("error", std::string("poll failed: ") + std::strerror(errno));
+            const int n = ::epoll_wait(epoll, events, 256, m_app.next_timeout(monotonic_ms()));
+            if (n < 0 && errno != EINTR) {
+                log_line("error", std::string("epoll_wait failed: ") + std::strerror(errno));
                 break;
             }
-            if (fds[1].revents & POLLIN)
-                stopping = true;
-            if (fds[0].revents & POLLIN) {
-                quint64 count = 0;
-                [[maybe_unused]] const auto n = ::read(wake, &count, sizeof count);
-                mqtt.drain(inbox);
-                while (!inbox.empty()) {
-                    take(inbox.front());
-                    inbox.pop_front();
+            for (int i = 0; i < n; ++i) {
+                const quint64 tag = events[i].data.u64;
+                if (tag == STOP_TAG) {
+                    stopping = true;
+                } else if (tag == WAKE_TAG) {
+                    quint64 count = 0;
+                    [[maybe_unused]] const auto r = ::read(wake, &count, sizeof count);
+                    mqtt.drain(inbox);
+                    while (!inbox.empty()) {
+                        take(inbox.front());
+                        inbox.pop_front();
+                    }
+                } else {
+                    m_app.readable(size_t(tag - SLOT_TAG));
                 }
             }
             const qint64 now = monotonic_ms();
-            m_app.handle(fds, 2, now);
             m_app.expire(now, std::time(nullptr));
             m_app.fill(now);
+            // Under a stream of messages, waking for each one costs more than the message;
+            // a short pause lets the next few answers and messages gather first.
+            if (n > 0 && !stopping)
+                pause_for_batch();
         }
+        ::close(epoll);
         mqtt.stop();
         ::close(wake);
         log_line("info", "stopped: " + std::to_string(m_messages) + " messages, " +
@@ -161,7 +194,6 @@ public:
         return 0;
     }
 
-    static int g_stop_fd_read() { return s_stop_read; }
     static int s_stop_read;
 
 private:

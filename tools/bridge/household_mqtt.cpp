@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -80,11 +81,17 @@ int main(int argc, char** argv) {
 
     mosquitto_lib_init();
     mosquitto* mosq = mosquitto_new("zelvo-household-sim", true, nullptr);
-    if (!mosq ||
-        mosquitto_connect_async(mosq, parser.value(host).toUtf8().constData(), broker_port, 30) ==
-            MOSQ_ERR_INVAL ||
-        mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS) {
-        std::fprintf(stderr, "household-mqtt: cannot start an MQTT client\n");
+    // The broker may be starting beside it: the library retries only after a first connect.
+    int connect_rc = MOSQ_ERR_NO_CONN;
+    for (int attempt = 0; mosq && attempt < 100 && connect_rc != MOSQ_ERR_SUCCESS; ++attempt) {
+        connect_rc =
+            mosquitto_connect(mosq, parser.value(host).toUtf8().constData(), broker_port, 30);
+        if (connect_rc != MOSQ_ERR_SUCCESS)
+            QThread::msleep(100);
+    }
+    if (!mosq || connect_rc != MOSQ_ERR_SUCCESS || mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS) {
+        std::fprintf(stderr, "household-mqtt: cannot connect to the broker at %s:%d\n",
+                     qPrintable(parser.value(host)), broker_port);
         return 1;
     }
     std::signal(SIGINT, [](int) { g_stop = 1; });

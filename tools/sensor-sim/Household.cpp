@@ -1,5 +1,7 @@
 #include "Household.h"
 
+#include "singletons/DatagramGrammar.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -34,20 +36,12 @@ QString scenarioName(Scenario scenario) {
 }
 
 QByteArray Message::wire(bool withTimestamp) const {
-    QByteArray out = type.toUtf8();
-    out += ',';
-    out += QByteArray::number(code);
-    out += ',';
-    out += uuid.toUtf8();
-    out += ',';
     // QByteArray::number ignores the locale: always '.' as the decimal separator.
-    out += QByteArray::number(reading, 'f', decimals);
-    if (withTimestamp) {
-        out += ',';
-        out += QByteArray::number(unixTime);
-    }
-    out += '\n';
-    return out;
+    const QByteArray number = QByteArray::number(reading, 'f', decimals);
+    const std::string text = DatagramGrammar::format_reading(
+        type.toStdString(), code, uuid.toStdString(), number.toStdString(),
+        withTimestamp ? std::optional<qint64>(unixTime) : std::nullopt);
+    return QByteArray::fromStdString(text);
 }
 
 namespace {

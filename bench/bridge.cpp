@@ -1,0 +1,248 @@
+// The MQTT bridge under a household far larger than any real one: 1,000 sensors publish 10
+// messages a second each through a local broker (Debian's mosquitto) for 30 s, and a stand-in
+// for the app on loopback answers every datagram with "ACK\n" at once, so the figures are the
+// bridge's and the broker's, not the app's frame rate. Prints beside their targets: messages
+// delivered and acknowledged, the latency from publish to the ACK (p50, p99, longest), the
+// bridge's CPU and how its resident memory moved after the first five seconds.
+//
+//   build/bench/bench/bridge [seconds]
+
+#include "LoopbackUdp.h"
+#include "Report.h"
+#include "support/MqttBroker.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <mosquitto.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr int SENSORS = 1000;
+constexpr int RATE = 10; // messages per sensor per second
+constexpr double P99_TARGET_MS = 20.0;
+constexpr double CPU_TARGET = 0.10;
+constexpr double GROWTH_TARGET_MB = 2.0;
+
+double ms_since(Steady::time_point start, Steady::time_point t) {
+    return std::chrono::duration<double, std::milli>(t - start).count();
+}
+
+long rss_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// utime + stime in seconds.
+double cpu_seconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::vector<std::string> fields;
+    size_t i = close + 2;
+    while (i < text.size()) {
+        const size_t space = text.find(' ', i);
+        fields.push_back(text.substr(i, space - i));
+        if (space == std::string::npos)
+            break;
+        i = space + 1;
+    }
+    // Fields after the name start at "state" (3rd); utime is the 14th, stime the 15th.
+    return (std::stod(fields[11]) + std::stod(fields[12])) / double(sysconf(_SC_CLK_TCK));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const long total = long(SENSORS) * RATE * seconds;
+
+    MqttBroker broker;
+    if (!broker.start()) {
+        std::fprintf(stderr, "bridge bench: the broker did not start\n%s\n",
+                     broker.output().constData());
+        return 1;
+    }
+
+    // The stand-in app: answers each datagram and notes when, by sensor and sequence number.
+    const int app_fd = bench::loopback_socket();
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    ::getsockname(app_fd, reinterpret_cast<sockaddr*>(&local), &length);
+    const int app_port = ntohs(local.sin_port);
+    const int big = 8 << 20;
+    ::setsockopt(app_fd, SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
+
+    const auto start = Steady::now();
+    std::vector<double> published_ms(size_t(total), -1.0);
+    std::vector<double> acked_ms(size_t(total), -1.0);
+    std::atomic<bool> stop_app{false};
+    std::atomic<long> answered{0}, duplicates{0}, malformed{0};
+    std::thread answering([&] {
+        char buffer[256];
+        while (!stop_app) {
+            pollfd p{app_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            sockaddr_in from{};
+            socklen_t from_length = sizeof from;
+            ssize_t n;
+            while ((n = ::recvfrom(app_fd, buffer, sizeof buffer - 1, 0,
+                                   reinterpret_cast<sockaddr*>(&from), &from_length)) > 0) {
+                const double now = ms_since(start, Steady::now());
+                ::sendto(app_fd, "ACK\n", 4, 0, reinterpret_cast<sockaddr*>(&from), from_length);
+                buffer[n] = 0;
+                ++answered;
+                // "t,1,s<sensor>,<seq>,<time>\n"; LOST has no fields.
+                int sensor = -1;
+                long seq = -1;
+                if (std::sscanf(buffer, "t,1,s%d,%ld,", &sensor, &seq) != 2 || sensor < 0 ||
+                    sensor >= SENSORS || seq < 0 || seq * SENSORS + sensor >= total) {
+                    if (std::strncmp(buffer, "LOST", 4) != 0)
+                        ++malformed;
+                    continue;
+                }
+                double& slot = acked_ms[size_t(seq * SENSORS + sensor)];
+                if (slot >= 0)
+                    ++duplicates;
+                else
+                    slot = now;
+                from_length = sizeof from;
+            }
+        }
+    });
+
+    QTemporaryDir dir;
+    const std::string config =
+        R"({"broker": {"host": "127.0.0.1", "port": )" + std::to_string(broker.port()) +
+        R"(}, "app": {"host": "127.0.0.1", "port": )" + std::to_string(app_port) +
+        R"(, "in_flight": 64}, "rules": [{"topic": "bench/+", "uuid": "{1}",
+                                   "fields": [{"type": "t", "code": 1}]}]})";
+    BridgeRun bridge(config);
+    if (!bridge.wait_for("subscribed to")) {
+        std::fprintf(stderr, "bridge bench: the bridge did not subscribe\n%s\n",
+                     bridge.output().constData());
+        return 1;
+    }
+    const pid_t bridge_pid = pid_t(bridge.process.processId());
+
+    mosquitto_lib_init();
+    mosquitto* publisher = mosquitto_new("bench-publisher", true, nullptr);
+    if (mosquitto_connect(publisher, "127.0.0.1", broker.port(), 30) != MOSQ_ERR_SUCCESS ||
+        mosquitto_loop_start(publisher) != MOSQ_ERR_SUCCESS) {
+        std::fprintf(stderr, "bridge bench: the publisher cannot connect\n");
+        return 1;
+    }
+
+    // Pacing: every millisecond the messages due by then, sensors in turn.
+    const double cpu_before = cpu_seconds(bridge_pid);
+    std::vector<long> rss_samples;
+    const auto run_start = Steady::now();
+    long sent = 0;
+    std::vector<std::string> topics;
+    for (int s = 0; s < SENSORS; ++s)
+        topics.push_back("bench/s" + std::to_string(s));
+    auto next_sample = run_start;
+    while (sent < total) {
+        const auto now = Steady::now();
+        const long due = std::min<long>(
+            total, long(std::chrono::duration<double>(now - run_start).count() * SENSORS * RATE));
+        for (; sent < due; ++sent) {
+            const int sensor = int(sent % SENSORS);
+            const std::string payload = std::to_string(sent / SENSORS);
+            published_ms[size_t(sent)] = ms_since(start, Steady::now());
+            mosquitto_publish(publisher, nullptr, topics[size_t(sensor)].c_str(),
+                              int(payload.size()), payload.data(), 0, false);
+        }
+        if (now >= next_sample) {
+            rss_samples.push_back(rss_kb(bridge_pid));
+            next_sample += std::chrono::seconds(1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const double wall = std::chrono::duration<double>(Steady::now() - run_start).count();
+    // The last messages get their answers.
+    const auto drain_deadline = Steady::now() + std::chrono::seconds(5);
+    while (Steady::now() < drain_deadline) {
+        long done = 0;
+        for (long i = total - 1000; i < total; ++i)
+            done += acked_ms[size_t(i)] >= 0;
+        if (done == 1000)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const double cpu = (cpu_seconds(bridge_pid) - cpu_before) / wall;
+    rss_samples.push_back(rss_kb(bridge_pid));
+
+    ::kill(bridge_pid, SIGTERM);
+    bridge.process.waitForFinished(10000);
+    const QByteArray out = bridge.output();
+    long long bridge_sent = -1, bridge_acked = -1, bridge_dropped = -1;
+    if (const int at = out.indexOf("messages, "); at >= 0)
+        std::sscanf(out.constData() + at,
+                    "messages, %lld datagrams sent, %lld acknowledged, %lld dropped", &bridge_sent,
+                    &bridge_acked, &bridge_dropped);
+    stop_app = true;
+    answering.join();
+    mosquitto_disconnect(publisher);
+    mosquitto_loop_stop(publisher, false);
+    mosquitto_destroy(publisher);
+
+    std::vector<double> latencies;
+    long delivered = 0;
+    for (long i = 0; i < total; ++i)
+        if (acked_ms[size_t(i)] >= 0) {
+            ++delivered;
+            latencies.push_back(acked_ms[size_t(i)] - published_ms[size_t(i)]);
+        }
+    const long baseline = rss_samples.size() > 5 ? rss_samples[5] : rss_samples.front();
+    long peak = 0;
+    for (size_t i = 5; i < rss_samples.size(); ++i)
+        peak = std::max(peak, rss_samples[i]);
+
+    std::printf("bridge: %d sensors x %d messages/s for %d s (%ld messages) through mosquitto\n",
+                SENSORS, RATE, seconds, total);
+    std::printf("%-44s %9ld of %ld\n", "messages delivered to the app", delivered, total);
+    std::printf("%-44s %9lld sent, %lld acknowledged, %lld dropped\n", "bridge's count",
+                bridge_sent, bridge_acked, bridge_dropped);
+    bool ok = true;
+    ok &= bench::check("messages not delivered", double(total - delivered), 0, "");
+    ok &= bench::check("readings delivered twice", double(duplicates), 0, "");
+    ok &= bench::check("datagrams not acknowledged",
+                       double(bridge_sent < 0 ? total : bridge_sent - bridge_acked), 0, "");
+    ok &= bench::check("malformed datagrams", double(malformed), 0, "");
+    std::printf("%-44s %9.3f ms\n", "latency publish -> ACK, p50",
+                bench::percentile(latencies, 0.5));
+    ok &= bench::check("latency publish -> ACK, p99", bench::percentile(latencies, 0.99),
+                       P99_TARGET_MS, "ms");
+    std::printf("%-44s %9.3f ms\n", "latency publish -> ACK, longest",
+                bench::percentile(latencies, 1.0));
+    ok &= bench::check("bridge CPU (share of one core)", cpu, CPU_TARGET, "%", 100.0);
+    std::printf("%-44s %9.1f MB\n", "bridge resident memory after 5 s", baseline / 1024.0);
+    ok &= bench::check("bridge memory growth after 5 s (peak)", (peak - baseline) / 1024.0,
+                       GROWTH_TARGET_MB, "MB");
+    return ok ? 0 : 2;
+}

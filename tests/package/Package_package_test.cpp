@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -420,30 +421,51 @@ TEST_F(Package, PackagedAppRunsUnderTheUnitsHardening) {
         GTEST_SKIP() << "systemd is not PID 1 here (PID 1 is " << init.toStdString()
                      << "), so no unit can be started; the unit's rating is checked offline";
     }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting a system service needs root";
     // Every hardening line of the packaged unit, as properties of a transient service that runs
-    // the unpacked binary with a home of its own (outside /home and /tmp, which it cannot see).
-    const QString text =
-        read_text(in_root(QStringLiteral("/usr/lib/systemd/system/zelvo.service")));
+    // the package unpacked, with a home of its own; both lie in the build tree, since the
+    // service sees no /tmp of ours.
+    const QTemporaryDir service_root(QStringLiteral(ZELVO_BINARY_DIR "/package-root-XXXXXX"));
     const QTemporaryDir home(QStringLiteral(ZELVO_BINARY_DIR "/package-home-XXXXXX"));
-    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(service_root.isValid() && home.isValid());
+    const Tool unpack =
+        run_tool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, service_root.path()});
+    ASSERT_EQ(unpack.exit_code, 0) << unpack.output.toStdString();
+    const QString text =
+        read_text(service_root.path() + QStringLiteral("/usr/lib/systemd/system/zelvo.service"));
     const quint16 port = free_udp_port();
     ASSERT_NE(port, 0);
     const QString name =
         QStringLiteral("zelvo-package-test-%1").arg(QCoreApplication::applicationPid());
     QStringList arguments = {QStringLiteral("--unit=") + name, QStringLiteral("--collect"),
                              QStringLiteral("--property=ReadWritePaths=") + home.path()};
+    // What names the installed kiosk (its user, binary, environment, home and runtime folder)
+    // is the test's own here.
+    const QStringList not_here = {QStringLiteral("User"),
+                                  QStringLiteral("ExecStart"),
+                                  QStringLiteral("Environment"),
+                                  QStringLiteral("EnvironmentFile"),
+                                  QStringLiteral("ReadWritePaths"),
+                                  QStringLiteral("Restart"),
+                                  QStringLiteral("RestartSec"),
+                                  QStringLiteral("RuntimeDirectory"),
+                                  QStringLiteral("RuntimeDirectoryMode")};
+    // A build tree in a home stays in view, as a kiosk user's home in /home does.
+    const bool tree_in_home = QStringLiteral(ZELVO_BINARY_DIR)
+                                  .contains(QRegularExpression(QStringLiteral("^/(home|root)/")));
     bool in_service = false;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1Char('[')))
             in_service = line == QStringLiteral("[Service]");
         const QString key = line.section(QLatin1Char('='), 0, 0);
-        const QStringList not_here = {
-            QStringLiteral("User"),           QStringLiteral("ExecStart"),
-            QStringLiteral("Environment"),    QStringLiteral("EnvironmentFile"),
-            QStringLiteral("ReadWritePaths"), QStringLiteral("Restart"),
-            QStringLiteral("RestartSec")};
-        if (in_service && line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#')) &&
-            !not_here.contains(key))
+        if (!in_service || !line.contains(QLatin1Char('=')) || line.startsWith(QLatin1Char('#')) ||
+            not_here.contains(key))
+            continue;
+        if (key == QStringLiteral("ProtectHome") && tree_in_home)
+            arguments << QStringLiteral("--property=ProtectHome=tmpfs")
+                      << QStringLiteral("--property=BindPaths=") + QStringLiteral(ZELVO_BINARY_DIR);
+        else
             arguments << QStringLiteral("--property=") + line;
     }
     for (const QString& variable :
@@ -451,10 +473,10 @@ TEST_F(Package, PackagedAppRunsUnderTheUnitsHardening) {
           QStringLiteral("QV4_FORCE_INTERPRETER=1"), QStringLiteral("ASAN_OPTIONS=detect_leaks=0"),
           QStringLiteral("XDG_DATA_HOME=") + home.path() + QStringLiteral("/data"),
           QStringLiteral("XDG_CONFIG_HOME=") + home.path() + QStringLiteral("/config"),
-          QStringLiteral("HOME=") + home.path()})
+          QStringLiteral("XDG_RUNTIME_DIR=") + home.path(), QStringLiteral("HOME=") + home.path()})
         arguments << QStringLiteral("--setenv=") + variable;
-    arguments << in_root(QStringLiteral("/usr/bin/zelvo")) << QStringLiteral("--udp-port")
-              << QString::number(port);
+    arguments << service_root.path() + QStringLiteral("/usr/bin/zelvo")
+              << QStringLiteral("--udp-port") << QString::number(port);
     const Tool started = run_tool(QStringLiteral("systemd-run"), arguments);
     ASSERT_EQ(started.exit_code, 0) << started.output.toStdString();
     const auto stop = [&name] {

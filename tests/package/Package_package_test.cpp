@@ -272,9 +272,12 @@ TEST_F(Package, ValidatorsPass) {
          QStringLiteral("systemd-analyze"),
          {QStringLiteral("verify"), unit}},
     };
+    // The unit's Documentation= (man:zelvo(1)) is looked up among the packaged manual pages.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MANPATH"), in_root(QStringLiteral("/usr/share/man")));
     for (const auto& c : checks) {
         SCOPED_TRACE(c.check);
-        const Tool result = run_tool(c.program, c.arguments);
+        const Tool result = run_tool(c.program, c.arguments, env);
         EXPECT_EQ(result.exit_code, 0) << result.output.toStdString();
         if (QLatin1String(c.check) == QLatin1String("systemd-analyze verify")) {
             EXPECT_EQ(result.output.trimmed(), QString()) << result.output.toStdString();

@@ -6,7 +6,8 @@
 
 #include <csignal>
 
-AppRun::AppRun(const QStringList& arguments, const QString& home_dir)
+AppRun::AppRun(const QStringList& arguments, const QString& home_dir, const QString& program,
+               std::function<void()> in_child)
     : home(home_dir.isEmpty() ? own_home.path() : home_dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -17,7 +18,9 @@ AppRun::AppRun(const QStringList& arguments, const QString& home_dir)
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QStringLiteral(ZELVO_APP_PATH), arguments);
+    if (in_child)
+        app.setChildProcessModifier(std::move(in_child));
+    app.start(program.isEmpty() ? QStringLiteral(ZELVO_APP_PATH) : program, arguments);
 }
 
 AppRun::~AppRun() {

@@ -6,12 +6,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The built app started as a process, on the offscreen platform, with its XDG directories in
-// `home` (a temporary home of its own when none is given). A run still going at the end is
-// stopped with SIGTERM, as a kiosk's service manager stops it.
+#include <functional>
+
+// The built app (or `program`, a packaged copy of it) started as a process, on the offscreen
+// platform, with its XDG directories in `home` (a temporary home of its own when none is
+// given); `in_child` runs in the child before the app starts, to restrict it as a service
+// manager would. A run still going at the end is stopped with SIGTERM, as a kiosk's service
+// manager stops it.
 class AppRun {
 public:
-    explicit AppRun(const QStringList& arguments, const QString& home = QString());
+    explicit AppRun(const QStringList& arguments, const QString& home = QString(),
+                    const QString& program = QString(), std::function<void()> in_child = {});
     ~AppRun();
     AppRun(const AppRun&) = delete;
     AppRun& operator=(const AppRun&) = delete;

@@ -247,6 +247,50 @@ TEST_F(Package, LintianFindsNoError) {
         << lintian.output.toStdString();
 }
 
+// The bridge is a package of its own: its program, unit, example and page, its unit naming the
+// packaged program, and no error-level tag.
+TEST_F(Package, TheBridgeIsItsOwnPackage) {
+    const QString bridge = single_file(kPackageDir, QStringLiteral("zelvo-bridge_*.deb"));
+    ASSERT_FALSE(bridge.isEmpty())
+        << "no single zelvo-bridge_*.deb in " << kPackageDir.toStdString();
+    const Tool listing = run_tool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), bridge});
+    ASSERT_EQ(listing.exit_code, 0) << listing.output.toStdString();
+    QStringList files;
+    for (const QString& line : listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(columns.size(), 6) << line.toStdString();
+        if (!columns[0].startsWith(QLatin1Char('d')))
+            files << columns[5];
+    }
+    files.sort();
+    const QStringList expected = {
+        QStringLiteral("./usr/bin/zelvo-bridge"),
+        QStringLiteral("./usr/lib/systemd/system/zelvo-bridge.service"),
+        QStringLiteral("./usr/share/doc/zelvo-bridge/bridge.example.json"),
+        QStringLiteral("./usr/share/doc/zelvo-bridge/changelog.gz"),
+        QStringLiteral("./usr/share/doc/zelvo-bridge/copyright"),
+        QStringLiteral("./usr/share/man/man1/zelvo-bridge.1.gz"),
+    };
+    EXPECT_EQ(files, expected) << listing.output.toStdString();
+    EXPECT_TRUE(field(bridge, "Depends").contains(QStringLiteral("libmosquitto1")));
+
+    const QTemporaryDir unpacked_bridge;
+    ASSERT_EQ(
+        run_tool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), bridge, unpacked_bridge.path()})
+            .exit_code,
+        0);
+    const QString unit = read_text(unpacked_bridge.path() +
+                                   QStringLiteral("/usr/lib/systemd/system/zelvo-bridge.service"));
+    EXPECT_TRUE(unit.contains(QStringLiteral("\nExecStart=/usr/bin/zelvo-bridge ")))
+        << unit.toStdString();
+    EXPECT_TRUE(unit.contains(QStringLiteral("/usr/share/doc/zelvo-bridge/bridge.example.json")))
+        << unit.toStdString();
+
+    const Tool lintian = run_tool(QStringLiteral("lintian"),
+                                  {QStringLiteral("--fail-on"), QStringLiteral("error"), bridge});
+    EXPECT_EQ(lintian.exit_code, 0) << lintian.output.toStdString();
+}
+
 // The validators of the menu entry, the AppStream metainfo and the unit (with the packaged
 // binary).
 TEST_F(Package, ValidatorsPass) {

@@ -6,7 +6,8 @@
 
 #include <csignal>
 
-AppRun::AppRun(const QStringList& arguments, const QString& home_dir)
+AppRun::AppRun(const QStringList& arguments, const QString& home_dir,
+               const QStringList& environment, const QStringList& wrapper)
     : home(home_dir.isEmpty() ? own_home.path() : home_dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -15,9 +16,17 @@ AppRun::AppRun(const QStringList& arguments, const QString& home_dir)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    for (const QString& variable : environment) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        env.insert(variable.left(equals), variable.mid(equals + 1));
+    }
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QStringLiteral(ZELVO_APP_PATH), arguments);
+    if (wrapper.isEmpty())
+        app.start(QStringLiteral(ZELVO_APP_PATH), arguments);
+    else
+        app.start(wrapper.first(),
+                  wrapper.mid(1) + QStringList{QStringLiteral(ZELVO_APP_PATH)} + arguments);
 }
 
 AppRun::~AppRun() {

@@ -11,7 +11,10 @@
 // stopped with SIGTERM, as a kiosk's service manager stops it.
 class AppRun {
 public:
-    explicit AppRun(const QStringList& arguments, const QString& home = QString());
+    // `environment` adds or replaces variables ("NAME=value"); `wrapper` is a command line that
+    // runs the app (its path and arguments follow the wrapper's own).
+    explicit AppRun(const QStringList& arguments, const QString& home = QString(),
+                    const QStringList& environment = {}, const QStringList& wrapper = {});
     ~AppRun();
     AppRun(const AppRun&) = delete;
     AppRun& operator=(const AppRun&) = delete;

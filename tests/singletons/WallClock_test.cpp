@@ -8,6 +8,8 @@
 
 #include <QHostAddress>
 
+#include <memory>
+
 namespace {
 
 constexpr qint64 SET_TIME = 1'700'000'000;
@@ -67,9 +69,10 @@ protected:
     UnsetClock() {
         s.clock.set_unix_time(0);
         s.start();
+        receiver = std::make_unique<SensorUDPServer>(*s.sensors, s.clock, s.loop, 0);
     }
     void receive(const std::string& text) {
-        receiver.take_datagram(text, QHostAddress(QStringLiteral("192.168.1.20")), 4000);
+        receiver->take_datagram(text, QHostAddress(QStringLiteral("192.168.1.20")), 4000);
     }
     void frames(double seconds) { s.run(seconds, 0.25); }
     std::vector<double> timestamps(const std::string& type, const std::string& key) {
@@ -80,7 +83,7 @@ protected:
 
     TestServices s;
     LogCapture log{&s.clock};
-    SensorUDPServer receiver{*s.sensors, s.clock, s.loop, 0};
+    std::unique_ptr<SensorUDPServer> receiver;
 };
 
 TEST_F(UnsetClock, ReadingsAreHeldUntilTheClockIsSetAndStampedByTheirAge) {
@@ -90,7 +93,7 @@ TEST_F(UnsetClock, ReadingsAreHeldUntilTheClockIsSetAndStampedByTheirAge) {
     // A reading that brings its own time needs no clock.
     receive("b,2,hall,300," + std::to_string(SET_TIME - 100) + "\n");
     frames(10);
-    EXPECT_EQ(receiver.held_readings(), 2u);
+    EXPECT_EQ(receiver->held_readings(), 2u);
     EXPECT_TRUE(timestamps("temperature", "kitchen_1").empty());
     EXPECT_EQ(timestamps("brightness", "hall_2"), std::vector<double>({double(SET_TIME - 100)}));
     EXPECT_EQ(log.count(Log::Level::Warning, "The wall clock reads 0, before 1588933916: "
@@ -102,7 +105,7 @@ TEST_F(UnsetClock, ReadingsAreHeldUntilTheClockIsSetAndStampedByTheirAge) {
     // The time service sets the clock; the readings keep their order and their spacing.
     s.clock.set_unix_time(SET_TIME);
     frames(0.25);
-    EXPECT_EQ(receiver.held_readings(), 0u);
+    EXPECT_EQ(receiver->held_readings(), 0u);
     EXPECT_EQ(timestamps("temperature", "kitchen_1"),
               std::vector<double>({double(SET_TIME - 40), double(SET_TIME - 10)}));
     EXPECT_EQ(record("kitchen")["last_recvd_timestamp"], SET_TIME - 10);
@@ -132,7 +135,7 @@ TEST_F(UnsetClock, HeldReadingsOlderThanTheBoundAreDroppedWithOneWarning) {
     const std::string dropped = "The wall clock is still not set: readings held for more than "
                                 "300 s are dropped until it is";
     EXPECT_EQ(log.count(Log::Level::Warning, dropped), 1u) << log.dump();
-    EXPECT_EQ(receiver.held_readings(), 5u);
+    EXPECT_EQ(receiver->held_readings(), 5u);
     EXPECT_TRUE(timestamps("temperature", "kitchen_1").empty());
     s.clock.set_unix_time(SET_TIME);
     frames(0.25);

@@ -69,7 +69,7 @@ std::optional<QString> quota_unavailable() {
     return std::nullopt;
 }
 
-Run measure(const QString& app, const QString& home, bool quarter_core) {
+Run measure(const QString& app, const QString& home, bool quarter_core, bool saving) {
     Run run;
     QUdpSocket probe;
     probe.bind(QHostAddress::LocalHost, 0);
@@ -84,13 +84,13 @@ Run measure(const QString& app, const QString& home, bool quarter_core) {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList arguments = {QStringLiteral("--udp-port"),
-                             QString::number(port),
-                             QStringLiteral("--time-scale"),
-                             QString::number(TIME_SCALE),
-                             QStringLiteral("--day-report"),
-                             QStringLiteral("--save-interval"),
-                             QStringLiteral("2")};
+    // Saves every 2 s for the frame figures (a year of history is written each time); the
+    // settings' pace (300 s) for the share of a core.
+    QStringList arguments = {QStringLiteral("--udp-port"), QString::number(port),
+                             QStringLiteral("--time-scale"), QString::number(TIME_SCALE),
+                             QStringLiteral("--day-report")};
+    if (saving)
+        arguments << QStringLiteral("--save-interval") << QStringLiteral("2");
     QElapsedTimer clock;
     clock.start();
     if (quarter_core)
@@ -164,25 +164,32 @@ Run measure(const QString& app, const QString& home, bool quarter_core) {
     return run;
 }
 
-bool report(const char* when, const Run& run, double share_target, bool starved) {
-    std::printf("-- %s\n", when);
-    if (run.start_s < 0)
-        return false;
-    bool met = true;
+void print_threads(const Run& run) {
     for (const auto& [name, use] : run.threads)
         if (use.second >= 0.001)
             std::printf("   thread %-18s x%-3d %6.2f %% of a core\n", qPrintable(name), use.first,
                         use.second * 100.0);
-    met &= bench::check("share of a core, ten sensors once a minute", run.core_share * 100.0,
-                        share_target, "%");
-    met &= bench::check("start with a year of history", run.start_s, 2.0, "s");
-    if (run.longest_frame_ms < 0)
+}
+
+// `quiet`: saves at the settings' pace; `saving`: saves every 2 s.
+bool report(const char* when, const Run& quiet, const Run& saving, double share_target,
+            bool starved) {
+    std::printf("-- %s\n", when);
+    if (quiet.start_s < 0 || saving.start_s < 0)
+        return false;
+    print_threads(quiet);
+    bool met = bench::check("share of a core, ten sensors once a minute", quiet.core_share * 100.0,
+                            share_target, "%");
+    met &= bench::check("start with a year of history", quiet.start_s, 2.0, "s");
+    std::printf("   with saves of the year every 2 s:\n");
+    print_threads(saving);
+    if (saving.longest_frame_ms < 0)
         std::printf("   no day report came within the measurement\n");
     else if (starved)
-        met &= bench::check("longest frame interval, saves every 2 s", run.longest_frame_ms, 50.0,
-                            "ms");
+        met &= bench::check("longest frame interval (saves every 2 s)", saving.longest_frame_ms,
+                            50.0, "ms");
     else
-        std::printf("   longest frame interval, saves every 2 s: %.0f ms\n", run.longest_frame_ms);
+        std::printf("   longest frame interval: %.0f ms\n", saving.longest_frame_ms);
     return met;
 }
 
@@ -202,12 +209,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    bool met = report("a whole core", measure(zelvo, home.path(), false), 10.0, false);
+    bool met = report("a whole core", measure(zelvo, home.path(), false, false),
+                      measure(zelvo, home.path(), false, true), 10.0, false);
     if (const auto reason = quota_unavailable())
         std::printf("-- a quarter of a core: skipped, %s\n", qPrintable(*reason));
     else
         met &= report("a quarter of a core (cgroup quota 25 ms per 100 ms)",
-                      measure(zelvo, home.path(), true), 25.0, true);
+                      measure(zelvo, home.path(), true, false),
+                      measure(zelvo, home.path(), true, true), 25.0, true);
     std::printf("-- at night (dimmed): not measured; the monitor dims only while the mascot "
                 "sleeps, which the bench cannot bring about from outside\n");
     QDir().rmdir(QString::fromLatin1(CGROUP));

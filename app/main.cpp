@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/DayReport.h"
 #include "platform/FrameLoop.h"
-#include "platform/FrameTimer.h"
 #include "platform/HttpsClient.h"
 #include "platform/Log.h"
 #include "platform/LogFile.h"
@@ -88,21 +87,15 @@ int main(int argc, char* argv[]) {
 
     // The order matters: the others read the store's records, the receiver feeds the registry.
     DataStore store(clock, frame_loop, paths, random);
+    store.set_save_interval_override(project.save_interval);
     store.start();
+    Log::info(sformat("Saving every %g s", store.save_interval()));
     SensorManager sensors(store, clock);
     sensors.start();
     SensorUDPServer receiver(sensors, clock, frame_loop,
                              project.udp_port ? project.udp_port : SensorUDPServer::SERVER_PORT);
     receiver.start();
 
-    // Saves at a steady pace besides the platform's requests, for soaks and crash tests.
-    FrameTimer save_timer(frame_loop, project.save_interval, true);
-    QObject::connect(&save_timer, &FrameTimer::timeout, &store,
-                     [&store] { store.save_state_to_files(); });
-    if (project.save_interval > 0) {
-        save_timer.start();
-        Log::info(sformat("Saving every %g s", project.save_interval));
-    }
     std::unique_ptr<DayReport> day_report;
     if (project.day_report)
         day_report = std::make_unique<DayReport>(clock, system_clock, frame_loop, paths);
@@ -121,7 +114,8 @@ int main(int argc, char* argv[]) {
 
     PlatformEvents platform;
     platform.catch_termination_signals();
-    connect_platform_requests(platform, store, switcher, [] { QCoreApplication::quit(); });
+    connect_platform_requests(platform, store, switcher,
+                              [](int code) { QCoreApplication::exit(code); });
 
     publish_services({.store = &store,
                       .sensors = &sensors,

@@ -26,6 +26,31 @@ Rectangle {
         threshold_panel_controls: screen.spinBoxNames(thresholdColumn)
     }
 
+    // Why the last upload failed, in words; whole sentences, so each language can phrase them.
+    function problemWords(problem) {
+        const refused = {
+            "settings": qsTr("The study's server refused the settings file (%1)"),
+            "data": qsTr("The study's server refused the data file (%1)"),
+            "logs": qsTr("The study's server refused the log file (%1)")
+        }
+        const tooLarge = {
+            "settings": qsTr("The study's server refused the settings file: too large (413)"),
+            "data": qsTr("The study's server refused the data file: too large (413)"),
+            "logs": qsTr("The study's server refused the log file: too large (413)")
+        }
+        switch (problem.kind) {
+        case "rejected":
+            return problem.status === 413 ? tooLarge[problem.target]
+                                          : refused[problem.target].arg(problem.status)
+        case "no_connection": return qsTr("The study's server could not be reached")
+        case "not_sent": return qsTr("The upload could not be started")
+        case "no_answer": return qsTr("The study's server did not answer in time")
+        case "no_log_file": return qsTr("There was no log file to send")
+        case "no_log_entries": return qsTr("The log file had no lines to send")
+        }
+        return ""
+    }
+
     // Each file an upload would send: its name and size in bold, then its first lines.
     function describeFiles(files) {
         const escape = (t) => String(t).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
@@ -211,6 +236,26 @@ Rectangle {
                     text: qsTr("Send the data now")
                     enabled: !root.uploading
                     onClicked: root._on_UploadDataButton_pressed()
+                }
+                Text {
+                    objectName: "UploadStatusLine"
+                    width: parent.width
+                    text: root.last_upload_success > 0
+                          ? qsTr("Last sent: %1").arg(new Date(root.last_upload_success * 1000)
+                                                      .toLocaleString(Qt.locale(), Locale.ShortFormat))
+                          : qsTr("Not sent since the app started")
+                    color: "#dddddd"
+                    font.pixelSize: 16 * screen.u
+                    wrapMode: Text.WordWrap
+                }
+                Text {
+                    objectName: "UploadProblemLine"
+                    width: parent.width
+                    visible: root.has_upload_problem
+                    text: visible ? qsTr("Last error: %1").arg(screen.problemWords(root.upload_problem)) : ""
+                    color: "#f0b0a0"
+                    font.pixelSize: 16 * screen.u
+                    wrapMode: Text.WordWrap
                 }
                 TouchButton {
                     objectName: "WhatIsSentButton"

@@ -4,199 +4,269 @@
 <context>
     <name>AppSettings</name>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="35"/>
+        <location filename="../scenes/AppSettings.qml" line="32"/>
+        <source>The study&apos;s server refused the settings file (%1)</source>
+        <translation>The study&apos;s server refused the settings file (%1)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="33"/>
+        <source>The study&apos;s server refused the data file (%1)</source>
+        <translation>The study&apos;s server refused the data file (%1)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="34"/>
+        <source>The study&apos;s server refused the log file (%1)</source>
+        <translation>The study&apos;s server refused the log file (%1)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="37"/>
+        <source>The study&apos;s server refused the settings file: too large (413)</source>
+        <translation>The study&apos;s server refused the settings file: too large (413)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="38"/>
+        <source>The study&apos;s server refused the data file: too large (413)</source>
+        <translation>The study&apos;s server refused the data file: too large (413)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="39"/>
+        <source>The study&apos;s server refused the log file: too large (413)</source>
+        <translation>The study&apos;s server refused the log file: too large (413)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="45"/>
+        <source>The study&apos;s server could not be reached</source>
+        <translation>The study&apos;s server could not be reached</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="46"/>
+        <source>The upload could not be started</source>
+        <translation>The upload could not be started</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="47"/>
+        <source>The study&apos;s server did not answer in time</source>
+        <translation>The study&apos;s server did not answer in time</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="48"/>
+        <source>There was no log file to send</source>
+        <translation>There was no log file to send</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="49"/>
+        <source>The log file had no lines to send</source>
+        <translation>The log file had no lines to send</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="60"/>
         <source>%1 (%2 kB)</source>
         <translation>%1 (%2 kB)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="99"/>
+        <location filename="../scenes/AppSettings.qml" line="124"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="119"/>
+        <location filename="../scenes/AppSettings.qml" line="144"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="130"/>
+        <location filename="../scenes/AppSettings.qml" line="155"/>
         <source>Sensors</source>
         <translation>Sensors</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="142"/>
+        <location filename="../scenes/AppSettings.qml" line="167"/>
         <source>Sensor settings</source>
         <translation>Sensor settings</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="179"/>
+        <location filename="../scenes/AppSettings.qml" line="204"/>
         <source>Household</source>
         <translation>Household</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="184"/>
+        <location filename="../scenes/AppSettings.qml" line="209"/>
         <source>People living here</source>
         <translation>People living here</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="193"/>
+        <location filename="../scenes/AppSettings.qml" line="218"/>
         <source>Research data</source>
         <translation>Research data</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="197"/>
+        <location filename="../scenes/AppSettings.qml" line="222"/>
         <source>Send the data every day</source>
         <translation>Send the data every day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="204"/>
+        <location filename="../scenes/AppSettings.qml" line="229"/>
         <source>Include the app&apos;s log</source>
         <translation>Include the app&apos;s log</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="211"/>
+        <location filename="../scenes/AppSettings.qml" line="236"/>
         <source>Send the data now</source>
         <translation>Send the data now</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="219"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <source>Last sent: %1</source>
+        <translation>Last sent: %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="246"/>
+        <source>Not sent since the app started</source>
+        <translation>Not sent since the app started</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="255"/>
+        <source>Last error: %1</source>
+        <translation>Last error: %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="264"/>
         <source>Hide what is sent</source>
         <translation>Hide what is sent</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="219"/>
+        <location filename="../scenes/AppSettings.qml" line="264"/>
         <source>What is sent?</source>
         <translation>What is sent?</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="236"/>
+        <location filename="../scenes/AppSettings.qml" line="281"/>
         <source>Preparing the files…</source>
         <translation>Preparing the files…</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <location filename="../scenes/AppSettings.qml" line="289"/>
         <source>The upload service is not available.</source>
         <translation>The upload service is not available.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="264"/>
+        <location filename="../scenes/AppSettings.qml" line="309"/>
         <source>About</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="273"/>
+        <location filename="../scenes/AppSettings.qml" line="318"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
         <translation>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="279"/>
+        <location filename="../scenes/AppSettings.qml" line="324"/>
         <source>About the app</source>
         <translation>About the app</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="298"/>
+        <location filename="../scenes/AppSettings.qml" line="343"/>
         <source>When the mascot reacts</source>
         <translation>When the mascot reacts</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="313"/>
+        <location filename="../scenes/AppSettings.qml" line="358"/>
         <source>Cold below</source>
         <translation>Cold below</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="313"/>
-        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <location filename="../scenes/AppSettings.qml" line="358"/>
+        <location filename="../scenes/AppSettings.qml" line="359"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <location filename="../scenes/AppSettings.qml" line="359"/>
         <source>Hot above</source>
         <translation>Hot above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="315"/>
+        <location filename="../scenes/AppSettings.qml" line="360"/>
         <source>High power use</source>
         <translation>High power use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="315"/>
-        <location filename="../scenes/AppSettings.qml" line="316"/>
-        <location filename="../scenes/AppSettings.qml" line="323"/>
-        <location filename="../scenes/AppSettings.qml" line="324"/>
+        <location filename="../scenes/AppSettings.qml" line="360"/>
+        <location filename="../scenes/AppSettings.qml" line="361"/>
+        <location filename="../scenes/AppSettings.qml" line="368"/>
+        <location filename="../scenes/AppSettings.qml" line="369"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="316"/>
+        <location filename="../scenes/AppSettings.qml" line="361"/>
         <source>Very high power</source>
         <translation>Very high power</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="317"/>
+        <location filename="../scenes/AppSettings.qml" line="362"/>
         <source>High water use</source>
         <translation>High water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="317"/>
-        <location filename="../scenes/AppSettings.qml" line="318"/>
+        <location filename="../scenes/AppSettings.qml" line="362"/>
+        <location filename="../scenes/AppSettings.qml" line="363"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="318"/>
+        <location filename="../scenes/AppSettings.qml" line="363"/>
         <source>Very high water use</source>
         <translation>Very high water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="319"/>
+        <location filename="../scenes/AppSettings.qml" line="364"/>
         <source>Much trash</source>
         <translation>Much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="319"/>
-        <location filename="../scenes/AppSettings.qml" line="320"/>
+        <location filename="../scenes/AppSettings.qml" line="364"/>
+        <location filename="../scenes/AppSettings.qml" line="365"/>
         <source>per day</source>
         <translation>per day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="320"/>
+        <location filename="../scenes/AppSettings.qml" line="365"/>
         <source>Very much trash</source>
         <translation>Very much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="321"/>
+        <location filename="../scenes/AppSettings.qml" line="366"/>
         <source>Lights on above</source>
         <translation>Lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="321"/>
-        <location filename="../scenes/AppSettings.qml" line="322"/>
+        <location filename="../scenes/AppSettings.qml" line="366"/>
+        <location filename="../scenes/AppSettings.qml" line="367"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="322"/>
+        <location filename="../scenes/AppSettings.qml" line="367"/>
         <source>All lights on above</source>
         <translation>All lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="323"/>
+        <location filename="../scenes/AppSettings.qml" line="368"/>
         <source>Power of a lamp</source>
         <translation>Power of a lamp</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="324"/>
+        <location filename="../scenes/AppSettings.qml" line="369"/>
         <source>Power, all lamps</source>
         <translation>Power, all lamps</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="343"/>
+        <location filename="../scenes/AppSettings.qml" line="388"/>
         <source>Virhe</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="344"/>
+        <location filename="../scenes/AppSettings.qml" line="389"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Sending failed. Try again later.</translation>
     </message>

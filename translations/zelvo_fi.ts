@@ -4,199 +4,269 @@
 <context>
     <name>AppSettings</name>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="35"/>
+        <location filename="../scenes/AppSettings.qml" line="32"/>
+        <source>The study&apos;s server refused the settings file (%1)</source>
+        <translation>Tutkimuksen palvelin hylkäsi asetustiedoston (%1)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="33"/>
+        <source>The study&apos;s server refused the data file (%1)</source>
+        <translation>Tutkimuksen palvelin hylkäsi datatiedoston (%1)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="34"/>
+        <source>The study&apos;s server refused the log file (%1)</source>
+        <translation>Tutkimuksen palvelin hylkäsi lokitiedoston (%1)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="37"/>
+        <source>The study&apos;s server refused the settings file: too large (413)</source>
+        <translation>Tutkimuksen palvelin hylkäsi asetustiedoston: liian suuri (413)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="38"/>
+        <source>The study&apos;s server refused the data file: too large (413)</source>
+        <translation>Tutkimuksen palvelin hylkäsi datatiedoston: liian suuri (413)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="39"/>
+        <source>The study&apos;s server refused the log file: too large (413)</source>
+        <translation>Tutkimuksen palvelin hylkäsi lokitiedoston: liian suuri (413)</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="45"/>
+        <source>The study&apos;s server could not be reached</source>
+        <translation>Tutkimuksen palvelimeen ei saatu yhteyttä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="46"/>
+        <source>The upload could not be started</source>
+        <translation>Lähetystä ei voitu aloittaa</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="47"/>
+        <source>The study&apos;s server did not answer in time</source>
+        <translation>Tutkimuksen palvelin ei vastannut ajoissa</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="48"/>
+        <source>There was no log file to send</source>
+        <translation>Lähetettävää lokitiedostoa ei ollut</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="49"/>
+        <source>The log file had no lines to send</source>
+        <translation>Lokitiedostossa ei ollut lähetettäviä rivejä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="60"/>
         <source>%1 (%2 kB)</source>
         <translation>%1 (%2 kt)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="99"/>
+        <location filename="../scenes/AppSettings.qml" line="124"/>
         <source>Back</source>
         <translation>Takaisin</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="119"/>
+        <location filename="../scenes/AppSettings.qml" line="144"/>
         <source>Settings</source>
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="130"/>
+        <location filename="../scenes/AppSettings.qml" line="155"/>
         <source>Sensors</source>
         <translation>Anturit</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="142"/>
+        <location filename="../scenes/AppSettings.qml" line="167"/>
         <source>Sensor settings</source>
         <translation>Anturiasetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="179"/>
+        <location filename="../scenes/AppSettings.qml" line="204"/>
         <source>Household</source>
         <translation>Kotitalous</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="184"/>
+        <location filename="../scenes/AppSettings.qml" line="209"/>
         <source>People living here</source>
         <translation>Asukkaita</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="193"/>
+        <location filename="../scenes/AppSettings.qml" line="218"/>
         <source>Research data</source>
         <translation>Tutkimusdata</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="197"/>
+        <location filename="../scenes/AppSettings.qml" line="222"/>
         <source>Send the data every day</source>
         <translation>Lähetä tiedot joka päivä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="204"/>
+        <location filename="../scenes/AppSettings.qml" line="229"/>
         <source>Include the app&apos;s log</source>
         <translation>Liitä mukaan sovelluksen loki</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="211"/>
+        <location filename="../scenes/AppSettings.qml" line="236"/>
         <source>Send the data now</source>
         <translation>Lähetä tiedot nyt</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="219"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <source>Last sent: %1</source>
+        <translation>Viimeksi lähetetty: %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="246"/>
+        <source>Not sent since the app started</source>
+        <translation>Ei lähetetty sovelluksen käynnistyksen jälkeen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="255"/>
+        <source>Last error: %1</source>
+        <translation>Viimeisin virhe: %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="264"/>
         <source>Hide what is sent</source>
         <translation>Piilota lähetettävät</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="219"/>
+        <location filename="../scenes/AppSettings.qml" line="264"/>
         <source>What is sent?</source>
         <translation>Mitä lähetetään?</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="236"/>
+        <location filename="../scenes/AppSettings.qml" line="281"/>
         <source>Preparing the files…</source>
         <translation>Tiedostoja valmistellaan…</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <location filename="../scenes/AppSettings.qml" line="289"/>
         <source>The upload service is not available.</source>
         <translation>Lähetyspalvelu ei ole käytettävissä.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="264"/>
+        <location filename="../scenes/AppSettings.qml" line="309"/>
         <source>About</source>
         <translation>Tietoja</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="273"/>
+        <location filename="../scenes/AppSettings.qml" line="318"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
         <translation>Zelvo pitää kotitaloudellesi seuraa ja näyttää, miten se voi. Se on osa kotien energiankäytön tutkimushanketta: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;lue tutkimuksesta&lt;/a&gt; tai &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;ota yhteyttä&lt;/a&gt;.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="279"/>
+        <location filename="../scenes/AppSettings.qml" line="324"/>
         <source>About the app</source>
         <translation>Tietoja sovelluksesta</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="298"/>
+        <location filename="../scenes/AppSettings.qml" line="343"/>
         <source>When the mascot reacts</source>
         <translation>Milloin maskotti reagoi</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="313"/>
+        <location filename="../scenes/AppSettings.qml" line="358"/>
         <source>Cold below</source>
         <translation>Kylmä alle</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="313"/>
-        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <location filename="../scenes/AppSettings.qml" line="358"/>
+        <location filename="../scenes/AppSettings.qml" line="359"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="314"/>
+        <location filename="../scenes/AppSettings.qml" line="359"/>
         <source>Hot above</source>
         <translation>Kuuma yli</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="315"/>
+        <location filename="../scenes/AppSettings.qml" line="360"/>
         <source>High power use</source>
         <translation>Suuri sähkönkulutus</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="315"/>
-        <location filename="../scenes/AppSettings.qml" line="316"/>
-        <location filename="../scenes/AppSettings.qml" line="323"/>
-        <location filename="../scenes/AppSettings.qml" line="324"/>
+        <location filename="../scenes/AppSettings.qml" line="360"/>
+        <location filename="../scenes/AppSettings.qml" line="361"/>
+        <location filename="../scenes/AppSettings.qml" line="368"/>
+        <location filename="../scenes/AppSettings.qml" line="369"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="316"/>
+        <location filename="../scenes/AppSettings.qml" line="361"/>
         <source>Very high power</source>
         <translation>Erittäin suuri sähkö</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="317"/>
+        <location filename="../scenes/AppSettings.qml" line="362"/>
         <source>High water use</source>
         <translation>Suuri vedenkulutus</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="317"/>
-        <location filename="../scenes/AppSettings.qml" line="318"/>
+        <location filename="../scenes/AppSettings.qml" line="362"/>
+        <location filename="../scenes/AppSettings.qml" line="363"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="318"/>
+        <location filename="../scenes/AppSettings.qml" line="363"/>
         <source>Very high water use</source>
         <translation>Erittäin suuri vesi</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="319"/>
+        <location filename="../scenes/AppSettings.qml" line="364"/>
         <source>Much trash</source>
         <translation>Paljon roskia</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="319"/>
-        <location filename="../scenes/AppSettings.qml" line="320"/>
+        <location filename="../scenes/AppSettings.qml" line="364"/>
+        <location filename="../scenes/AppSettings.qml" line="365"/>
         <source>per day</source>
         <translation>päivässä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="320"/>
+        <location filename="../scenes/AppSettings.qml" line="365"/>
         <source>Very much trash</source>
         <translation>Hyvin paljon roskia</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="321"/>
+        <location filename="../scenes/AppSettings.qml" line="366"/>
         <source>Lights on above</source>
         <translation>Valot päällä yli</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="321"/>
-        <location filename="../scenes/AppSettings.qml" line="322"/>
+        <location filename="../scenes/AppSettings.qml" line="366"/>
+        <location filename="../scenes/AppSettings.qml" line="367"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="322"/>
+        <location filename="../scenes/AppSettings.qml" line="367"/>
         <source>All lights on above</source>
         <translation>Kaikki valot yli</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="323"/>
+        <location filename="../scenes/AppSettings.qml" line="368"/>
         <source>Power of a lamp</source>
         <translation>Lampun teho</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="324"/>
+        <location filename="../scenes/AppSettings.qml" line="369"/>
         <source>Power, all lamps</source>
         <translation>Teho, kaikki lamput</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="343"/>
+        <location filename="../scenes/AppSettings.qml" line="388"/>
         <source>Virhe</source>
         <translation>Virhe</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="344"/>
+        <location filename="../scenes/AppSettings.qml" line="389"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</translation>
     </message>

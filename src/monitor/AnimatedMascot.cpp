@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/WallClockWatch.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -153,7 +154,10 @@ void AnimatedMascot::_on_AnimTimer_timeout() {
 void AnimatedMascot::_on_touch_pressed() {
     if (!is_started())
         return;
-    m_store->store_measurement("activity", "touch", 0, 1.0, clock()->unix_time(), false);
+    // A touch stamped 1970 would land after the year's history; the clock is set soon.
+    const qint64 now = clock()->unix_time();
+    if (WallClockWatch::is_valid_time(now))
+        m_store->store_measurement("activity", "touch", 0, 1.0, now, false);
 }
 
 void AnimatedMascot::_on_PlayButton_BlockedTimeChanged(double elapsed) {

@@ -1,5 +1,6 @@
 #include "navigation/PlatformRequests.h"
 
+#include "platform/Log.h"
 #include "platform/PlatformEvents.h"
 #include "platform/SceneSwitcher.h"
 #include "singletons/DataStore.h"
@@ -9,7 +10,7 @@
 #include <memory>
 
 void connect_platform_requests(PlatformEvents& platform, DataStore& store, SceneSwitcher& switcher,
-                               std::function<void()> quit) {
+                               std::function<void(int)> quit) {
     // Quitting closes the window, which asks to quit once more: one final save is enough.
     auto quitting = std::make_shared<bool>(false);
     QObject::connect(&platform, &PlatformEvents::quit_requested, &store,
@@ -17,10 +18,14 @@ void connect_platform_requests(PlatformEvents& platform, DataStore& store, Scene
                          if (*quitting)
                              return;
                          *quitting = true;
-                         // The final save: nothing recorded before the quit may be lost.
-                         store.save_state_to_files_and_wait();
+                         // The final save: nothing recorded before the quit may be lost, and a
+                         // service manager must learn when something was.
+                         const auto problem = store.save_state_to_files_and_wait();
+                         if (problem)
+                             Log::error("The final save failed at " + *problem +
+                                        "; quitting with exit status 1");
                          if (quit)
-                             quit();
+                             quit(problem ? 1 : 0);
                      });
     QObject::connect(&platform, &PlatformEvents::go_back_requested, &store, [&store, &switcher] {
         store.save_state_to_files();

@@ -9,6 +9,6 @@ class SceneSwitcher;
 // Wires the platform's three requests the same way on every screen: each saves both state
 // files first (the screen being left may hold changes), then quit ends the app and go-back
 // follows the switcher's routes. Go-back and focus-out save off the frame loop; quit waits for
-// its save. `quit` is QCoreApplication::quit in the app.
+// its save. `quit` ends the app with the exit status: 1 when the final save failed.
 void connect_platform_requests(PlatformEvents& platform, DataStore& store, SceneSwitcher& switcher,
-                               std::function<void()> quit);
+                               std::function<void(int exit_code)> quit);

@@ -23,7 +23,7 @@ struct ProjectSettings {
     // For soaks and crash tests; from the command line only (usage() explains them).
     // The app's clock runs this many times as fast as real time.
     double time_scale = 1.0;
-    // Seconds between saves of both state files; 0: only the usual save events.
+    // Seconds between periodic saves of both state files; 0: the settings' save_interval_s.
     double save_interval = 0.0;
     // The sensor port; 0: the receiver's own.
     quint16 udp_port = 0;

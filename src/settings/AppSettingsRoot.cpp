@@ -51,6 +51,7 @@ void AppSettingsRoot::on_start() {
                 &AppSettingsRoot::on_scene_changed);
     }
     refresh_files_to_send();
+    refresh_upload_status();
 }
 
 void AppSettingsRoot::load_values() {
@@ -128,6 +129,7 @@ void AppSettingsRoot::_on_UploadDataButton_pressed() {
 }
 
 void AppSettingsRoot::_on_upload_finished(bool success) {
+    refresh_upload_status();
     m_uploading = false;
     emit uploading_changed();
     if (!success && !m_failure_shown) {
@@ -151,10 +153,46 @@ void AppSettingsRoot::_on_About_link_activated(const QString& link) {
 void AppSettingsRoot::set_uploader(QObject* uploader) {
     if (uploader == m_uploader)
         return;
+    if (m_uploader)
+        disconnect(m_uploader, nullptr, this, nullptr);
     m_uploader = uploader;
+    // The daily upload may end while the screen is open.
+    if (uploader && uploader->metaObject()->indexOfSignal("upload_status_changed()") >= 0)
+        connect(uploader, SIGNAL(upload_status_changed()), this, SLOT(refresh_upload_status()));
     emit services_changed();
-    if (is_started())
+    if (is_started()) {
         refresh_files_to_send();
+        refresh_upload_status();
+    }
+}
+
+QVariantMap AppSettingsRoot::problem_map(const std::optional<UploadProblem>& problem) {
+    if (!problem)
+        return {};
+    static const std::map<UploadProblem::Kind, const char*> kinds = {
+        {UploadProblem::Kind::NoConnection, "no_connection"},
+        {UploadProblem::Kind::NotSent, "not_sent"},
+        {UploadProblem::Kind::NoAnswer, "no_answer"},
+        {UploadProblem::Kind::Rejected, "rejected"},
+        {UploadProblem::Kind::NoLogFile, "no_log_file"},
+        {UploadProblem::Kind::NoLogEntries, "no_log_entries"},
+    };
+    return {{QStringLiteral("kind"), QString::fromLatin1(kinds.at(problem->kind))},
+            {QStringLiteral("target"), to_q(problem->target)},
+            {QStringLiteral("status"), problem->status},
+            {QStringLiteral("at"), double(problem->at)}};
+}
+
+void AppSettingsRoot::refresh_upload_status() {
+    const auto* service = dynamic_cast<const UploadService*>(m_uploader.data());
+    const UploadStatus status = service ? service->upload_status() : UploadStatus{};
+    const double success = status.last_success ? double(*status.last_success) : 0.0;
+    const QVariantMap problem = problem_map(status.last_problem);
+    if (success == m_last_upload_success && problem == m_upload_problem)
+        return;
+    m_last_upload_success = success;
+    m_upload_problem = problem;
+    emit upload_status_changed();
 }
 
 void AppSettingsRoot::set_window(QWindow* window) {

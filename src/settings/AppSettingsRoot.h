@@ -3,6 +3,7 @@
 #include "platform/SceneSwitcher.h"
 #include "settings/UploadRun.h"
 #include "singletons/StoreComponent.h"
+#include "singletons/UploadService.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -46,6 +47,12 @@ class AppSettingsRoot : public StoreComponent {
     Q_PROPERTY(QVariantList files_to_send READ files_to_send NOTIFY files_to_send_changed)
     // The files are being built; what files_to_send holds is from before.
     Q_PROPERTY(bool files_preparing READ files_preparing NOTIFY files_to_send_changed)
+    // Unix seconds of the last upload that went through in this run; 0 when none did.
+    Q_PROPERTY(double last_upload_success READ last_upload_success NOTIFY upload_status_changed)
+    // The last failure: {kind, target, status}, empty when none. Kinds: "no_connection",
+    // "not_sent", "no_answer", "rejected", "no_log_file", "no_log_entries".
+    Q_PROPERTY(QVariantMap upload_problem READ upload_problem NOTIFY upload_status_changed)
+    Q_PROPERTY(bool has_upload_problem READ has_upload_problem NOTIFY upload_status_changed)
 public:
     explicit AppSettingsRoot(QObject* parent = nullptr);
 
@@ -81,15 +88,24 @@ public:
     bool failure_shown() const { return m_failure_shown; }
     QVariantList files_to_send() const { return m_files; }
     bool files_preparing() const { return m_files_asked != m_files_answered; }
+    double last_upload_success() const { return m_last_upload_success; }
+    QVariantMap upload_problem() const { return m_upload_problem; }
+    bool has_upload_problem() const { return !m_upload_problem.isEmpty(); }
+    static QVariantMap problem_map(const std::optional<UploadProblem>& problem);
 
     // The first lines of a file's text, at most `lines` of at most `width` characters.
     static QString first_lines(const QByteArray& text, int lines = 3, int width = 72);
+
+public slots:
+    // Reads the uploader's status again; the uploader's upload_status_changed() calls it.
+    void refresh_upload_status();
 
 signals:
     void values_changed();
     void uploading_changed();
     void failure_shown_changed();
     void files_to_send_changed();
+    void upload_status_changed();
     // The upload's overall result.
     void on_HTTP_upload_completed(bool success);
 
@@ -106,6 +122,8 @@ private:
     bool m_failure_shown = false;
     // The switcher's next scene change is this screen's own opening.
     bool m_own_opening_pending = false;
+    double m_last_upload_success = 0.0;
+    QVariantMap m_upload_problem;
     QVariantList m_files;
     // Refreshes asked and the last one answered: only the newest answer is shown.
     quint64 m_files_asked = 0;

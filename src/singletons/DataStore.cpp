@@ -62,9 +62,12 @@ DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& pat
                      QObject* parent)
     : QObject(parent), m_clock(clock), m_frame_loop(frame_loop), m_paths(paths), m_random(random),
       m_upload_timer(frame_loop, UPLOAD_TIMER_CHECK_INTERVAL, true, this),
-      m_silence_timer(frame_loop, SILENCE_TIMER_INTERVAL, true, this) {
+      m_silence_timer(frame_loop, SILENCE_TIMER_INTERVAL, true, this),
+      m_save_timer(frame_loop, DEFAULT_SAVE_INTERVAL, true, this) {
     connect(&m_upload_timer, &FrameTimer::timeout, this, &DataStore::_on_upload_timer_timeout);
     connect(&m_silence_timer, &FrameTimer::timeout, this, &DataStore::_on_silence_timer_timeout);
+    // A device nobody touches saves all the same: a power cut loses one interval at most.
+    connect(&m_save_timer, &FrameTimer::timeout, this, &DataStore::save_state_to_files);
     // Usable before start(): every record holds its defaults.
     reset_to_defaults();
 }
@@ -104,6 +107,7 @@ json DataStore::default_settings(qint64 now) {
           {"consumption_use_averaging_span_max", 172800},
           {"consumption_use_averaging_span_min", 3600},
           {"sensor_max_report_interval", 900},
+          {"save_interval_s", int(DEFAULT_SAVE_INTERVAL)},
           {"upload_daily", false},
           {"last_upload", now},
           {"upload_logs", false},
@@ -183,7 +187,28 @@ void DataStore::start() {
     update_current_values_cache();
     m_upload_timer.start(UPLOAD_TIMER_CHECK_INTERVAL);
     m_silence_timer.start(SILENCE_TIMER_INTERVAL);
+    m_save_timer.start(chosen_save_interval());
     online_since = m_clock.unix_time();
+}
+
+void DataStore::set_save_interval_override(double seconds) {
+    m_save_interval_override = seconds;
+    if (m_save_timer.is_running())
+        m_save_timer.start(chosen_save_interval());
+}
+
+double DataStore::chosen_save_interval() const {
+    if (m_save_interval_override > 0.0)
+        return m_save_interval_override;
+    // A second is the shortest pace a save of a big record can keep; a week the longest that
+    // still means something for a device that runs for months.
+    const double seconds = config_number("save_interval_s");
+    if (seconds >= 1.0 && seconds <= 604800.0)
+        return seconds;
+    Log::warning(sformat("The save interval save_interval_s %s is not from 1 to 604800 "
+                         "seconds; saving every %g s",
+                         number_text(seconds).c_str(), DEFAULT_SAVE_INTERVAL));
+    return DEFAULT_SAVE_INTERVAL;
 }
 
 double DataStore::get_highscore(const std::string& game_name) const {

@@ -5,6 +5,7 @@
 #include "platform/FrameTimer.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "platform/WallClockWatch.h"
 #include "singletons/SaveWorker.h"
 #include "singletons/SeriesEnds.h"
 #include "singletons/SeriesStore.h"
@@ -38,6 +39,7 @@ public:
     static constexpr qint64 DUPLICATE_RECORD_INTERVAL = 3;
     static constexpr double UPLOAD_TIMER_CHECK_INTERVAL = 300.0;
     static constexpr double SILENCE_TIMER_INTERVAL = 0.25;
+    static constexpr double DEFAULT_SAVE_INTERVAL = 300.0;
     static constexpr qint64 INITIAL_LAST_UPDATED = 1588933916;
     static constexpr std::array<const char*, 8> SENSOR_TYPES = {
         "temperature", "brightness", "energy", "water", "trash", "activity", "entry", "voltage"};
@@ -95,10 +97,16 @@ public:
     // while one runs is made once more after it, from the state of that moment.
     void save_state_to_files();
     // The final save, for quit: waits for a running save, then writes the state of this moment
-    // on the calling thread. Nothing recorded before the call is lost.
-    void save_state_to_files_and_wait();
+    // on the calling thread. Nothing recorded before the call is lost. What failed, if anything:
+    // the first file that could not be saved, with the step and its error.
+    std::optional<std::string> save_state_to_files_and_wait();
     // A save is being written, or one more is due after it.
     bool is_saving() const { return bool(m_running_save) || m_save_again; }
+    // The pace of the periodic saves: `seconds` instead of the settings' save_interval_s; 0
+    // goes back to the settings. A running pace changes at once.
+    void set_save_interval_override(double seconds);
+    // Seconds between periodic saves, as start() chose them.
+    double save_interval() const { return m_save_timer.wait(); }
     // Runs the saves on `worker` (which must outlive the store) instead of the store's own
     // thread; for tests that hold a save while they change the record.
     void use_save_worker(SaveWorker& worker);
@@ -165,9 +173,21 @@ public:
     const json& sensors_view() const;
     const Paths& paths() const { return m_paths; }
 
+    // --- The wall clock
+    // Whether the wall clock read a valid time at the last look (readings are stamped with it).
+    bool wall_clock_valid() const { return m_wall_clock.valid(); }
+    // Steps of the wall clock seen so far.
+    quint64 wall_clock_steps() const { return m_wall_clock.steps(); }
+    // Looks at the wall clock now (the silence timer does so four times a second). After a step
+    // the times that were read off the same clock move with it: online_since, and last_upload
+    // when it was made while the clock was not yet set.
+    void check_wall_clock();
+
 signals:
     // A type's current value was recomputed.
     void current_value_changed(const QString& type);
+    // The wall clock stepped by `msecs` against the monotonic clock.
+    void wall_clock_stepped(qint64 msecs);
 
 private:
     struct RunningSave;
@@ -185,6 +205,7 @@ private:
     // Logs a finished save's lines; true when it had finished.
     bool finish_save_if_done(bool wait);
     void reset_to_defaults();
+    double chosen_save_interval() const;
     void keep_unreadable(const std::string& target_name, const QString& file_path);
     // False, with its error line, for a file kept in place by keep_unreadable.
     bool may_save_over(const std::string& target, const QString& file_path) const;
@@ -194,11 +215,14 @@ private:
     double settings_number(bool in_thresholds, const char* key, double last_resort) const;
 
     const Clock& m_clock;
+    WallClockWatch m_wall_clock{m_clock};
     FrameLoop& m_frame_loop;
     const Paths& m_paths;
     Random& m_random;
     FrameTimer m_upload_timer;
     FrameTimer m_silence_timer;
+    FrameTimer m_save_timer;
+    double m_save_interval_override = 0.0;
     json m_default_settings;
     SeriesStore m_data;
     // The last points of m_data's series, kept with every change to them.

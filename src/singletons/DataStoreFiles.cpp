@@ -8,8 +8,16 @@
 #include "singletons/StateFiles.h"
 
 #include <atomic>
+#include <cstring>
+#include <string_view>
 
 namespace {
+
+// The step that failed and its error in words, as every save error line names them.
+std::string failure_text(const StateFiles::WriteFailure& failure) {
+    return sformat("the %s failed: %s (err %d)", failure.step, std::strerror(failure.error_code),
+                   failure.error_code);
+}
 
 QString refused_path(const QString& file_path) {
     return file_path + QStringLiteral(".refused");
@@ -29,8 +37,8 @@ void keep_refused(const std::string& target_name, const QString& file_path,
         failure = StateFiles::write_atomically(
             copy, [&](StateFiles::ChunkWriter& out) { out.write(bytes->data(), bytes->size()); });
     if (failure)
-        Log::error(sformat("Could not keep the refused %s file as %s (err %d)", target_name.c_str(),
-                           to_std(copy).c_str(), failure->error_code));
+        Log::error(sformat("Could not keep the refused %s file as %s: %s", target_name.c_str(),
+                           to_std(copy).c_str(), failure_text(*failure).c_str()));
     else
         Log::warning(
             sformat("Kept the refused %s file as %s", target_name.c_str(), to_std(copy).c_str()));
@@ -80,10 +88,13 @@ std::optional<StateFiles::WriteFailure> write_record(const SeriesStore& object,
 
 void log_write(const std::string& target, const QString& path,
                const std::optional<StateFiles::WriteFailure>& failure) {
-    if (failure)
+    if (!failure)
+        Log::debug(sformat("Wrote %s file to %s", target.c_str(), to_std(path).c_str()));
+    else if (std::string_view(failure->step) == "open")
         Log::error(sformat("File write open failed b/c err %d", failure->error_code));
     else
-        Log::debug(sformat("Wrote %s file to %s", target.c_str(), to_std(path).c_str()));
+        Log::error(sformat("Could not save the %s file %s: %s", target.c_str(),
+                           to_std(path).c_str(), failure_text(*failure).c_str()));
 }
 
 } // namespace
@@ -97,10 +108,10 @@ void DataStore::keep_unreadable(const std::string& target_name, const QString& f
     const QString aside = refused_path(file_path);
     if (const auto error = StateFiles::move(file_path, aside)) {
         m_kept_in_place.insert(file_path);
-        Log::error(sformat("Could not read the %s file %s nor move it aside as %s (err %d); it is "
+        Log::error(sformat("Could not read the %s file %s nor move it aside as %s (%s); it is "
                            "not saved over in this run",
                            target_name.c_str(), to_std(file_path).c_str(), to_std(aside).c_str(),
-                           *error));
+                           failure_text({*error, "rename"}).c_str()));
         return;
     }
     Log::warning(
@@ -288,9 +299,21 @@ bool DataStore::finish_save_if_done(bool wait) {
     return true;
 }
 
-void DataStore::save_state_to_files_and_wait() {
+std::optional<std::string> DataStore::save_state_to_files_and_wait() {
     finish_save_if_done(true);
     m_save_again = false;
-    save_to_json_file("sensordata", m_data, m_paths.sensordata_file());
-    save_to_json_file("settings", settings, m_paths.settings_file());
+    std::optional<std::string> problem;
+    const auto save = [&](const char* target, const auto& record, const QString& path) {
+        if (!may_save_over(target, path)) {
+            problem = sformat("the %s file is kept as it was", target);
+            return;
+        }
+        const auto failure = write_record(record, path);
+        log_write(target, path, failure);
+        if (failure && !problem)
+            problem = sformat("the %s file: %s", target, failure_text(*failure).c_str());
+    };
+    save("sensordata", m_data, m_paths.sensordata_file());
+    save("settings", settings, m_paths.settings_file());
+    return problem;
 }

@@ -306,9 +306,30 @@ double DataStore::get_silence(const std::string& type) const {
 }
 
 void DataStore::_on_silence_timer_timeout() {
+    check_wall_clock();
     const double now = double(m_clock.unix_time());
     for (auto& [type, entry] : cache.items())
         if (entry.is_object())
             entry["silence"] =
                 now - as_number(entry.value("last_updated", json()), double(INITIAL_LAST_UPDATED));
+}
+
+void DataStore::check_wall_clock() {
+    const auto step = m_wall_clock.check();
+    if (!step)
+        return;
+    online_since += *step / 1000;
+    json* last_upload = nullptr;
+    if (settings.is_object()) {
+        const auto config = settings.find("config");
+        if (config != settings.end() && config->is_object()) {
+            const auto found = config->find("last_upload");
+            if (found != config->end() && found->is_number())
+                last_upload = &*found;
+        }
+    }
+    // A default made at 1970 would send the research data at once; a day from now instead.
+    if (last_upload && !WallClockWatch::is_valid_time(qint64(last_upload->get<double>())))
+        *last_upload = m_clock.unix_time();
+    emit wall_clock_stepped(*step);
 }

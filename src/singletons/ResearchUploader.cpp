@@ -50,10 +50,12 @@ private:
         const Stage stage = m_exchange->stage();
         if (m_phase == Phase::Connecting) {
             if (m_exchange->error_text() == QLatin1String("no request"))
-                return fail("Unable to send request, failed to upload %s JSON.");
+                return fail("Unable to send request, failed to upload %s JSON.",
+                            UploadProblem::Kind::NotSent);
             if (stage == Stage::Failed ||
                 (stage == Stage::Connecting && now() - m_start_ms > TIMEOUT_MS))
-                return fail("Was not able to connect to the server, failed to upload %s JSON.");
+                return fail("Was not able to connect to the server, failed to upload %s JSON.",
+                            UploadProblem::Kind::NoConnection);
             if (stage == Stage::Connecting)
                 return;
             write_progress();
@@ -62,7 +64,8 @@ private:
         if (m_phase == Phase::Requesting) {
             if (stage == Stage::Failed ||
                 (stage == Stage::Requesting && now() - m_start_ms > TIMEOUT_MS))
-                return fail("Unable to complete request, failed to upload %s JSON.");
+                return fail("Unable to complete request, failed to upload %s JSON.",
+                            UploadProblem::Kind::NoAnswer);
             if (stage == Stage::Requesting)
                 return;
             if (m_exchange->status() / 100 == 2)
@@ -104,12 +107,14 @@ private:
             text += " ... TIMEOUT";
         Log::error(
             sformat("Server rejected %s JSON: %s (%d)", m_target.c_str(), text.c_str(), status));
+        m_owner.note_problem(UploadProblem::Kind::Rejected, m_target, status);
         end(false);
     }
 
-    void fail(const char* format) {
+    void fail(const char* format, UploadProblem::Kind kind) {
         m_exchange->abort();
         Log::error(sformat(format, m_target.c_str()));
+        m_owner.note_problem(kind, m_target);
         end(false);
     }
 
@@ -276,6 +281,12 @@ void ResearchUploader::start_upload(const std::string& target, QByteArray body, 
     m_uploads.push_back(std::make_unique<Upload>(*this, target, std::move(body), std::move(done)));
 }
 
+void ResearchUploader::note_problem(UploadProblem::Kind kind, const std::string& target,
+                                    int status) {
+    m_status.last_problem = UploadProblem{kind, target, status, m_clock.unix_time()};
+    emit upload_status_changed();
+}
+
 std::optional<std::string> ResearchUploader::logs_text(const char** problem) const {
     QFile file(m_paths.current_log_file());
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
@@ -295,6 +306,9 @@ void ResearchUploader::_upload_logs_to_HTTP_server(Done done) {
     std::optional<std::string> text = logs_text(&problem);
     if (!text) {
         Log::warning(problem);
+        note_problem(QFile::exists(m_paths.current_log_file()) ? UploadProblem::Kind::NoLogEntries
+                                                               : UploadProblem::Kind::NoLogFile,
+                     "logs");
         done(false);
         return;
     }
@@ -334,7 +348,17 @@ void ResearchUploader::upload_to_HTTP_server() {
     upload_to_HTTP_server([this](bool success) { emit on_HTTP_upload_completed(success); });
 }
 
-void ResearchUploader::upload_to_HTTP_server(Done done) {
+void ResearchUploader::upload_to_HTTP_server(Done sequence_done) {
+    Done done = [this, sequence_done = std::move(sequence_done)](bool success) {
+        if (success) {
+            m_status.last_success = m_clock.unix_time();
+            // Whoever asked for it, a sequence that went through shows the server takes the data.
+            m_retry_wait = 0;
+            emit upload_status_changed();
+        }
+        if (sequence_done)
+            sequence_done(success);
+    };
     _upload_JSON_to_HTTP_server("settings", settings_text(), [this, done](bool settings_sent) {
         if (!settings_sent)
             return done(false);
@@ -356,13 +380,27 @@ void ResearchUploader::_on_upload_timer_timeout() {
     // A check that finds its own earlier sequence still running waits for it.
     if (m_daily_running)
         return;
+    // File names and last_upload would carry a time of 1970.
+    if (!m_store.wall_clock_valid())
+        return;
+    // A server that refuses the data refuses it again in five minutes: wait longer each time.
+    if (m_retry_wait > 0 && m_clock.tick_msecs() < m_retry_at_ms)
+        return;
     const double last_upload = m_store.config_number("last_upload");
     if (double(m_clock.unix_time()) - last_upload <= double(AUTOMATIC_UPLOAD_INTERVAL))
         return;
     m_daily_running = true;
     upload_to_HTTP_server([this](bool success) {
         m_daily_running = false;
-        if (success && m_store.settings.is_object())
-            m_store.settings["config"]["last_upload"] = m_clock.unix_time();
+        if (success) {
+            if (m_store.settings.is_object())
+                m_store.settings["config"]["last_upload"] = m_clock.unix_time();
+            return;
+        }
+        m_retry_wait =
+            m_retry_wait == 0 ? FIRST_RETRY_WAIT : std::min(m_retry_wait * 2, LONGEST_RETRY_WAIT);
+        m_retry_at_ms = m_clock.tick_msecs() + m_retry_wait * 1000;
+        Log::info(sformat("The automatic upload failed; it is tried again in %lld s",
+                          static_cast<long long>(m_retry_wait)));
     });
 }

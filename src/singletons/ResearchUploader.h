@@ -31,6 +31,10 @@ public:
     static constexpr const char* FORM_FIELD = "fileToUpload";
     static constexpr const char* BOUNDARY = "ZelvoFormBoundary8c7947f1c662";
     static constexpr double INITIAL_OBSERVED_SPEED = 150.0;
+    // After a failed daily upload the next try waits this long, doubling with each failure up
+    // to the longest wait; a success goes back to the check every 300 s.
+    static constexpr qint64 FIRST_RETRY_WAIT = 60 * 60;
+    static constexpr qint64 LONGEST_RETRY_WAIT = 60 * 60 * 24;
 
     ResearchUploader(DataStore& store, HttpsClient& https, const Clock& clock, const Paths& paths,
                      QObject* parent = nullptr);
@@ -66,8 +70,13 @@ public:
     // Uploads running now.
     size_t running() const { return m_uploads.size() + m_printing; }
 
+    UploadStatus upload_status() const override { return m_status; }
+    // Seconds the daily check waits before its next try; 0 while none has failed.
+    qint64 retry_wait() const { return m_retry_wait; }
+
 signals:
     void on_HTTP_upload_completed(bool success);
+    void upload_status_changed();
 
 private:
     class Upload;
@@ -83,6 +92,7 @@ private:
     std::optional<std::string> logs_text(const char** problem) const;
     void ensure_progress();
     void finished(Upload* upload, bool success, const Done& done);
+    void note_problem(UploadProblem::Kind kind, const std::string& target, int status = 0);
 
     DataStore& m_store;
     HttpsClient& m_https;
@@ -90,6 +100,11 @@ private:
     const Paths& m_paths;
     std::vector<std::unique_ptr<Upload>> m_uploads;
     bool m_daily_running = false;
+    // The back-off of the daily check after failures, on the tick counter so that a step of the
+    // wall clock neither shortens nor lengthens it.
+    qint64 m_retry_wait = 0;
+    qint64 m_retry_at_ms = 0;
+    UploadStatus m_status;
     // Data records being printed, for a sequence between its uploads or for a preview.
     size_t m_printing = 0;
 };

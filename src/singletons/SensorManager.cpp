@@ -69,7 +69,12 @@ json fresh_record(const std::string& uuid) {
 } // namespace
 
 SensorManager::SensorManager(DataStore& store, const Clock& clock, QObject* parent)
-    : QObject(parent), m_store(store), m_clock(clock) {}
+    : QObject(parent), m_store(store), m_clock(clock) {
+    connect(&m_store, &DataStore::wall_clock_stepped, this, [this] {
+        for (const auto& [uuid, record] : m_store.sensors_view().items())
+            m_gap_spans_step.insert(uuid);
+    });
+}
 
 void SensorManager::start() {
     if (m_store.sensors_view().empty()) {
@@ -157,13 +162,22 @@ void SensorManager::record_measurement_value(const std::string& from_ip, const s
     record["active_sensor_flags"] = whole(number_field(record, "active_sensor_flags")) | code;
 
     if (number_field(record, "update_interval") == 0.0) {
+        // A step just now must be seen before this gap is measured.
+        m_store.check_wall_clock();
+        const bool spans_step = m_gap_spans_step.erase(sensor_uuid) > 0;
         const double previous = number_field(record, "last_recvd_timestamp");
         const double now = double(m_clock.unix_time());
-        if (now - previous > 10.0 && previous > double(m_store.online_since)) {
+        if (!spans_step && now - previous > 10.0 && previous > double(m_store.online_since)) {
             // The gap to the nearest multiple of ten seconds, halves up, at least one second.
             const double tens = std::trunc((double(timestamp) - previous) / 10.0 + 0.5);
-            record["update_interval"] = std::max(1.0, 10.0 * tens);
+            const double interval = std::max(1.0, 10.0 * tens);
+            // Learned once and kept: an outage taken for a pace would hide the sensor's loss.
+            if (interval <=
+                MAX_LEARNED_INTERVAL_FACTOR * m_store.config_number("sensor_max_report_interval"))
+                record["update_interval"] = interval;
         }
+    } else if (!m_gap_spans_step.empty()) {
+        m_gap_spans_step.erase(sensor_uuid);
     }
     record["last_recvd_timestamp"] = timestamp;
 
@@ -282,6 +296,7 @@ void SensorManager::send_configuration_messages(const std::string&, double, qint
 }
 
 void SensorManager::remove_sensor_and_clear_data(const std::string& sensor_uuid) {
+    m_gap_spans_step.erase(sensor_uuid);
     m_store.sensors_keeping_windows().erase(sensor_uuid);
     m_store.sensor_windows_changed(sensor_uuid);
     m_store.clear_data(sensor_uuid);

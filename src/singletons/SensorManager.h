@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The registry of the household's sensors (settings["sensors"] of the DataStore, which keeps
@@ -26,6 +27,8 @@ public:
     static constexpr size_t MAX_REGISTERED_SENSORS = 4096;
     // The warning about readings turned away comes at most once in this time.
     static constexpr qint64 TURNED_AWAY_WARNING_INTERVAL_MSECS = 60'000;
+    // A gap longer than sensor_max_report_interval times this is an outage, not a pace.
+    static constexpr double MAX_LEARNED_INTERVAL_FACTOR = 2.0;
 
     SensorManager(DataStore& store, const Clock& clock, QObject* parent = nullptr);
 
@@ -80,4 +83,6 @@ private:
     // Readings turned away since the last warning about them.
     qint64 m_turned_away = 0;
     std::optional<qint64> m_turned_away_warned_at;
+    // Sensors whose gap to their next reading spans a step of the wall clock.
+    std::unordered_set<std::string> m_gap_spans_step;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "platform/WallClockWatch.h"
 #include "singletons/DatagramGrammar.h"
 
 #include <QVariant>
@@ -103,6 +104,8 @@ bool SensorUDPServer::has_waiting_datagrams() const {
 }
 
 void SensorUDPServer::process(double delta) {
+    if (!m_held.empty())
+        release_held();
     if (!m_listening) {
         m_since_bind_attempt += delta;
         if (m_started && m_since_bind_attempt >= BIND_RETRY_SECONDS)
@@ -209,10 +212,64 @@ void SensorUDPServer::handle_text(std::string_view text, const std::string& ip, 
     }
     if (text == "ACK")
         return;
-    if (auto reading = DatagramGrammar::parse_reading(text, m_clock.unix_time()))
-        m_sensors.record_measurement_value(ip, reading->type, reading->uuid, reading->code,
-                                           reading->value, reading->timestamp);
+    const qint64 now = m_clock.unix_time();
+    const bool clock_set = WallClockWatch::is_valid_time(now);
+    if (clock_set && !m_held.empty())
+        release_held();
+    // Unset, the clock stamps nothing: a stamp of 0 is one the reading did not bring, as every
+    // stamp a datagram may carry is a valid time.
+    if (auto reading = DatagramGrammar::parse_reading(text, clock_set ? now : 0)) {
+        if (reading->timestamp == 0)
+            hold(std::move(*reading), ip);
+        else
+            m_sensors.record_measurement_value(ip, reading->type, reading->uuid, reading->code,
+                                               reading->value, reading->timestamp);
+    }
     send_ack(peer);
+}
+
+void SensorUDPServer::hold(DatagramGrammar::Reading reading, const std::string& ip) {
+    if (m_held.empty() && !m_dropped_held)
+        Log::warning(sformat("The wall clock reads %lld, before %lld: readings without a "
+                             "timestamp are held until it is set",
+                             static_cast<long long>(m_clock.unix_time()),
+                             static_cast<long long>(WallClockWatch::EARLIEST_VALID_TIME)));
+    m_held.push_back(Held{std::move(reading), ip, m_clock.tick_msecs()});
+    release_held();
+}
+
+void SensorUDPServer::release_held() {
+    const qint64 tick = m_clock.tick_msecs();
+    const qint64 wall = m_clock.unix_time_msecs();
+    if (WallClockWatch::is_valid_time(m_clock.unix_time())) {
+        const size_t count = m_held.size();
+        // Taken off the queue first: recording may log, and nothing may see it half released.
+        std::deque<Held> held = std::move(m_held);
+        m_held.clear();
+        m_dropped_held = false;
+        Log::info(sformat("The wall clock is set (%lld): %zu held readings are recorded, each "
+                          "stamped by its age",
+                          static_cast<long long>(wall / 1000), count));
+        for (Held& h : held) {
+            const qint64 stamp = std::max(WallClockWatch::EARLIEST_VALID_TIME,
+                                          (wall - (tick - h.tick_msecs)) / 1000);
+            m_sensors.record_measurement_value(h.ip, h.reading.type, h.reading.uuid, h.reading.code,
+                                               h.reading.value, stamp);
+        }
+        return;
+    }
+    size_t dropped = 0;
+    while (!m_held.empty() && (m_held.size() > MAX_HELD_READINGS ||
+                               tick - m_held.front().tick_msecs > MAX_HELD_MSECS)) {
+        m_held.pop_front();
+        ++dropped;
+    }
+    if (dropped > 0 && !m_dropped_held) {
+        m_dropped_held = true;
+        Log::warning(sformat("The wall clock is still not set: readings held for more than %lld s "
+                             "are dropped until it is",
+                             static_cast<long long>(MAX_HELD_MSECS / 1000)));
+    }
 }
 
 void SensorUDPServer::send_ack(const Peer& peer) {

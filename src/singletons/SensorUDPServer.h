@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
+#include "singletons/DatagramGrammar.h"
 #include "singletons/SensorManager.h"
 
 #include <QHostAddress>
@@ -11,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <deque>
 #include <limits>
 #include <list>
 #include <string>
@@ -60,6 +62,13 @@ public:
     void set_max_total_pending_text_bytes(size_t cap) { m_max_total_pending = cap; }
     size_t pending_text_bytes() const { return m_pending_bytes; }
 
+    // While the wall clock reads before WallClockWatch::EARLIEST_VALID_TIME, readings without a
+    // timestamp of their own are held, at most this long and this many, and stamped by their
+    // age once the clock is set.
+    static constexpr qint64 MAX_HELD_MSECS = 300'000;
+    static constexpr size_t MAX_HELD_READINGS = 4096;
+    size_t held_readings() const { return m_held.size(); }
+
 private:
     bool bind_port(bool log_failure);
 
@@ -83,6 +92,8 @@ private:
     // Answers are queued and sent in batches at the end of the frame's intake.
     void send_ack(const Peer& peer);
     void send_queued_acks();
+    void hold(DatagramGrammar::Reading reading, const std::string& ip);
+    void release_held();
 
     SensorManager& m_sensors;
     const Clock& m_clock;
@@ -108,4 +119,12 @@ private:
     size_t m_max_total_pending = MAX_TOTAL_PENDING_TEXT_BYTES;
     size_t m_pending_bytes = 0;
     qint64 last_packet_recieved_at_msecs = std::numeric_limits<qint64>::max();
+
+    struct Held {
+        DatagramGrammar::Reading reading;
+        std::string ip;
+        qint64 tick_msecs;
+    };
+    std::deque<Held> m_held;
+    bool m_dropped_held = false;
 };

@@ -3,7 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include <QtGlobal>
+
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 // One file an upload would send now, as the upload itself builds it.
@@ -11,6 +15,22 @@ struct UploadFilePreview {
     QString target;    // "settings", "data" or "logs"
     QString file_name; // as it travels in the request
     QByteArray json;   // the file's content
+};
+
+// Why the last upload that failed did so, for the screen to say in words.
+struct UploadProblem {
+    enum class Kind { NoConnection, NotSent, NoAnswer, Rejected, NoLogFile, NoLogEntries };
+    Kind kind = Kind::NoConnection;
+    std::string target; // "settings", "data" or "logs"
+    int status = 0;     // the server's answer, for Rejected
+    qint64 at = 0;      // Unix seconds
+};
+
+// How the uploads have gone in this run.
+struct UploadStatus {
+    // Unix seconds of the last sequence that succeeded in full.
+    std::optional<qint64> last_success;
+    std::optional<UploadProblem> last_problem;
 };
 
 // What the app settings screen asks of the research upload. The real uploader is a QObject that
@@ -25,4 +45,7 @@ public:
     // take a while to build for a long history: `done` gets them on the frame loop's thread,
     // never from within this call.
     virtual void files_to_send(std::function<void(std::vector<UploadFilePreview>)> done) = 0;
+    // How the uploads have gone; a QObject implementing this announces changes with a signal
+    // upload_status_changed().
+    virtual UploadStatus upload_status() const { return {}; }
 };

@@ -12,6 +12,11 @@ TEST(Translations, FinnishCatalogueIsBundledAndTranslatesTheMonitor) {
                                 QStringLiteral("_"), QStringLiteral(":/qt/qml/Zelvo/i18n")));
     EXPECT_EQ(translator.translate("Monitor", "Indoors now"), QStringLiteral("Sisällä nyt"));
     EXPECT_EQ(translator.translate("Monitor", "Trash per day"), QStringLiteral("Roskia päivässä"));
+    EXPECT_EQ(translator.translate("AppSettings",
+                                   "The study's server refused the data file: too large (413)"),
+              QStringLiteral("Tutkimuksen palvelin hylkäsi datatiedoston: liian suuri (413)"));
+    EXPECT_EQ(translator.translate("AppSettings", "Last error: %1"),
+              QStringLiteral("Viimeisin virhe: %1"));
 }
 
 TEST(Translations, EveryCatalogueIsComplete) {

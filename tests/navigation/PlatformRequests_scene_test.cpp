@@ -34,7 +34,7 @@ protected:
                           .clock = &s.clock,
                           .random = &s.random,
                           .platform = &platform});
-        connect_platform_requests(platform, *s.store, switcher, [this] { ++quits; });
+        connect_platform_requests(platform, *s.store, switcher, [this](int) { ++quits; });
     }
     void TearDown() override {
         delete switcher.current_screen();

@@ -246,30 +246,96 @@ TEST_F(UploadTest, TheDailyCheckUploadsOnlyAfterMoreThanADay) {
     s.store->research_uploader = nullptr;
 }
 
-TEST_F(UploadTest, AFailedDailyUploadKeepsLastUploadAndIsTriedAtTheNextCheck) {
+// A study server that refuses the data file: the daily check waits 1 h, then twice as long after
+// each failure up to a day, and checks every 300 s again once an upload went through.
+TEST_F(UploadTest, FailedDailyUploadsBackOffFromAnHourToADayAndTheStatusSaysWhy) {
     s.store->research_uploader = uploader.get();
-    int answers = 0;
-    server.handle_with(
-        [&answers](const HttpRequest&) { return HttpReply::answer(++answers == 1 ? 503 : 200); });
+    int refusals_left = 7;
+    std::vector<qint64> tries;
+    server.handle_with([&](const HttpRequest& request) {
+        if (!request.body.contains("_data_"))
+            return HttpReply::answer(200);
+        tries.push_back(s.clock.unix_time());
+        return HttpReply::answer(refusals_left-- > 0 ? 413 : 200, "Request Entity Too Large");
+    });
     const double before = double(s.clock.unix_time() - 90000);
     s.store->settings["config"]["last_upload"] = before;
-    auto settle = [&] {
-        return QTest::qWaitFor(
-            [&] {
-                s.loop.frame(0.0);
-                return uploader->running() == 0;
-            },
-            kNetWait);
+    // The checks of the store's 300 s timer, for four days: the clock jumps from one to the next
+    // (frames would spend the time on a million silence refreshes), each upload runs to its end.
+    auto run_checks = [&](double seconds) {
+        for (double done = 0; done < seconds; done += 300.0) {
+            s.clock.advance(300.0);
+            s.store->_on_upload_timer_timeout();
+            if (uploader->running() == 0)
+                continue;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    s.loop.frame(0.0);
+                    return uploader->running() == 0;
+                },
+                kNetWait));
+        }
     };
-    // The store's own 300 s timer runs the checks.
-    s.run(300.0, 1.0);
-    ASSERT_TRUE(settle());
+    run_checks(300.0);
+    ASSERT_EQ(tries.size(), 1u);
     EXPECT_EQ(s.store->settings["config"]["last_upload"].get<double>(), before);
-    s.run(300.0, 1.0);
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(server.requests().size(), 3u);
-    EXPECT_EQ(s.store->settings["config"]["last_upload"].get<qint64>(), s.clock.unix_time());
+    const auto problem = uploader->upload_status().last_problem;
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, UploadProblem::Kind::Rejected);
+    EXPECT_EQ(problem->target, "data");
+    EXPECT_EQ(problem->status, 413);
+    EXPECT_FALSE(uploader->upload_status().last_success.has_value());
+
+    run_checks(3600.0 + 7200 + 14400 + 28800 + 57600 + 86400 + 86400);
+    std::vector<qint64> waits;
+    for (size_t i = 1; i < tries.size(); ++i)
+        waits.push_back(tries[i] - tries[i - 1]);
+    EXPECT_EQ(waits, std::vector<qint64>({3600, 7200, 14400, 28800, 57600, 86400, 86400}));
+    const qint64 succeeded_at = tries.back();
+    EXPECT_EQ(s.store->settings["config"]["last_upload"].get<qint64>(), succeeded_at);
+    EXPECT_EQ(uploader->upload_status().last_success, succeeded_at);
+    EXPECT_EQ(uploader->retry_wait(), 0);
+
+    // Back to the 300 s check: a day later the next upload goes at the first check past it.
+    refusals_left = 1;
+    run_checks(86400.0 + 300.0);
+    ASSERT_EQ(tries.size(), 9u);
+    EXPECT_EQ(tries[8] - succeeded_at, 86700);
+    EXPECT_EQ(uploader->retry_wait(), 3600) << "the back-off starts over at an hour";
     s.store->research_uploader = nullptr;
+}
+
+TEST_F(UploadTest, TheStatusNamesEachKindOfFailure) {
+    {
+        HttpsServer refusing;
+        ASSERT_TRUE(refusing.listen());
+        refusing.set_refusing(true);
+        use_host(HttpsTestClient::host_of(refusing));
+        EXPECT_FALSE(run_sequence());
+        ASSERT_TRUE(uploader->upload_status().last_problem.has_value());
+        EXPECT_EQ(uploader->upload_status().last_problem->kind, UploadProblem::Kind::NoConnection);
+        EXPECT_EQ(uploader->upload_status().last_problem->target, "settings");
+    }
+    use_host(HttpsTestClient::host_of(server));
+    // Without a log file, the logs step fails after the other two.
+    s.store->settings["config"]["upload_logs"] = true;
+    EXPECT_FALSE(run_sequence());
+    auto problem = uploader->upload_status().last_problem;
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, UploadProblem::Kind::NoLogFile);
+    EXPECT_EQ(problem->target, "logs");
+
+    write_file(s.paths.current_log_file(), "no line of three pieces\n");
+    EXPECT_FALSE(run_sequence());
+    EXPECT_EQ(uploader->upload_status().last_problem->kind, UploadProblem::Kind::NoLogEntries);
+
+    server.handle_with([](const HttpRequest&) { return HttpReply::answer(403, "no"); });
+    EXPECT_FALSE(run_sequence());
+    problem = uploader->upload_status().last_problem;
+    EXPECT_EQ(problem->kind, UploadProblem::Kind::Rejected);
+    EXPECT_EQ(problem->target, "settings");
+    EXPECT_EQ(problem->status, 403);
+    EXPECT_FALSE(uploader->upload_status().last_success.has_value());
 }
 
 TEST(UploadProgress, StaysAtZeroUntilARequestWasSentThenFollowsTheEstimate) {

@@ -436,9 +436,11 @@ TEST_F(Package, PackagedAppReceivesAReadingAndSavesIt) {
         ASSERT_NE(port, 0);
         // As the unit sets it.
         qputenv("QV4_FORCE_INTERPRETER", "1");
-        AppRun run({QStringLiteral("--udp-port"), QString::number(port)}, QString(),
-                   in_root(QStringLiteral("/usr/bin/zelvo")),
-                   r.restricted ? std::function<void()>(as_the_unit_restricts) : nullptr);
+        AppRun::Options packaged;
+        packaged.program = in_root(QStringLiteral("/usr/bin/zelvo"));
+        if (r.restricted)
+            packaged.in_child = as_the_unit_restricts;
+        AppRun run({QStringLiteral("--udp-port"), QString::number(port)}, QString(), packaged);
         qunsetenv("QV4_FORCE_INTERPRETER");
         ASSERT_TRUE(run.app.waitForStarted(kProcessWait)) << run.app.errorString().toStdString();
         ASSERT_TRUE(run.wait_for("UDP server listening")) << run.output.toStdString();

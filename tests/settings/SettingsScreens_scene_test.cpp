@@ -213,6 +213,55 @@ TEST_F(SettingsScreensTest, UploadKeepsTheScreenDeafUntilItFailsThenTheDialogTel
     EXPECT_FALSE(app.shown("UploadFailedDialog"));
 }
 
+TEST_F(SettingsScreensTest, TheResearchCardSaysWhenDataWasLastSentAndWhyAnUploadFailed) {
+    App app(s);
+    ASSERT_TRUE(app.open("AppSettings"));
+    StandInUploader uploader;
+    auto* root = app.logic<AppSettingsRoot>("AppSettingsRoot");
+    ASSERT_NE(root, nullptr);
+    root->set_uploader(&uploader);
+    app.run(FRAME);
+    const auto text = [&](const char* name) {
+        QQuickItem* item = app.find(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QStringLiteral("(no item)");
+    };
+    EXPECT_EQ(text("UploadStatusLine"), "Not sent since the app started");
+    EXPECT_FALSE(app.shown("UploadProblemLine"));
+
+    const struct {
+        UploadProblem problem;
+        const char* words;
+    } failures[] = {
+        {{UploadProblem::Kind::Rejected, "data", 413, 0},
+         "Last error: The study's server refused the data file: too large (413)"},
+        {{UploadProblem::Kind::Rejected, "settings", 500, 0},
+         "Last error: The study's server refused the settings file (500)"},
+        {{UploadProblem::Kind::NoConnection, "settings", 0, 0},
+         "Last error: The study's server could not be reached"},
+    };
+    // The first through the screen's own upload; the others as the daily upload leaves them.
+    ASSERT_TRUE(app.click("UploadDataButton"));
+    uploader.status.last_problem = failures[0].problem;
+    ASSERT_TRUE(uploader.finish(false));
+    app.run(FRAME);
+    ASSERT_TRUE(app.click("UploadFailedDialog/confirmButton"));
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.words);
+        uploader.status.last_problem = failure.problem;
+        root->refresh_upload_status();
+        app.run(FRAME);
+        EXPECT_TRUE(app.shown("UploadProblemLine"));
+        EXPECT_EQ(text("UploadProblemLine"), QString::fromUtf8(failure.words));
+    }
+
+    ASSERT_TRUE(app.click("UploadDataButton"));
+    uploader.status.last_success = s.clock.unix_time();
+    ASSERT_TRUE(uploader.finish(true));
+    app.run(FRAME);
+    EXPECT_TRUE(text("UploadStatusLine").startsWith("Last sent: "))
+        << text("UploadStatusLine").toStdString();
+}
+
 TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
     s.store->sensors()["kitchen"]["active_sensor_flags"] = 65;
     App app(s);

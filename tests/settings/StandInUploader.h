@@ -31,8 +31,10 @@ public:
         return true;
     }
     bool running() const { return bool(m_done); }
+    UploadStatus upload_status() const override { return status; }
 
     int started = 0;
+    UploadStatus status;
     std::vector<UploadFilePreview> files;
 
 private:

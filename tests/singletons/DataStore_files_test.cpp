@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <cstring>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -356,9 +357,10 @@ TEST(DataStoreUnreadableFile, OneThatCannotBeMovedAsideIsNeverSavedOverInThatRun
         DataStore& store = f.start();
         EXPECT_TRUE(
             log.has(Log::Level::Error,
-                    sformat("Could not read the %s file %s nor move it aside as %s (err "
-                            "%d); it is not saved over in this run",
-                            target.c_str(), to_std(path).c_str(), to_std(refused).c_str(), EISDIR)))
+                    sformat("Could not read the %s file %s nor move it aside as %s (the rename "
+                            "failed: %s (err %d)); it is not saved over in this run",
+                            target.c_str(), to_std(path).c_str(), to_std(refused).c_str(),
+                            std::strerror(EISDIR), EISDIR)))
             << log.dump();
         EXPECT_TRUE(
             settings ? matches_golden(without_uuid(store.settings), "state/default_settings.json")
@@ -637,7 +639,10 @@ TEST(DataStoreFailedSave, WriteCutShortKeepsTheOldFileWhole) {
         LogCapture log(&f.clock);
         FileSizeLimit limit(16384);
         store.save_state_to_files_and_wait();
-        EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EFBIG)))
+        // The step that failed is named, not the open.
+        EXPECT_TRUE(log.has(Log::Level::Error,
+                            "Could not save the sensordata file " + to_std(f.sensordata_file()) +
+                                ": the write failed: " + std::strerror(EFBIG) + " (err 27)"))
             << log.dump();
         EXPECT_EQ(log.matching(" - error - ").size(), 1u) << log.dump();
         EXPECT_TRUE(
@@ -659,9 +664,13 @@ TEST(DataStoreFailedSave, TargetThatIsADirectoryFailsAtTheRename) {
     ASSERT_TRUE(QDir().mkpath(f.sensordata_file()));
     ASSERT_TRUE(write_file(QDir(f.sensordata_file()).filePath("inside"), "x"));
     LogCapture log(&f.clock);
-    store.save_state_to_files_and_wait();
-    EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EISDIR)))
+    const auto problem = store.save_state_to_files_and_wait();
+    EXPECT_TRUE(log.has(Log::Level::Error,
+                        "Could not save the sensordata file " + to_std(f.sensordata_file()) +
+                            ": the rename failed: " + std::strerror(EISDIR) + " (err 21)"))
         << log.dump();
+    EXPECT_EQ(problem, "the sensordata file: the rename failed: " +
+                           std::string(std::strerror(EISDIR)) + " (err 21)");
     EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
     EXPECT_EQ(read_file(QDir(f.sensordata_file()).filePath("inside")), "x");
     EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
@@ -677,7 +686,10 @@ TEST(DataStoreFailedSave, DataDirectoryUnderARegularFileFailsAtTheOpen) {
     DataStore store(clock, loop, paths, random);
     LogCapture log(&clock);
     store.start();
-    store.save_state_to_files_and_wait();
+    // The spec's line for a failed open; the final save's answer names the error in words.
+    EXPECT_EQ(store.save_state_to_files_and_wait(),
+              "the sensordata file: the open failed: " + std::string(std::strerror(ENOTDIR)) +
+                  " (err 20)");
     EXPECT_EQ(log.count(Log::Level::Error, sformat("File write open failed b/c err %d", ENOTDIR)),
               2u)
         << log.dump();

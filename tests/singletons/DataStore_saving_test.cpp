@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 
@@ -180,7 +181,9 @@ TEST(DataStoreSaving, AFailedWriteIsReportedOnTheFrameLoopAndKeepsTheOldFile) {
     f.worker.run_next();
     EXPECT_FALSE(log.contains(" - error - ")) << log.dump();
     f.frame();
-    EXPECT_TRUE(log.has(Log::Level::Error, sformat("File write open failed b/c err %d", EISDIR)))
+    EXPECT_TRUE(log.has(Log::Level::Error,
+                        "Could not save the settings file " + to_std(f.settings_file()) +
+                            ": the rename failed: " + std::strerror(EISDIR) + " (err 21)"))
         << log.dump();
     EXPECT_EQ(log.matching(" - error - ").size(), 1u) << log.dump();
     // The data record was written all the same, before the settings.

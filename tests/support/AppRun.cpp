@@ -6,8 +6,7 @@
 
 #include <csignal>
 
-AppRun::AppRun(const QStringList& arguments, const QString& home_dir, const QString& program,
-               std::function<void()> in_child)
+AppRun::AppRun(const QStringList& arguments, const QString& home_dir, const Options& options)
     : home(home_dir.isEmpty() ? own_home.path() : home_dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -16,11 +15,21 @@ AppRun::AppRun(const QStringList& arguments, const QString& home_dir, const QStr
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    for (const QString& variable : options.environment) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        env.insert(variable.left(equals), variable.mid(equals + 1));
+    }
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    if (in_child)
-        app.setChildProcessModifier(std::move(in_child));
-    app.start(program.isEmpty() ? QStringLiteral(ZELVO_APP_PATH) : program, arguments);
+    if (options.in_child)
+        app.setChildProcessModifier(options.in_child);
+    const QString program =
+        options.program.isEmpty() ? QStringLiteral(ZELVO_APP_PATH) : options.program;
+    if (options.wrapper.isEmpty())
+        app.start(program, arguments);
+    else
+        app.start(options.wrapper.first(),
+                  options.wrapper.mid(1) + QStringList{program} + arguments);
 }
 
 AppRun::~AppRun() {

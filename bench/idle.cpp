@@ -1,0 +1,224 @@
+// The monitor at rest, as a wall device runs it: the built app on the offscreen platform with the
+// software renderer at 800x480, a year of history, ten sensors reporting once a minute. Measured
+// from outside the process: its share of a core, its threads, its start, and the longest time
+// between two frames (saves included); then the same on a quarter of a core (a cgroup quota).
+#include "Household.h"
+#include "Report.h"
+#include "support/YearRecord.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int MEASURE_MS = 20000;
+constexpr int SETTLE_MS = 4000;
+constexpr int SENSORS = 10;
+// A day of the app's clock in ten real seconds, so that its day report (the longest frame
+// interval) comes within the measurement; frames and timers keep real time.
+constexpr int TIME_SCALE = 8640;
+const char* const CGROUP = "/sys/fs/cgroup/cpu/zelvo-idle";
+
+// CPU seconds of a process (or of one thread, through its task directory).
+double cpu_seconds(const QString& stat_path) {
+    QFile file(stat_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    // Fields after the command name, which may hold blanks, in parentheses.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+QString thread_name(const QString& task) {
+    QFile file(task + QStringLiteral("/comm"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+struct Run {
+    double start_s = -1;
+    double core_share = -1;
+    double longest_frame_ms = -1;
+    std::map<QString, std::pair<int, double>> threads; // name -> count, share of a core
+};
+
+std::optional<QString> quota_unavailable() {
+    if (!QDir().mkpath(QString::fromLatin1(CGROUP)))
+        return QStringLiteral("no cgroup of our own at ") + QString::fromLatin1(CGROUP);
+    QFile period(QString::fromLatin1(CGROUP) + QStringLiteral("/cpu.cfs_period_us"));
+    QFile quota(QString::fromLatin1(CGROUP) + QStringLiteral("/cpu.cfs_quota_us"));
+    if (!period.open(QIODevice::WriteOnly) || period.write("100000") < 0 || !period.flush() ||
+        !quota.open(QIODevice::WriteOnly) || quota.write("25000") < 0 || !quota.flush())
+        return QStringLiteral("the cgroup's CPU quota cannot be set");
+    return std::nullopt;
+}
+
+Run measure(const QString& app, const QString& home, bool quarter_core, bool saving) {
+    Run run;
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.localPort();
+    probe.close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // Saves every 2 s for the frame figures (a year of history is written each time); the
+    // settings' pace (300 s) for the share of a core.
+    QStringList arguments = {QStringLiteral("--udp-port"), QString::number(port),
+                             QStringLiteral("--time-scale"), QString::number(TIME_SCALE),
+                             QStringLiteral("--day-report")};
+    if (saving)
+        arguments << QStringLiteral("--save-interval") << QStringLiteral("2");
+    QElapsedTimer clock;
+    clock.start();
+    if (quarter_core)
+        process.start(QStringLiteral("sh"),
+                      QStringList{QStringLiteral("-c"),
+                                  QStringLiteral("echo $$ > %1/cgroup.procs && exec \"$@\"")
+                                      .arg(QString::fromLatin1(CGROUP)),
+                                  QStringLiteral("sh"), app} +
+                          arguments);
+    else
+        process.start(app, arguments);
+    QByteArray output;
+    auto wait_for = [&](const char* text, int bound_ms) {
+        while (!output.contains(text) && clock.elapsed() < bound_ms &&
+               process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(50);
+            output += process.readAll();
+        }
+        return output.contains(text);
+    };
+    if (!wait_for("Opened the start scene", 60000)) {
+        std::fprintf(stderr, "the app did not open its screen:\n%s\n", output.constData());
+        return run;
+    }
+    run.start_s = double(clock.elapsed()) / 1000.0;
+
+    const QString proc = QStringLiteral("/proc/%1").arg(process.processId());
+    QUdpSocket sensor;
+    sensor.bind(QHostAddress::LocalHost, 0);
+    // Each sensor once a minute, spread over the minute.
+    qint64 next_reading_ms = clock.elapsed();
+    int sent = 0;
+    auto pump = [&](qint64 until_ms) {
+        while (clock.elapsed() < until_ms) {
+            if (clock.elapsed() >= next_reading_ms) {
+                const QByteArray datagram = "t,1,idle-" + QByteArray::number(sent % SENSORS) + "," +
+                                            QByteArray::number(20.0 + (sent % 7) * 0.5) + "\n";
+                sensor.writeDatagram(datagram, QHostAddress::LocalHost, port);
+                ++sent;
+                next_reading_ms += 60000 / SENSORS;
+            }
+            process.waitForReadyRead(100);
+            output += process.readAll();
+        }
+    };
+    pump(clock.elapsed() + SETTLE_MS);
+    std::map<QString, double> before;
+    for (const QString& task :
+         QDir(proc + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        before[task] =
+            cpu_seconds(proc + QStringLiteral("/task/") + task + QStringLiteral("/stat"));
+    const double cpu0 = cpu_seconds(proc + QStringLiteral("/stat"));
+    const qint64 t0 = clock.elapsed();
+    const qsizetype report_from = output.size();
+    pump(t0 + MEASURE_MS);
+    const double wall = double(clock.elapsed() - t0) / 1000.0;
+    run.core_share = (cpu_seconds(proc + QStringLiteral("/stat")) - cpu0) / wall;
+    for (const QString& task :
+         QDir(proc + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString base = proc + QStringLiteral("/task/") + task;
+        const double used = cpu_seconds(base + QStringLiteral("/stat")) - before[task];
+        auto& [count, share] = run.threads[thread_name(base)];
+        ++count;
+        share += used / wall;
+    }
+    static const QRegularExpression longest(QStringLiteral("longest frame interval (\\d+) ms"));
+    for (auto it = longest.globalMatch(QString::fromUtf8(output.mid(report_from))); it.hasNext();)
+        run.longest_frame_ms = std::max(run.longest_frame_ms, it.next().captured(1).toDouble());
+    process.terminate();
+    process.waitForFinished(60000);
+    return run;
+}
+
+void print_threads(const Run& run) {
+    for (const auto& [name, use] : run.threads)
+        if (use.second >= 0.001)
+            std::printf("   thread %-18s x%-3d %6.2f %% of a core\n", qPrintable(name), use.first,
+                        use.second * 100.0);
+}
+
+// `quiet`: saves at the settings' pace; `saving`: saves every 2 s.
+bool report(const char* when, const Run& quiet, const Run& saving, double share_target,
+            bool starved) {
+    std::printf("-- %s\n", when);
+    if (quiet.start_s < 0 || saving.start_s < 0)
+        return false;
+    print_threads(quiet);
+    bool met = bench::check("share of a core, ten sensors once a minute", quiet.core_share * 100.0,
+                            share_target, "%");
+    met &= bench::check("start with a year of history", quiet.start_s, 2.0, "s");
+    std::printf("   with saves of the year every 2 s:\n");
+    print_threads(saving);
+    if (saving.longest_frame_ms < 0)
+        std::printf("   no day report came within the measurement\n");
+    else if (starved)
+        met &= bench::check("longest frame interval (saves every 2 s)", saving.longest_frame_ms,
+                            50.0, "ms");
+    else
+        std::printf("   longest frame interval: %.0f ms\n", saving.longest_frame_ms);
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString zelvo = QStringLiteral(ZELVO_APP_PATH);
+    QTemporaryDir home;
+    {
+        bench::Household<> h;
+        const QString data_dir = home.path() + QStringLiteral("/data/zelvo");
+        QDir().mkpath(data_dir);
+        if (!year_record::write(h.store, data_dir + QStringLiteral("/sensordata.json"),
+                                h.clock.unix_time() - 86400)) {
+            std::fprintf(stderr, "the year of history could not be written\n");
+            return 1;
+        }
+    }
+    bool met = report("a whole core", measure(zelvo, home.path(), false, false),
+                      measure(zelvo, home.path(), false, true), 10.0, false);
+    if (const auto reason = quota_unavailable())
+        std::printf("-- a quarter of a core: skipped, %s\n", qPrintable(*reason));
+    else
+        met &= report("a quarter of a core (cgroup quota 25 ms per 100 ms)",
+                      measure(zelvo, home.path(), true, false),
+                      measure(zelvo, home.path(), true, true), 25.0, true);
+    std::printf("-- at night (dimmed): not measured; the monitor dims only while the mascot "
+                "sleeps, which the bench cannot bring about from outside\n");
+    QDir().rmdir(QString::fromLatin1(CGROUP));
+    return met ? 0 : 1;
+}

@@ -11,17 +11,24 @@
 
 #include "singletons/StateFiles.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -43,6 +50,20 @@ QByteArray probe_reading(long i) {
 
 QStringList temporaries(const QString& dir) {
     return QDir(dir).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
+}
+
+// Like QTest::qWaitFor, but looks every 0.2 ms rather than every 10: a save of the optimised
+// build takes some 40 ms, and the kills must fall inside it. Events are processed meanwhile,
+// so the probe keeps sending.
+bool closely_wait_for(const std::function<bool()>& done, int bound_ms) {
+    QDeadlineTimer deadline(bound_ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
 }
 
 // The file's inode, 0 while there is none.
@@ -247,26 +268,37 @@ TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves)
             break;
         }
 
-        // A save is under way once its temporary file exists, and has ended once a new
+        // A save is under way once its data file's temporary exists, and has ended once a new
         // settings file (written last) is renamed into place: a new inode, in every build (the
         // line a save prints is a debug line). Saves are asked for every 250 ms of frames; a
         // short one leaves a pause before the next.
         const auto save_under_way = [&] {
-            return QTest::qWaitFor([&] { return !temporaries(data_dir).isEmpty(); }, kAppWait);
+            // The data file's temporary: the settings file's comes at the end of a save.
+            return closely_wait_for(
+                [&] {
+                    return !temporaries(data_dir)
+                                .filter(QRegularExpression(QStringLiteral("^sensordata")))
+                                .isEmpty();
+                },
+                kAppWait);
         };
         const auto save_ended = [&] {
             const ino_t before = file_inode(settings_path);
-            return QTest::qWaitFor([&] { return file_inode(settings_path) != before; }, kAppWait);
+            return closely_wait_for([&] { return file_inode(settings_path) != before; }, kAppWait);
         };
         ASSERT_TRUE(save_under_way()) << run.output.toStdString();
         if (kill == 0) {
-            // The first run times one whole save, from its temporary file to its rename.
+            // The first run times whole saves, from the data file's temporary to the settings
+            // file's rename; the shortest of three, so that a kill within it falls in a save.
             ASSERT_TRUE(save_ended()) << run.output.toStdString();
-            ASSERT_TRUE(save_under_way()) << run.output.toStdString();
-            QElapsedTimer one_save;
-            one_save.start();
-            ASSERT_TRUE(save_ended()) << run.output.toStdString();
-            save_ms = double(one_save.elapsed());
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(save_under_way()) << run.output.toStdString();
+                QElapsedTimer one_save;
+                one_save.start();
+                ASSERT_TRUE(save_ended()) << run.output.toStdString();
+                const double took_ms = double(one_save.elapsed());
+                save_ms = i == 0 ? took_ms : std::min(save_ms, took_ms);
+            }
             ASSERT_TRUE(save_under_way()) << run.output.toStdString();
         }
         // Every other kill falls in the second save of its run, once the first has ended: half
@@ -277,7 +309,9 @@ TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves)
             ASSERT_TRUE(save_under_way()) << run.output.toStdString();
         }
         const int delay_ms = int(fraction(random) * save_ms);
-        QTest::qWait(delay_ms);
+        QElapsedTimer in_save;
+        in_save.start();
+        closely_wait_for([&] { return in_save.elapsed() >= delay_ms; }, delay_ms + kAppWait);
         ASSERT_EQ(run.app.state(), QProcess::Running) << run.output.toStdString();
         ::kill(pid_t(run.app.processId()), SIGKILL);
         ASSERT_TRUE(run.app.waitForFinished(kAppWait));

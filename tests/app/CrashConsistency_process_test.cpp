@@ -20,7 +20,6 @@
 #include <QTest>
 #include <QUdpSocket>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -224,7 +223,6 @@ TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves)
     std::uniform_real_distribution<double> fraction(0.0, 1.0);
     long data_readings = 0;
     long settings_readings = 0;
-    double save_ms = 0.0;
     int caught_mid_save = 0;
     int new_versions = 0;
     QStringList stale;
@@ -268,50 +266,30 @@ TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves)
             break;
         }
 
-        // A save is under way once its data file's temporary exists, and has ended once a new
-        // settings file (written last) is renamed into place: a new inode, in every build (the
-        // line a save prints is a debug line). Saves are asked for every 250 ms of frames; a
-        // short one leaves a pause before the next.
-        const auto save_under_way = [&] {
-            // The data file's temporary: the settings file's comes at the end of a save.
-            return closely_wait_for(
-                [&] {
-                    return !temporaries(data_dir)
-                                .filter(QRegularExpression(QStringLiteral("^sensordata")))
-                                .isEmpty();
-                },
-                kAppWait);
+        // A save is under way while its data file's temporary exists (the settings file's
+        // comes at its end), and has ended once a new settings file is renamed into place: a
+        // new inode, in every build (the line a save prints is a debug line). Saves are asked
+        // for every 250 ms of frames; a short one leaves a pause before the next.
+        const auto data_temporary_size = [&]() -> qint64 {
+            const QStringList names =
+                temporaries(data_dir).filter(QRegularExpression(QStringLiteral("^sensordata")));
+            return names.isEmpty() ? -1
+                                   : QFileInfo(data_dir + QLatin1Char('/') + names.first()).size();
         };
         const auto save_ended = [&] {
             const ino_t before = file_inode(settings_path);
             return closely_wait_for([&] { return file_inode(settings_path) != before; }, kAppWait);
         };
-        ASSERT_TRUE(save_under_way()) << run.output.toStdString();
-        if (kill == 0) {
-            // The first run times whole saves, from the data file's temporary to the settings
-            // file's rename; the shortest of three, so that a kill within it falls in a save.
-            ASSERT_TRUE(save_ended()) << run.output.toStdString();
-            for (int i = 0; i < 3; ++i) {
-                ASSERT_TRUE(save_under_way()) << run.output.toStdString();
-                QElapsedTimer one_save;
-                one_save.start();
-                ASSERT_TRUE(save_ended()) << run.output.toStdString();
-                const double took_ms = double(one_save.elapsed());
-                save_ms = i == 0 ? took_ms : std::min(save_ms, took_ms);
-            }
-            ASSERT_TRUE(save_under_way()) << run.output.toStdString();
-        }
         // Every other kill falls in the second save of its run, once the first has ended: half
-        // the kills find a new version, by design rather than by chance. The kill's moment in
-        // its save is the seeded part.
+        // the kills find a new version, by design rather than by chance.
         if (kill % 2 == 1) {
             ASSERT_TRUE(save_ended()) << run.output.toStdString();
-            ASSERT_TRUE(save_under_way()) << run.output.toStdString();
         }
-        const int delay_ms = int(fraction(random) * save_ms);
-        QElapsedTimer in_save;
-        in_save.start();
-        closely_wait_for([&] { return in_save.elapsed() >= delay_ms; }, delay_ms + kAppWait);
+        // The kill falls while the data file is being written, once its temporary holds a
+        // seeded share of the record: inside a save on a fast machine as on a slow one.
+        const qint64 kill_at = qint64(fraction(random) * double(QFileInfo(data_path).size()));
+        ASSERT_TRUE(closely_wait_for([&] { return data_temporary_size() >= kill_at; }, kAppWait))
+            << run.output.toStdString();
         ASSERT_EQ(run.app.state(), QProcess::Running) << run.output.toStdString();
         ::kill(pid_t(run.app.processId()), SIGKILL);
         ASSERT_TRUE(run.app.waitForFinished(kAppWait));
@@ -321,10 +299,10 @@ TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves)
         if (!stale.isEmpty())
             ++caught_mid_save;
         const Found data = check_data(data_path, base, data_readings, sent);
-        ASSERT_EQ(data.problem, "") << "killed " << delay_ms << " ms into a save";
+        ASSERT_EQ(data.problem, "") << "killed at " << kill_at << " bytes into a save";
         const Found kept =
             check_settings(settings_path, settings, settings_readings, data.readings);
-        ASSERT_EQ(kept.problem, "") << "killed " << delay_ms << " ms into a save";
+        ASSERT_EQ(kept.problem, "") << "killed at " << kill_at << " bytes into a save";
         if (data.readings > data_readings)
             ++new_versions;
         data_readings = data.readings;
@@ -335,10 +313,9 @@ TEST_P(CrashConsistency, EveryStartFindsTheOldOrTheNewFileAfterKillsDuringSaves)
     // ended: kills that all miss the saves, or that never leave a new version, test nothing.
     EXPECT_GE(caught_mid_save, KILLS / 2);
     EXPECT_GE(new_versions, KILLS / 4);
-    std::printf("record %.1f MB, one save %.0f ms, %d kills: %d caught mid-save (a temporary file "
-                "left), %d left a new version and %d the old one; %ld probe readings kept, "
-                "%.1f s\n",
-                record_mb, save_ms, KILLS, caught_mid_save, new_versions, KILLS - new_versions,
+    std::printf("record %.1f MB, %d kills: %d caught mid-save (a temporary file left), %d left a "
+                "new version and %d the old one; %ld probe readings kept, %.1f s\n",
+                record_mb, KILLS, caught_mid_save, new_versions, KILLS - new_versions,
                 data_readings, double(took.elapsed()) / 1000.0);
 }
 

@@ -686,7 +686,7 @@ TEST(DataStoreFailedSave, DataDirectoryUnderARegularFileFailsAtTheOpen) {
     DataStore store(clock, loop, paths, random);
     LogCapture log(&clock);
     store.start();
-    // The spec's line for a failed open; the final save's answer names the error in words.
+    // The app's own line for a failed open; the final save's answer names the error in words.
     EXPECT_EQ(store.save_state_to_files_and_wait(),
               "the sensordata file: the open failed: " + std::string(std::strerror(ENOTDIR)) +
                   " (err 20)");

@@ -14,8 +14,7 @@ Item {
     readonly property real u: height / 480
     readonly property real margin: 12 * u
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
-    // Text on the light cards: dark enough to read across a room.
-    readonly property color ink: "#2e2014"
+    readonly property color ink: Theme.ink
 
     EmotionStateMachine {
         id: stateMachine

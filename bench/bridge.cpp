@@ -3,7 +3,8 @@
 // for the app on loopback answers every datagram with "ACK\n" at once, so the figures are the
 // bridge's and the broker's, not the app's frame rate. Prints beside their targets: messages
 // delivered and acknowledged, the latency from publish to the ACK (p50, p99, longest), the
-// bridge's CPU and how its resident memory moved after the first five seconds.
+// bridge's CPU over the steady phase (its own process, user and system time, from the fifth
+// second to the last publish) and how its resident memory moved after the first five seconds.
 //
 //   build/bench/bench/bridge [seconds]
 
@@ -53,13 +54,19 @@ long rss_kb(pid_t pid) {
     return -1;
 }
 
-// utime + stime in seconds.
-double cpu_seconds(pid_t pid) {
+struct Cpu {
+    double user = 0;
+    double system = 0;
+    Steady::time_point at;
+};
+
+// The process's utime and stime in seconds, all its threads.
+Cpu cpu_of(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const size_t close = text.rfind(')');
     if (close == std::string::npos)
-        return -1;
+        return {};
     std::vector<std::string> fields;
     size_t i = close + 2;
     while (i < text.size()) {
@@ -70,7 +77,8 @@ double cpu_seconds(pid_t pid) {
         i = space + 1;
     }
     // Fields after the name start at "state" (3rd); utime is the 14th, stime the 15th.
-    return (std::stod(fields[11]) + std::stod(fields[12])) / double(sysconf(_SC_CLK_TCK));
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    return {std::stod(fields[11]) / tick, std::stod(fields[12]) / tick, Steady::now()};
 }
 
 } // namespace
@@ -158,7 +166,10 @@ int main(int argc, char* argv[]) {
     }
 
     // Pacing: every millisecond the messages due by then, sensors in turn.
-    const double cpu_before = cpu_seconds(bridge_pid);
+    // The first seconds hold the broker's and the bridge's start; the steady phase follows.
+    const auto steady_from = std::chrono::seconds(seconds > 10 ? 5 : 0);
+    Cpu cpu_before = cpu_of(bridge_pid);
+    bool steady = steady_from.count() == 0;
     std::vector<long> rss_samples;
     const auto run_start = Steady::now();
     long sent = 0;
@@ -177,13 +188,20 @@ int main(int argc, char* argv[]) {
             mosquitto_publish(publisher, nullptr, topics[size_t(sensor)].c_str(),
                               int(payload.size()), payload.data(), 0, false);
         }
+        if (!steady && now - run_start >= steady_from) {
+            cpu_before = cpu_of(bridge_pid);
+            steady = true;
+        }
         if (now >= next_sample) {
             rss_samples.push_back(rss_kb(bridge_pid));
             next_sample += std::chrono::seconds(1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const double wall = std::chrono::duration<double>(Steady::now() - run_start).count();
+    const Cpu cpu_after = cpu_of(bridge_pid);
+    const double steady_wall = std::chrono::duration<double>(cpu_after.at - cpu_before.at).count();
+    const double cpu_user = (cpu_after.user - cpu_before.user) / steady_wall;
+    const double cpu_system = (cpu_after.system - cpu_before.system) / steady_wall;
     // The last messages get their answers.
     const auto drain_deadline = Steady::now() + std::chrono::seconds(5);
     while (Steady::now() < drain_deadline) {
@@ -194,7 +212,6 @@ int main(int argc, char* argv[]) {
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const double cpu = (cpu_seconds(bridge_pid) - cpu_before) / wall;
     rss_samples.push_back(rss_kb(bridge_pid));
 
     ::kill(bridge_pid, SIGTERM);
@@ -240,7 +257,10 @@ int main(int argc, char* argv[]) {
                        P99_TARGET_MS, "ms");
     std::printf("%-44s %9.3f ms\n", "latency publish -> ACK, longest",
                 bench::percentile(latencies, 1.0));
-    ok &= bench::check("bridge CPU (share of one core)", cpu, CPU_TARGET, "%", 100.0);
+    std::printf("%-44s %9.3f %% user, %.3f %% system, over %.1f s\n", "bridge CPU, steady phase",
+                cpu_user * 100, cpu_system * 100, steady_wall);
+    ok &= bench::check("bridge CPU (share of one core)", cpu_user + cpu_system, CPU_TARGET, "%",
+                       100.0);
     std::printf("%-44s %9.1f MB\n", "bridge resident memory after 5 s", baseline / 1024.0);
     ok &= bench::check("bridge memory growth after 5 s (peak)", (peak - baseline) / 1024.0,
                        GROWTH_TARGET_MB, "MB");

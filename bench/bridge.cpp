@@ -29,6 +29,8 @@
 
 #include <csignal>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +39,7 @@ using Steady = std::chrono::steady_clock;
 
 constexpr int SENSORS = 1000;
 constexpr int RATE = 10; // messages per sensor per second
+constexpr int IN_FLIGHT = 64;
 constexpr double P99_TARGET_MS = 20.0;
 constexpr double CPU_TARGET = 0.10;
 constexpr double GROWTH_TARGET_MB = 2.0;
@@ -79,6 +82,82 @@ Cpu cpu_of(pid_t pid) {
     // Fields after the name start at "state" (3rd); utime is the 14th, stime the 15th.
     const double tick = double(sysconf(_SC_CLK_TCK));
     return {std::stod(fields[11]) / tick, std::stod(fields[12]) / tick, Steady::now()};
+}
+
+// What the datagrams alone cost on this machine: the bridge's pattern (a connected socket per
+// reading in flight, sends gathered every 2 ms, each ACK read as its socket turns readable) at
+// the same rate, without MQTT or mapping. The bridge's figure cannot go below it.
+double datagram_floor(long rate, int in_flight, double seconds) {
+    const int app_fd = bench::loopback_socket();
+    sockaddr_in app{};
+    socklen_t length = sizeof app;
+    ::getsockname(app_fd, reinterpret_cast<sockaddr*>(&app), &length);
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+        char buffer[256];
+        while (!stop) {
+            pollfd p{app_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            sockaddr_in from{};
+            socklen_t from_length = sizeof from;
+            while (::recvfrom(app_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from),
+                              &from_length) > 0) {
+                ::sendto(app_fd, "ACK\n", 4, 0, reinterpret_cast<sockaddr*>(&from), from_length);
+                from_length = sizeof from;
+            }
+        }
+    });
+    const int epoll = ::epoll_create1(0);
+    std::vector<int> fds;
+    std::vector<bool> busy(size_t(in_flight), false);
+    for (int i = 0; i < in_flight; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&app), sizeof app);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u32 = std::uint32_t(i);
+        ::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e);
+        fds.push_back(fd);
+    }
+    const std::string datagram = "t,1,s123,4567,1767100000\n";
+    const auto thread_cpu = [] {
+        rusage u{};
+        ::getrusage(RUSAGE_THREAD, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpu_before = thread_cpu();
+    const auto start = Steady::now();
+    const long total = long(double(rate) * seconds);
+    long sent = 0;
+    epoll_event events[256];
+    while (sent < total) {
+        const long due = std::min<long>(
+            total, long(std::chrono::duration<double>(Steady::now() - start).count() * rate));
+        for (size_t i = 0; i < fds.size() && sent < due; ++i)
+            if (!busy[i]) {
+                ::send(fds[i], datagram.data(), datagram.size(), 0);
+                busy[i] = true;
+                ++sent;
+            }
+        const int n = ::epoll_wait(epoll, events, 256, 1);
+        char buffer[64];
+        for (int k = 0; k < n; ++k)
+            if (::recv(fds[events[k].data.u32], buffer, sizeof buffer, 0) > 0)
+                busy[events[k].data.u32] = false;
+        const timespec pause{0, 2'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    const double share =
+        (thread_cpu() - cpu_before) / std::chrono::duration<double>(Steady::now() - start).count();
+    stop = true;
+    answering.join();
+    for (int fd : fds)
+        ::close(fd);
+    ::close(epoll);
+    ::close(app_fd);
+    return share;
 }
 
 } // namespace
@@ -147,7 +226,8 @@ int main(int argc, char* argv[]) {
     const std::string config =
         R"({"broker": {"host": "127.0.0.1", "port": )" + std::to_string(broker.port()) +
         R"(}, "app": {"host": "127.0.0.1", "port": )" + std::to_string(app_port) +
-        R"(, "in_flight": 64}, "rules": [{"topic": "bench/+", "uuid": "{1}",
+        R"(, "in_flight": )" + std::to_string(IN_FLIGHT) +
+        R"(}, "rules": [{"topic": "bench/+", "uuid": "{1}",
                                    "fields": [{"type": "t", "code": 1}]}]})";
     BridgeRun bridge(config);
     if (!bridge.wait_for("subscribed to")) {
@@ -261,6 +341,9 @@ int main(int argc, char* argv[]) {
                 cpu_user * 100, cpu_system * 100, steady_wall);
     ok &= bench::check("bridge CPU (share of one core)", cpu_user + cpu_system, CPU_TARGET, "%",
                        100.0);
+    std::printf("%-44s %9.3f %% (the same datagrams and ACKs, nothing else)\n",
+                "  for comparison, the datagrams' own CPU",
+                datagram_floor(long(SENSORS) * RATE, IN_FLIGHT, std::min(10, seconds)) * 100);
     std::printf("%-44s %9.1f MB\n", "bridge resident memory after 5 s", baseline / 1024.0);
     ok &= bench::check("bridge memory growth after 5 s (peak)", (peak - baseline) / 1024.0,
                        GROWTH_TARGET_MB, "MB");

@@ -122,6 +122,32 @@ TEST_F(BridgeNet, EachPresetAndAHandWrittenRuleArriveByteForByte) {
     }
 }
 
+// The broker holds at most 20 QoS 1 messages unanswered toward a client (mosquitto's
+// max_inflight_messages): three times as many arrive only when the bridge answers each.
+TEST_F(BridgeNet, QosOneMessagesAreAnsweredSoTheBrokerGoesOnSending) {
+    for (const char* protocol : {"5", "3.1.1"}) {
+        SCOPED_TRACE(protocol);
+        auto bridge = start(bridge_config(broker.port(), app.port(), PRESETS,
+                                          std::string(R"(, "protocol": ")") + protocol + "\""));
+        MqttPublisher gateway(broker.port());
+        std::vector<std::string> expected;
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(
+                gateway.publish("hub/sensor/s" + std::to_string(i) + "/state", std::to_string(i)));
+            expected.push_back("t,1,hub-s" + std::to_string(i) + "," + std::to_string(i));
+        }
+        ASSERT_TRUE(app.wait_for(60)) << app.received().size() << " came\n"
+                                      << bridge->output().toStdString();
+        std::vector<std::string> got;
+        for (const std::string& d : texts(app))
+            got.push_back(d.substr(0, d.rfind(',')));
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+        app.clear();
+    }
+}
+
 // The app's answer is late twice: the third try counts. Then it never answers: three tries,
 // a warning, and the next reading goes as if nothing happened.
 TEST_F(BridgeNet, ResendsUntilTheAckAndGivesUpAfterThreeTries) {

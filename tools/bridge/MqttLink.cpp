@@ -441,8 +441,18 @@ void MqttLink::close_socket() {
     m_ping_sent = -1;
 }
 
+// TLS may hold decrypted bytes the socket no longer signals when a read stopped at its share.
+bool MqttLink::tls_holds_input() const {
+    return m_state == State::Session && m_ssl && SSL_pending(m_ssl) > 0;
+}
+
 void MqttLink::tick(qint64 now_ms) {
     m_now = now_ms;
+    if (tls_holds_input()) {
+        read_all(now_ms);
+        if (m_state == State::Session)
+            update_interest();
+    }
     if (m_state == State::Waiting) {
         if (now_ms >= m_retry_at)
             connect_now(now_ms);
@@ -470,6 +480,8 @@ void MqttLink::tick(qint64 now_ms) {
 }
 
 int MqttLink::next_timeout(qint64 now_ms) const {
+    if (tls_holds_input())
+        return 0;
     qint64 due = -1;
     if (m_state == State::Waiting) {
         due = m_retry_at;

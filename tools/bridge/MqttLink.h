@@ -64,6 +64,7 @@ private:
     void fail(const std::string& why, qint64 now_ms);
     void close_socket();
     void update_interest();
+    bool tls_holds_input() const;
     std::string tls_error(int result) const;
     std::string endpoint() const;
 

@@ -84,6 +84,31 @@ Cpu cpu_of(pid_t pid) {
     return {std::stod(fields[11]) / tick, std::stod(fields[12]) / tick, Steady::now()};
 }
 
+// The stand-in app: answers every datagram on `fd` with "ACK\n" at once until `stop`, and
+// hands each (its text ended by a NUL) to `seen` with the time it was answered.
+template <typename Seen>
+std::thread answering_app(int fd, const std::atomic<bool>& stop, Seen seen) {
+    return std::thread([fd, &stop, seen]() mutable {
+        char buffer[256];
+        while (!stop) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            sockaddr_in from{};
+            socklen_t from_length = sizeof from;
+            ssize_t n;
+            while ((n = ::recvfrom(fd, buffer, sizeof buffer - 1, 0,
+                                   reinterpret_cast<sockaddr*>(&from), &from_length)) > 0) {
+                const auto answered = Steady::now();
+                ::sendto(fd, "ACK\n", 4, 0, reinterpret_cast<sockaddr*>(&from), from_length);
+                buffer[n] = 0;
+                seen(buffer, answered);
+                from_length = sizeof from;
+            }
+        }
+    });
+}
+
 // What the datagrams alone cost on this machine: the bridge's pattern (a connected socket per
 // reading in flight, sends gathered every 2 ms, each ACK read as its socket turns readable) at
 // the same rate, without MQTT or mapping. The bridge's figure cannot go below it.
@@ -93,21 +118,7 @@ double datagram_floor(long rate, int in_flight, double seconds) {
     socklen_t length = sizeof app;
     ::getsockname(app_fd, reinterpret_cast<sockaddr*>(&app), &length);
     std::atomic<bool> stop{false};
-    std::thread answering([&] {
-        char buffer[256];
-        while (!stop) {
-            pollfd p{app_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            sockaddr_in from{};
-            socklen_t from_length = sizeof from;
-            while (::recvfrom(app_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from),
-                              &from_length) > 0) {
-                ::sendto(app_fd, "ACK\n", 4, 0, reinterpret_cast<sockaddr*>(&from), from_length);
-                from_length = sizeof from;
-            }
-        }
-    });
+    std::thread answering = answering_app(app_fd, stop, [](const char*, Steady::time_point) {});
     const int epoll = ::epoll_create1(0);
     std::vector<int> fds;
     std::vector<bool> busy(size_t(in_flight), false);
@@ -188,39 +199,24 @@ int main(int argc, char* argv[]) {
     std::vector<double> acked_ms(size_t(total), -1.0);
     std::atomic<bool> stop_app{false};
     std::atomic<long> answered{0}, duplicates{0}, malformed{0};
-    std::thread answering([&] {
-        char buffer[256];
-        while (!stop_app) {
-            pollfd p{app_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            sockaddr_in from{};
-            socklen_t from_length = sizeof from;
-            ssize_t n;
-            while ((n = ::recvfrom(app_fd, buffer, sizeof buffer - 1, 0,
-                                   reinterpret_cast<sockaddr*>(&from), &from_length)) > 0) {
-                const double now = ms_since(start, Steady::now());
-                ::sendto(app_fd, "ACK\n", 4, 0, reinterpret_cast<sockaddr*>(&from), from_length);
-                buffer[n] = 0;
-                ++answered;
-                // "t,1,s<sensor>,<seq>,<time>\n"; LOST has no fields.
-                int sensor = -1;
-                long seq = -1;
-                if (std::sscanf(buffer, "t,1,s%d,%ld,", &sensor, &seq) != 2 || sensor < 0 ||
-                    sensor >= SENSORS || seq < 0 || seq * SENSORS + sensor >= total) {
-                    if (std::strncmp(buffer, "LOST", 4) != 0)
-                        ++malformed;
-                    continue;
-                }
-                double& slot = acked_ms[size_t(seq * SENSORS + sensor)];
-                if (slot >= 0)
-                    ++duplicates;
-                else
-                    slot = now;
-                from_length = sizeof from;
+    std::thread answering =
+        answering_app(app_fd, stop_app, [&](const char* text, Steady::time_point at) {
+            ++answered;
+            // "t,1,s<sensor>,<seq>,<time>\n"; LOST has no fields.
+            int sensor = -1;
+            long seq = -1;
+            if (std::sscanf(text, "t,1,s%d,%ld,", &sensor, &seq) != 2 || sensor < 0 ||
+                sensor >= SENSORS || seq < 0 || seq * SENSORS + sensor >= total) {
+                if (std::strncmp(text, "LOST", 4) != 0)
+                    ++malformed;
+                return;
             }
-        }
-    });
+            double& slot = acked_ms[size_t(seq * SENSORS + sensor)];
+            if (slot >= 0)
+                ++duplicates;
+            else
+                slot = ms_since(start, at);
+        });
 
     QTemporaryDir dir;
     const std::string config =

@@ -31,6 +31,10 @@ std::string openssl_reason() {
     while (const unsigned long code = ERR_get_error()) {
         if (!text.empty())
             continue; // the first says why; the rest are where it was passed on
+        if (ERR_SYSTEM_ERROR(code)) {
+            text = std::strerror(int(ERR_GET_REASON(code))); // a file that cannot be read
+            continue;
+        }
         const char* reason = ERR_reason_error_string(code);
         text = reason ? reason : "error " + std::to_string(code);
     }

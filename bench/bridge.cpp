@@ -5,6 +5,8 @@
 // delivered and acknowledged, the latency from publish to the ACK (p50, p99, longest), the
 // bridge's CPU over the steady phase (its own process, user and system time, from the fifth
 // second to the last publish) and how its resident memory moved after the first five seconds.
+// Beside the CPU, what the same datagrams and ACKs cost alone on this machine: on a shared or
+// virtual machine that share moves by several points from run to run, and the bridge's with it.
 //
 //   build/bench/bench/bridge [seconds]
 

@@ -3,7 +3,10 @@
 // for the app on loopback answers every datagram with "ACK\n" at once, so the figures are the
 // bridge's and the broker's, not the app's frame rate. Prints beside their targets: messages
 // delivered and acknowledged, the latency from publish to the ACK (p50, p99, longest), the
-// bridge's CPU and how its resident memory moved after the first five seconds.
+// bridge's CPU over the steady phase (its own process, user and system time, from the fifth
+// second to the last publish) and how its resident memory moved after the first five seconds.
+// Beside the CPU, what the same datagrams and ACKs cost alone on this machine: on a shared or
+// virtual machine that share moves by several points from run to run, and the bridge's with it.
 //
 //   build/bench/bench/bridge [seconds]
 
@@ -28,6 +31,8 @@
 
 #include <csignal>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +41,7 @@ using Steady = std::chrono::steady_clock;
 
 constexpr int SENSORS = 1000;
 constexpr int RATE = 10; // messages per sensor per second
+constexpr int IN_FLIGHT = 64;
 constexpr double P99_TARGET_MS = 20.0;
 constexpr double CPU_TARGET = 0.10;
 constexpr double GROWTH_TARGET_MB = 2.0;
@@ -53,13 +59,19 @@ long rss_kb(pid_t pid) {
     return -1;
 }
 
-// utime + stime in seconds.
-double cpu_seconds(pid_t pid) {
+struct Cpu {
+    double user = 0;
+    double system = 0;
+    Steady::time_point at;
+};
+
+// The process's utime and stime in seconds, all its threads.
+Cpu cpu_of(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const size_t close = text.rfind(')');
     if (close == std::string::npos)
-        return -1;
+        return {};
     std::vector<std::string> fields;
     size_t i = close + 2;
     while (i < text.size()) {
@@ -70,7 +82,95 @@ double cpu_seconds(pid_t pid) {
         i = space + 1;
     }
     // Fields after the name start at "state" (3rd); utime is the 14th, stime the 15th.
-    return (std::stod(fields[11]) + std::stod(fields[12])) / double(sysconf(_SC_CLK_TCK));
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    return {std::stod(fields[11]) / tick, std::stod(fields[12]) / tick, Steady::now()};
+}
+
+// The stand-in app: answers every datagram on `fd` with "ACK\n" at once until `stop`, and
+// hands each (its text ended by a NUL) to `seen` with the time it was answered.
+template <typename Seen>
+std::thread answering_app(int fd, const std::atomic<bool>& stop, Seen seen) {
+    return std::thread([fd, &stop, seen]() mutable {
+        char buffer[256];
+        while (!stop) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            sockaddr_in from{};
+            socklen_t from_length = sizeof from;
+            ssize_t n;
+            while ((n = ::recvfrom(fd, buffer, sizeof buffer - 1, 0,
+                                   reinterpret_cast<sockaddr*>(&from), &from_length)) > 0) {
+                const auto answered = Steady::now();
+                ::sendto(fd, "ACK\n", 4, 0, reinterpret_cast<sockaddr*>(&from), from_length);
+                buffer[n] = 0;
+                seen(buffer, answered);
+                from_length = sizeof from;
+            }
+        }
+    });
+}
+
+// What the datagrams alone cost on this machine: the bridge's pattern (a connected socket per
+// reading in flight, sends gathered every 2 ms, each ACK read as its socket turns readable) at
+// the same rate, without MQTT or mapping. The bridge's figure cannot go below it.
+double datagram_floor(long rate, int in_flight, double seconds) {
+    const int app_fd = bench::loopback_socket();
+    sockaddr_in app{};
+    socklen_t length = sizeof app;
+    ::getsockname(app_fd, reinterpret_cast<sockaddr*>(&app), &length);
+    std::atomic<bool> stop{false};
+    std::thread answering = answering_app(app_fd, stop, [](const char*, Steady::time_point) {});
+    const int epoll = ::epoll_create1(0);
+    std::vector<int> fds;
+    std::vector<bool> busy(size_t(in_flight), false);
+    for (int i = 0; i < in_flight; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&app), sizeof app);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u32 = std::uint32_t(i);
+        ::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e);
+        fds.push_back(fd);
+    }
+    const std::string datagram = "t,1,s123,4567,1767100000\n";
+    const auto thread_cpu = [] {
+        rusage u{};
+        ::getrusage(RUSAGE_THREAD, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpu_before = thread_cpu();
+    const auto start = Steady::now();
+    const long total = long(double(rate) * seconds);
+    long sent = 0;
+    epoll_event events[256];
+    while (sent < total) {
+        const long due = std::min<long>(
+            total, long(std::chrono::duration<double>(Steady::now() - start).count() * rate));
+        for (size_t i = 0; i < fds.size() && sent < due; ++i)
+            if (!busy[i]) {
+                ::send(fds[i], datagram.data(), datagram.size(), 0);
+                busy[i] = true;
+                ++sent;
+            }
+        const int n = ::epoll_wait(epoll, events, 256, 1);
+        char buffer[64];
+        for (int k = 0; k < n; ++k)
+            if (::recv(fds[events[k].data.u32], buffer, sizeof buffer, 0) > 0)
+                busy[events[k].data.u32] = false;
+        const timespec pause{0, 2'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    const double share =
+        (thread_cpu() - cpu_before) / std::chrono::duration<double>(Steady::now() - start).count();
+    stop = true;
+    answering.join();
+    for (int fd : fds)
+        ::close(fd);
+    ::close(epoll);
+    ::close(app_fd);
+    return share;
 }
 
 } // namespace
@@ -101,45 +201,31 @@ int main(int argc, char* argv[]) {
     std::vector<double> acked_ms(size_t(total), -1.0);
     std::atomic<bool> stop_app{false};
     std::atomic<long> answered{0}, duplicates{0}, malformed{0};
-    std::thread answering([&] {
-        char buffer[256];
-        while (!stop_app) {
-            pollfd p{app_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            sockaddr_in from{};
-            socklen_t from_length = sizeof from;
-            ssize_t n;
-            while ((n = ::recvfrom(app_fd, buffer, sizeof buffer - 1, 0,
-                                   reinterpret_cast<sockaddr*>(&from), &from_length)) > 0) {
-                const double now = ms_since(start, Steady::now());
-                ::sendto(app_fd, "ACK\n", 4, 0, reinterpret_cast<sockaddr*>(&from), from_length);
-                buffer[n] = 0;
-                ++answered;
-                // "t,1,s<sensor>,<seq>,<time>\n"; LOST has no fields.
-                int sensor = -1;
-                long seq = -1;
-                if (std::sscanf(buffer, "t,1,s%d,%ld,", &sensor, &seq) != 2 || sensor < 0 ||
-                    sensor >= SENSORS || seq < 0 || seq * SENSORS + sensor >= total) {
-                    if (std::strncmp(buffer, "LOST", 4) != 0)
-                        ++malformed;
-                    continue;
-                }
-                double& slot = acked_ms[size_t(seq * SENSORS + sensor)];
-                if (slot >= 0)
-                    ++duplicates;
-                else
-                    slot = now;
-                from_length = sizeof from;
+    std::thread answering =
+        answering_app(app_fd, stop_app, [&](const char* text, Steady::time_point at) {
+            ++answered;
+            // "t,1,s<sensor>,<seq>,<time>\n"; LOST has no fields.
+            int sensor = -1;
+            long seq = -1;
+            if (std::sscanf(text, "t,1,s%d,%ld,", &sensor, &seq) != 2 || sensor < 0 ||
+                sensor >= SENSORS || seq < 0 || seq * SENSORS + sensor >= total) {
+                if (std::strncmp(text, "LOST", 4) != 0)
+                    ++malformed;
+                return;
             }
-        }
-    });
+            double& slot = acked_ms[size_t(seq * SENSORS + sensor)];
+            if (slot >= 0)
+                ++duplicates;
+            else
+                slot = ms_since(start, at);
+        });
 
     QTemporaryDir dir;
     const std::string config =
         R"({"broker": {"host": "127.0.0.1", "port": )" + std::to_string(broker.port()) +
         R"(}, "app": {"host": "127.0.0.1", "port": )" + std::to_string(app_port) +
-        R"(, "in_flight": 64}, "rules": [{"topic": "bench/+", "uuid": "{1}",
+        R"(, "in_flight": )" + std::to_string(IN_FLIGHT) +
+        R"(}, "rules": [{"topic": "bench/+", "uuid": "{1}",
                                    "fields": [{"type": "t", "code": 1}]}]})";
     BridgeRun bridge(config);
     if (!bridge.wait_for("subscribed to")) {
@@ -158,7 +244,10 @@ int main(int argc, char* argv[]) {
     }
 
     // Pacing: every millisecond the messages due by then, sensors in turn.
-    const double cpu_before = cpu_seconds(bridge_pid);
+    // The first seconds hold the broker's and the bridge's start; the steady phase follows.
+    const auto steady_from = std::chrono::seconds(seconds > 10 ? 5 : 0);
+    Cpu cpu_before = cpu_of(bridge_pid);
+    bool steady = steady_from.count() == 0;
     std::vector<long> rss_samples;
     const auto run_start = Steady::now();
     long sent = 0;
@@ -177,13 +266,20 @@ int main(int argc, char* argv[]) {
             mosquitto_publish(publisher, nullptr, topics[size_t(sensor)].c_str(),
                               int(payload.size()), payload.data(), 0, false);
         }
+        if (!steady && now - run_start >= steady_from) {
+            cpu_before = cpu_of(bridge_pid);
+            steady = true;
+        }
         if (now >= next_sample) {
             rss_samples.push_back(rss_kb(bridge_pid));
             next_sample += std::chrono::seconds(1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const double wall = std::chrono::duration<double>(Steady::now() - run_start).count();
+    const Cpu cpu_after = cpu_of(bridge_pid);
+    const double steady_wall = std::chrono::duration<double>(cpu_after.at - cpu_before.at).count();
+    const double cpu_user = (cpu_after.user - cpu_before.user) / steady_wall;
+    const double cpu_system = (cpu_after.system - cpu_before.system) / steady_wall;
     // The last messages get their answers.
     const auto drain_deadline = Steady::now() + std::chrono::seconds(5);
     while (Steady::now() < drain_deadline) {
@@ -194,7 +290,6 @@ int main(int argc, char* argv[]) {
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const double cpu = (cpu_seconds(bridge_pid) - cpu_before) / wall;
     rss_samples.push_back(rss_kb(bridge_pid));
 
     ::kill(bridge_pid, SIGTERM);
@@ -240,7 +335,13 @@ int main(int argc, char* argv[]) {
                        P99_TARGET_MS, "ms");
     std::printf("%-44s %9.3f ms\n", "latency publish -> ACK, longest",
                 bench::percentile(latencies, 1.0));
-    ok &= bench::check("bridge CPU (share of one core)", cpu, CPU_TARGET, "%", 100.0);
+    std::printf("%-44s %9.3f %% user, %.3f %% system, over %.1f s\n", "bridge CPU, steady phase",
+                cpu_user * 100, cpu_system * 100, steady_wall);
+    ok &= bench::check("bridge CPU (share of one core)", cpu_user + cpu_system, CPU_TARGET, "%",
+                       100.0);
+    std::printf("%-44s %9.3f %% (the same datagrams and ACKs, nothing else)\n",
+                "  for comparison, the datagrams' own CPU",
+                datagram_floor(long(SENSORS) * RATE, IN_FLIGHT, std::min(10, seconds)) * 100);
     std::printf("%-44s %9.1f MB\n", "bridge resident memory after 5 s", baseline / 1024.0);
     ok &= bench::check("bridge memory growth after 5 s (peak)", (peak - baseline) / 1024.0,
                        GROWTH_TARGET_MB, "MB");

@@ -322,6 +322,36 @@ TEST(BridgeQueue, OneInFlightPerUuidInOrderAndBounded) {
     EXPECT_EQ(queue.waiting(), 0u);
 }
 
+// A taken reading's ticket finds its uuid again while thousands of other uuids come, grow the
+// table and are forgotten beside it.
+TEST(BridgeQueue, TicketsHoldTheirPlaceWhileAFloodOfUuidsComesAndGoes) {
+    ReadingQueue queue(20000);
+    const auto reading = [](const std::string& uuid, double v) {
+        return Reading{"e", 32, uuid, v, NOW};
+    };
+    ASSERT_TRUE(queue.push(reading("kept", 1)));
+    ASSERT_TRUE(queue.push(reading("kept", 2)));
+    ReadingQueue::Ticket kept;
+    ASSERT_EQ(queue.take(&kept)->value, 1);
+    std::vector<ReadingQueue::Ticket> tickets(6000);
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_TRUE(queue.push(reading("flood" + std::to_string(i), i)));
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_EQ(queue.take(&tickets[size_t(i)])->uuid, "flood" + std::to_string(i));
+    for (int i = 0; i < 6000; ++i)
+        queue.done(tickets[size_t(i)], "flood" + std::to_string(i));
+    EXPECT_FALSE(queue.take()); // kept's second reading waits for the first's answer
+    queue.done(kept, "kept");
+    queue.done(kept, "kept"); // once only: the ticket is spent
+    auto second = queue.take(&kept);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->value, 2);
+    EXPECT_FALSE(queue.take());
+    queue.done(kept, "kept");
+    ASSERT_TRUE(queue.push(reading("flood1", 7))); // a forgotten uuid starts afresh
+    EXPECT_EQ(queue.take()->value, 7);
+}
+
 TEST(BridgeQueue, LogLinesOncePerKeyPerPeriod) {
     LogLimiter limiter(3600, 2);
     EXPECT_TRUE(limiter.allow("t/a", NOW));

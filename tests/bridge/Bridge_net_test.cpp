@@ -122,6 +122,32 @@ TEST_F(BridgeNet, EachPresetAndAHandWrittenRuleArriveByteForByte) {
     }
 }
 
+// The broker holds at most 20 QoS 1 messages unanswered toward a client (mosquitto's
+// max_inflight_messages): three times as many arrive only when the bridge answers each.
+TEST_F(BridgeNet, QosOneMessagesAreAnsweredSoTheBrokerGoesOnSending) {
+    for (const char* protocol : {"5", "3.1.1"}) {
+        SCOPED_TRACE(protocol);
+        auto bridge = start(bridge_config(broker.port(), app.port(), PRESETS,
+                                          std::string(R"(, "protocol": ")") + protocol + "\""));
+        MqttPublisher gateway(broker.port());
+        std::vector<std::string> expected;
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(
+                gateway.publish("hub/sensor/s" + std::to_string(i) + "/state", std::to_string(i)));
+            expected.push_back("t,1,hub-s" + std::to_string(i) + "," + std::to_string(i));
+        }
+        ASSERT_TRUE(app.wait_for(60)) << app.received().size() << " came\n"
+                                      << bridge->output().toStdString();
+        std::vector<std::string> got;
+        for (const std::string& d : texts(app))
+            got.push_back(d.substr(0, d.rfind(',')));
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+        app.clear();
+    }
+}
+
 // The app's answer is late twice: the third try counts. Then it never answers: three tries,
 // a warning, and the next reading goes as if nothing happened.
 TEST_F(BridgeNet, ResendsUntilTheAckAndGivesUpAfterThreeTries) {
@@ -191,9 +217,10 @@ TEST(BridgeBrokerRestart, ReconnectsAndSendsNothingTwice) {
     ASSERT_TRUE(broker.start()) << broker.output().toStdString();
     ASSERT_TRUE(bridge.wait_for("subscribed to", 2)) << bridge.output().toStdString();
     MqttPublisher gateway(broker.port());
+    // Published after the new subscription, so behind the retained porch message on the way:
+    // once its reading is in, a porch reading sent again would be in before it.
     ASSERT_TRUE(gateway.publish("zigbee2mqtt/hall", R"({"temperature":19.5})"));
     ASSERT_TRUE(app.wait_for(4)) << bridge.output().toStdString();
-    QTest::qWait(kNoAnswerWait);
     std::vector<std::string> got = texts(app);
     ASSERT_EQ(got.size(), 4u) << bridge.output().toStdString();
     EXPECT_EQ(got[0], "LOST\n");
@@ -234,19 +261,19 @@ TEST_F(BridgeNet, RetainedMessagesKeepTheirAge) {
         ASSERT_TRUE(gateway.publish("hub/sensor/x/state", "50", true));
     }
     auto bridge = start(bridge_config(broker.port(), app.port(), PRESETS));
-    ASSERT_TRUE(app.wait_for(1));
-    QTest::qWait(kNoAnswerWait);
-    EXPECT_EQ(texts(app), std::vector<std::string>{"temperature,1,fresh,20.5," +
-                                                   std::to_string(now - 30) + "\n"});
+    // A live message comes behind every retained one: once its reading is in, a retained
+    // reading sent wrongly would be in before it. The same sensor's live message goes as it comes.
+    MqttPublisher gateway(broker.port());
+    ASSERT_TRUE(gateway.publish("zigbee2mqtt/untimed", R"({"temperature":41})"));
+    ASSERT_TRUE(app.wait_for(2)) << bridge->output().toStdString();
+    const std::vector<std::string> got = texts(app);
+    ASSERT_EQ(got.size(), 2u) << bridge->output().toStdString();
+    EXPECT_EQ(got[0], "temperature,1,fresh,20.5," + std::to_string(now - 30) + "\n");
+    EXPECT_EQ(got[1].substr(0, got[1].rfind(',')), "temperature,1,untimed,41");
     EXPECT_TRUE(bridge->wait_for("skipped zigbee2mqtt/stale: a retained message 36"))
         << bridge->output().toStdString();
     EXPECT_TRUE(bridge->output().contains(
         "skipped hub/sensor/x/state: a retained message, and the rule names no time"));
-    // The same sensor's next live message is sent as it comes.
-    MqttPublisher gateway(broker.port());
-    ASSERT_TRUE(gateway.publish("zigbee2mqtt/untimed", R"({"temperature":41})"));
-    ASSERT_TRUE(app.wait_for(2));
-    EXPECT_EQ(texts(app)[1].substr(0, texts(app)[1].rfind(',')), "temperature,1,untimed,41");
 }
 
 // Bad payloads are skipped, each topic's said once an hour, and the bridge goes on.

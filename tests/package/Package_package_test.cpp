@@ -272,7 +272,7 @@ TEST_F(Package, TheBridgeIsItsOwnPackage) {
         QStringLiteral("./usr/share/man/man1/zelvo-bridge.1.gz"),
     };
     EXPECT_EQ(files, expected) << listing.output.toStdString();
-    EXPECT_TRUE(field(bridge, "Depends").contains(QStringLiteral("libmosquitto1")));
+    EXPECT_TRUE(field(bridge, "Depends").contains(QStringLiteral("libssl3"))); // TLS to the broker
 
     const QTemporaryDir unpacked_bridge;
     ASSERT_EQ(

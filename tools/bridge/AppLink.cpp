@@ -147,7 +147,7 @@ void AppLink::replace_socket(size_t index) {
 
 void AppLink::finish(size_t index) {
     Slot& slot = m_slots[index];
-    m_queue.done(slot.reading.uuid);
+    m_queue.done(slot.ticket, slot.reading.uuid);
     slot.busy = false;
     if (slot.tries > 1)
         replace_socket(index);
@@ -158,7 +158,7 @@ void AppLink::fill(qint64 now_ms) {
     for (Slot& s : m_slots) {
         if (s.busy || s.fd < 0)
             continue;
-        auto reading = m_queue.take();
+        auto reading = m_queue.take(&s.ticket);
         if (!reading)
             return;
         s.reading = std::move(*reading);

@@ -53,6 +53,7 @@ private:
         int fd = -1;
         bool busy = false;
         Reading reading;
+        ReadingQueue::Ticket ticket;
         std::string datagram;
         int tries = 0;
         qint64 deadline_ms = 0;

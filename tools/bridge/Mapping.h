@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bridge {
@@ -65,7 +66,13 @@ private:
     const Config& m_config;
     // The newest time sent from each topic, so that a retained message the broker hands over
     // again after a reconnect is not sent twice.
-    std::map<std::string, qint64, std::less<>> m_last_sent;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, qint64, TextHash, std::equal_to<>> m_last_sent;
     std::vector<std::string> m_levels; // the topic's, kept to spare an allocation per message
 };
 

@@ -1,88 +1,112 @@
 #pragma once
 
-// The broker side: a network thread of its own connects, reconnects with a growing delay
-// (0.25 s doubling up to 30 s), subscribes again after each connect, and hands every message
-// (and every line worth logging) to the main thread through a bounded inbox.
+// The broker side, on the main loop's epoll set beside the sockets toward the app: one wake-up
+// serves both, and a read takes every message the socket holds. Connects, reconnects with a
+// growing delay (0.25 s doubling up to 30 s), subscribes again after each connect, answers
+// QoS 1 and 2, pings when idle, and speaks TLS with a CA file (the peer and its host name are
+// always checked).
 
 #include "Config.h"
+#include "Mapping.h"
+#include "MqttWire.h"
 
 #include <QtGlobal>
 
-#include <mosquitto.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <sys/socket.h>
+
+typedef struct ssl_st SSL;
+typedef struct ssl_ctx_st SSL_CTX;
 
 namespace bridge {
 
-struct Inbound {
-    enum class Kind { Message, Info, Warning, Error, Connected };
-    Kind kind = Kind::Message;
-    std::string topic; // for a log line: its text
-    std::string payload;
-    bool retained = false;
-    bool oversized = false;
-    qint64 now = 0;
-};
-
 class MqttLink {
 public:
-    // `wake_fd` (an eventfd) is written when the inbox turns non-empty.
-    MqttLink(const Broker& broker, size_t max_payload, size_t max_inbox,
-             std::vector<std::string> filters, int wake_fd);
+    using MessageFn = std::function<void(const Message&)>;
+    using LogFn = std::function<void(const char* level, const std::string& line)>;
+
+    MqttLink(const Broker& broker, size_t max_payload, std::vector<std::string> filters,
+             MessageFn on_message, LogFn log);
     ~MqttLink();
     MqttLink(const MqttLink&) = delete;
     MqttLink& operator=(const MqttLink&) = delete;
 
-    // Starts the network thread; false with the reason when the client cannot be set up.
+    // Sets up TLS; false with the reason. The first connect is due at once.
     bool start(std::string& error);
+    // The socket, whichever it is at the time, is watched by `epoll_fd` with the data `tag`.
+    void watch_with(int epoll_fd, quint64 tag);
+    // The socket is ready (`events` from epoll).
+    void ready(std::uint32_t events, qint64 now_ms);
+    // Connects when due, pings, notices a broker that went quiet.
+    void tick(qint64 now_ms);
+    // Milliseconds until tick() has something to do.
+    int next_timeout(qint64 now_ms) const;
+    // Says goodbye to the broker and closes.
     void stop();
 
-    // Everything that came in since the last call, oldest first.
-    void drain(std::deque<Inbound>& out);
-
 private:
-    static void on_connect(mosquitto*, void* self, int rc, int flags, const mosquitto_property*);
-    static void on_disconnect(mosquitto*, void* self, int rc, const mosquitto_property*);
-    static void on_message(mosquitto*, void* self, const mosquitto_message* message,
-                           const mosquitto_property*);
-    static void on_subscribe(mosquitto*, void* self, int mid, int count, const int* granted,
-                             const mosquitto_property*);
-    static void on_log(mosquitto*, void* self, int level, const char* text);
-    void post(Inbound item, bool is_message);
-    void run();
-    void serve();
-    void flush();
+    enum class State { Waiting, Connecting, Handshake, Session };
 
-    static constexpr std::chrono::milliseconds MIN_RETRY{250};
-    static constexpr long BATCH_PAUSE_NS = 2'000'000;
-    static constexpr std::chrono::milliseconds MAX_RETRY{30000};
+    void connect_now(qint64 now_ms);
+    bool try_next_address(qint64 now_ms);
+    void connected_tcp(qint64 now_ms);
+    void handshake(qint64 now_ms);
+    void start_session();
+    void read_all(qint64 now_ms);
+    void on_packet(const mqtt::Packet& packet, qint64 now_ms, qint64 wall_now);
+    void send(const std::string& bytes);
+    void flush();
+    void fail(const std::string& why, qint64 now_ms);
+    void close_socket();
+    void update_interest();
+    bool tls_holds_input() const;
+    std::string tls_error(int result) const;
+    std::string endpoint() const;
+
+    static constexpr qint64 MIN_RETRY_MS = 250;
+    static constexpr qint64 MAX_RETRY_MS = 30000;
+    static constexpr qint64 CONNECT_TIMEOUT_MS = 10000;
+    static constexpr size_t READ_CHUNK = 64 * 1024;
+    static constexpr size_t MAX_READ_PER_WAKE = 1024 * 1024; // then the app's side gets a turn
 
     Broker m_broker;
-    size_t m_max_payload;
-    size_t m_max_inbox;
     std::vector<std::string> m_filters;
-    int m_wake_fd;
-    mosquitto* m_mosq = nullptr;
-    bool m_started = false;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_stop_mutex;
-    std::condition_variable m_stop_signal;
-    std::atomic<bool> m_was_connected{false}; // set by the network thread
+    MessageFn m_on_message;
+    LogFn m_log;
+    mqtt::Decoder m_decoder;
 
-    std::vector<Inbound> m_batch; // network thread only
+    SSL_CTX* m_tls = nullptr;
+    SSL* m_ssl = nullptr;
+    int m_fd = -1;
+    int m_epoll = -1;
+    quint64 m_tag = 0;
+    std::uint32_t m_interest = 0;
+    bool m_want_write = false; // TLS needs the socket writable to go on
 
-    std::mutex m_mutex;
-    std::deque<Inbound> m_inbox;
-    size_t m_messages = 0;      // messages among m_inbox
-    long long m_overflowed = 0; // messages dropped for a full inbox since the last report
+    State m_state = State::Waiting;
+    bool m_session_up = false; // the broker accepted the connection
+    std::vector<sockaddr_storage> m_addresses;
+    std::vector<socklen_t> m_address_lengths;
+    size_t m_next_address = 0;
+    std::string m_last_error;
+    qint64 m_retry_at = 0;
+    qint64 m_retry_delay = MIN_RETRY_MS;
+    qint64 m_connect_deadline = 0;
+    qint64 m_last_out = 0;
+    qint64 m_last_in = 0;
+    qint64 m_ping_sent = -1;
+    qint64 m_now = 0;
+    std::string m_failure;                      // set while packets are read; "-" when already said
+    std::set<std::uint16_t> m_awaiting_release; // QoS 2 messages delivered, PUBREL to come
+
+    std::vector<char> m_in;
+    size_t m_in_length = 0;
+    std::string m_out;
 };
 
 } // namespace bridge

@@ -7,34 +7,46 @@ bool ReadingQueue::push(Reading reading) {
         return false;
     PerUuid& entry = m_uuids[reading.uuid];
     if (!entry.in_flight && entry.waiting.empty())
-        m_ready.push_back(reading.uuid);
+        m_ready.push_back(&entry);
     entry.waiting.push_back(std::move(reading));
     ++m_waiting;
     return true;
 }
 
-std::optional<Reading> ReadingQueue::take() {
+std::optional<Reading> ReadingQueue::take(Ticket* ticket) {
     if (m_ready.empty())
         return std::nullopt;
-    const std::string uuid = std::move(m_ready.front());
+    PerUuid& entry = *m_ready.front();
     m_ready.pop_front();
-    PerUuid& entry = m_uuids.at(uuid);
     Reading reading = std::move(entry.waiting.front());
     entry.waiting.pop_front();
     entry.in_flight = true;
     --m_waiting;
+    if (ticket)
+        ticket->m_entry = &entry;
     return reading;
 }
 
 void ReadingQueue::done(const std::string& uuid) {
     const auto it = m_uuids.find(uuid);
-    if (it == m_uuids.end() || !it->second.in_flight)
+    if (it != m_uuids.end())
+        finish(it->second, uuid);
+}
+
+void ReadingQueue::done(Ticket& ticket, const std::string& uuid) {
+    if (ticket.m_entry)
+        finish(*ticket.m_entry, uuid);
+    ticket.m_entry = nullptr;
+}
+
+void ReadingQueue::finish(PerUuid& entry, const std::string& uuid) {
+    if (!entry.in_flight)
         return;
-    it->second.in_flight = false;
-    if (!it->second.waiting.empty())
-        m_ready.push_back(uuid);
+    entry.in_flight = false;
+    if (!entry.waiting.empty())
+        m_ready.push_back(&entry);
     else if (m_uuids.size() > MAX_IDLE_UUIDS)
-        m_uuids.erase(it); // a household's sensors keep their entries; a flood of names does not
+        m_uuids.erase(uuid); // idle, so neither among m_ready nor held by a ticket
 }
 
 bool LogLimiter::allow(const std::string& key, qint64 now) {

@@ -15,15 +15,24 @@
 namespace bridge {
 
 class ReadingQueue {
+    struct PerUuid;
+
 public:
+    // A taken reading's place, which done() then needs no look-up to find.
+    class Ticket {
+        friend class ReadingQueue;
+        PerUuid* m_entry = nullptr;
+    };
+
     explicit ReadingQueue(size_t capacity) : m_capacity(capacity) {}
 
     // False (and the reading dropped) when the queue holds its capacity.
     bool push(Reading reading);
     // The oldest waiting reading whose uuid has none in flight; its uuid is in flight from now.
-    std::optional<Reading> take();
+    std::optional<Reading> take(Ticket* ticket = nullptr);
     // The reading in flight for `uuid` was answered or given up.
     void done(const std::string& uuid);
+    void done(Ticket& ticket, const std::string& uuid);
 
     size_t waiting() const { return m_waiting; }
 
@@ -32,11 +41,13 @@ private:
         std::deque<Reading> waiting;
         bool in_flight = false;
     };
+    void finish(PerUuid& entry, const std::string& uuid);
+
     static constexpr size_t MAX_IDLE_UUIDS = 4096;
     size_t m_capacity;
     size_t m_waiting = 0;
-    std::unordered_map<std::string, PerUuid> m_uuids;
-    std::deque<std::string> m_ready; // uuids with a reading waiting and none in flight
+    std::unordered_map<std::string, PerUuid> m_uuids; // its entries stay where they are
+    std::deque<PerUuid*> m_ready; // entries with a reading waiting and none in flight
 };
 
 // At most one log line per key per period; bounded in the keys it remembers.

@@ -7,11 +7,11 @@
 #include "MqttLink.h"
 #include "ReadingQueue.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* DEFAULT_CONFIG = "/etc/zelvo/bridge.json";
 constexpr qint64 HOUR = 3600;
-constexpr quint64 WAKE_TAG = 0;
+constexpr quint64 MQTT_TAG = 0;
 constexpr quint64 STOP_TAG = 1;
 constexpr quint64 SLOT_TAG = 2;
 
@@ -49,6 +49,13 @@ constexpr long BATCH_PAUSE_NS = 2'000'000;
 void pause_for_batch() {
     const timespec pause{0, BATCH_PAUSE_NS};
     ::nanosleep(&pause, nullptr);
+}
+
+// The sooner of two timeouts in epoll's terms, where -1 is none.
+int earliest(int a, int b) {
+    if (a < 0)
+        return b;
+    return b < 0 ? a : std::min(a, b);
 }
 
 void on_signal(int) {
@@ -119,64 +126,49 @@ public:
                                     "); readings are sent anyway, each dropped after " +
                                     std::to_string(m_config.app.tries) + " tries");
 
-        const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (wake < 0) {
-            log_line("error", std::string("cannot make an eventfd: ") + std::strerror(errno));
-            return 1;
-        }
-        // Messages waiting for the main thread; beyond the queue toward the app, one more
-        // queue's worth is enough to ride out a burst.
-        MqttLink mqtt(m_config.broker, m_config.max_payload, m_config.max_queue,
-                      subscriptions(m_config), wake);
+        MqttLink mqtt(
+            m_config.broker, m_config.max_payload, subscriptions(m_config),
+            [this](const Message& message) { take(message); }, log_line);
         log_line("info", "broker " + describe_broker(m_config.broker));
         if (!mqtt.start(error)) {
             log_line("error", error);
-            ::close(wake);
             return 1;
         }
 
-        // One epoll set for the wake-ups, the stop request and every socket toward the app.
+        // One epoll set for the broker, the stop request and every socket toward the app: one
+        // wake-up serves whatever is ready.
         const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
-        const auto watch = [&](int fd, quint64 tag) {
-            epoll_event e{};
-            e.events = EPOLLIN;
-            e.data.u64 = tag;
-            return ::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e) == 0;
-        };
-        if (epoll < 0 || !watch(wake, WAKE_TAG) || !watch(s_stop_read, STOP_TAG)) {
+        epoll_event stop_event{};
+        stop_event.events = EPOLLIN;
+        stop_event.data.u64 = STOP_TAG;
+        if (epoll < 0 || ::epoll_ctl(epoll, EPOLL_CTL_ADD, s_stop_read, &stop_event) != 0) {
             log_line("error", std::string("cannot make an epoll set: ") + std::strerror(errno));
-            mqtt.stop();
-            ::close(wake);
             return 1;
         }
+        mqtt.watch_with(epoll, MQTT_TAG);
         m_app.watch_with(epoll, SLOT_TAG);
 
-        std::deque<Inbound> inbox;
         epoll_event events[256];
         bool stopping = false;
         while (!stopping) {
-            const int n = ::epoll_wait(epoll, events, 256, m_app.next_timeout(monotonic_ms()));
+            qint64 now = monotonic_ms();
+            mqtt.tick(now);
+            const int n = ::epoll_wait(epoll, events, 256,
+                                       earliest(m_app.next_timeout(now), mqtt.next_timeout(now)));
             if (n < 0 && errno != EINTR) {
                 log_line("error", std::string("epoll_wait failed: ") + std::strerror(errno));
                 break;
             }
+            now = monotonic_ms();
             for (int i = 0; i < n; ++i) {
                 const quint64 tag = events[i].data.u64;
-                if (tag == STOP_TAG) {
+                if (tag == STOP_TAG)
                     stopping = true;
-                } else if (tag == WAKE_TAG) {
-                    quint64 count = 0;
-                    [[maybe_unused]] const auto r = ::read(wake, &count, sizeof count);
-                    mqtt.drain(inbox);
-                    while (!inbox.empty()) {
-                        take(inbox.front());
-                        inbox.pop_front();
-                    }
-                } else {
+                else if (tag == MQTT_TAG)
+                    mqtt.ready(events[i].events, now);
+                else
                     m_app.readable(size_t(tag - SLOT_TAG));
-                }
             }
-            const qint64 now = monotonic_ms();
             m_app.expire(now, std::time(nullptr));
             m_app.fill(now);
             // Under a stream of messages, waking for each one costs more than the message;
@@ -184,9 +176,8 @@ public:
             if (n > 0 && !stopping)
                 pause_for_batch();
         }
-        ::close(epoll);
         mqtt.stop();
-        ::close(wake);
+        ::close(epoll);
         log_line("info", "stopped: " + std::to_string(m_messages) + " messages, " +
                              std::to_string(m_app.sent()) + " datagrams sent, " +
                              std::to_string(m_app.acked()) + " acknowledged, " +
@@ -197,29 +188,17 @@ public:
     static int s_stop_read;
 
 private:
-    void take(const Inbound& in) {
-        switch (in.kind) {
-        case Inbound::Kind::Info:
-        case Inbound::Kind::Connected:
-            return log_line("info", in.topic);
-        case Inbound::Kind::Warning:
-            return log_line("warning", in.topic);
-        case Inbound::Kind::Error:
-            return log_line("error", in.topic);
-        case Inbound::Kind::Message:
-            break;
-        }
+    void take(const Message& in) {
         ++m_messages;
-        const Outcome out = m_mapper.map({in.topic, in.payload, in.retained, in.oversized, in.now});
+        const Outcome out = m_mapper.map(in);
         if (out.skip == Skip::Repeated)
             return;
         if (out.skip != Skip::None || !out.problems.empty()) {
             const bool retained_age = out.skip == Skip::NoTime || out.skip == Skip::Stale;
-            const std::string key = in.topic;
+            const std::string key(in.topic);
             if (m_problem_lines.allow(key, in.now)) {
-                std::string line = (out.skip != Skip::None ? "skipped " : "partly read ") +
-                                   in.topic + ": " +
-                                   (out.skip != Skip::None ? out.why : out.problems.front());
+                std::string line = (out.skip != Skip::None ? "skipped " : "partly read ") + key +
+                                   ": " + (out.skip != Skip::None ? out.why : out.problems.front());
                 if (out.skip == Skip::None && out.problems.size() > 1)
                     line += " (and " + std::to_string(out.problems.size() - 1) + " more)";
                 line += " (said once an hour per topic)";

@@ -16,6 +16,17 @@ Item {
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
     readonly property color ink: Theme.ink
 
+    // "20 min ago": how old a reading is, from a count and its unit (see ReadingAgeText).
+    function ageWords(count, unit) {
+        switch (unit) {
+        case "seconds": return qsTr("%n s ago", "", count)
+        case "minutes": return qsTr("%n min ago", "", count)
+        case "hours": return qsTr("%n h ago", "", count)
+        case "days": return qsTr("%n days ago", "", count)
+        }
+        return ""
+    }
+
     EmotionStateMachine {
         id: stateMachine
         objectName: "StateMachine"
@@ -247,6 +258,8 @@ Item {
         // An inline component cannot see the screen's ids: its scale comes in.
         required property real u
         required property color ink
+        // The screen, for its words.
+        required property Item screen
         property alias type: logic.datastore_type
         property alias minimum: logic.minimum
         property alias maximum: logic.maximum
@@ -259,7 +272,11 @@ Item {
         readonly property real freshOpacity: logic.stale ? 0.4 : 1.0
 
         width: parent.width
-        height: valueText.y + valueText.height + 4 * bar.u + track.height
+        height: valueText.y + Math.max(valueText.height, ageText.visible ? ageText.height : 0)
+                + 4 * bar.u + track.height
+        Accessible.role: Accessible.StaticText
+        Accessible.name: bar.caption + " " + logic.label_text
+                         + (ageText.visible ? " " + ageText.text : "")
 
         DataBar {
             id: logic
@@ -283,16 +300,39 @@ Item {
             id: valueText
             objectName: "ValueLabel_" + logic.datastore_type
             anchors.left: parent.left
-            anchors.right: parent.right
             y: captionText.height
+            // Beside a stale value its age takes the rest of the line.
+            width: ageText.visible ? Math.min(Math.ceil(valueMetrics.advanceWidth) + 1,
+                                              parent.width * 0.62)
+                                   : parent.width
             text: logic.label_text
             // 32 px on the 800x480 panel; shrinks to no less than 28 px for a long unit.
-            font.pixelSize: 32 * bar.u
+            font.pixelSize: Theme.fontValue * bar.u
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 28 * bar.u
             font.bold: true
             color: bar.ink
             opacity: bar.freshOpacity
+        }
+        TextMetrics {
+            id: valueMetrics
+            font.pixelSize: valueText.font.pixelSize
+            font.bold: true
+            text: logic.label_text
+        }
+        // A silent sensor's last value says how old it is: never a value nobody measured.
+        Text {
+            id: ageText
+            objectName: "ValueAge_" + logic.datastore_type
+            visible: logic.stale && logic.reported
+            anchors.left: valueText.right
+            anchors.leftMargin: Theme.spacing * bar.u
+            anchors.right: parent.right
+            anchors.verticalCenter: valueText.verticalCenter
+            text: "\u00b7 " + bar.screen.ageWords(logic.age_count, logic.age_unit)
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.fontCaption * bar.u
+            color: Theme.inkSoft
         }
         Rectangle {
             id: track
@@ -354,6 +394,7 @@ Item {
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Indoors now")
                 type: "temperature"
                 minimum: 10; maximum: 30; step: 0.1
@@ -363,6 +404,7 @@ Item {
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Electricity now")
                 type: "energy"
                 minimum: 0; maximum: 1000; step: 1
@@ -372,6 +414,7 @@ Item {
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Water now")
                 type: "water"
                 minimum: 0; maximum: 12; step: 0.1
@@ -381,6 +424,7 @@ Item {
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Trash per day")
                 type: "trash"
                 minimum: 0; maximum: 4; step: 0.1
@@ -390,6 +434,7 @@ Item {
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Light now")
                 type: "brightness"
                 minimum: 0; maximum: 500; step: 1
@@ -408,16 +453,20 @@ Item {
         id: noticeCard
         objectName: "ListeningNotice"
         visible: listeningNotice.shown
-        x: monitor.margin
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: monitor.margin
-        width: Math.min(noticeText.implicitWidth + 2 * padding, playButton.x - 2 * monitor.margin)
+        z: 3
+        // Under the clock, between the bars and the buttons, above the mascot's head: clear of
+        // everything a household reads or touches.
+        readonly property real startX: barsCard.x + barsCard.width + monitor.margin
+        readonly property real room: topButtons.x - startX - monitor.margin
+        x: startX + Math.max(0, (room - width) / 2)
+        y: (clockPill.visible ? clockPill.y + clockPill.height : 0) + monitor.margin
+        width: Math.min(noticeText.implicitWidth + 2 * padding, room)
         height: noticeText.height + 2 * padding
-        readonly property real padding: 10 * monitor.u
-        radius: 14 * monitor.u
-        color: "#b3261e"
-        border.color: "#ffffff"
-        border.width: Math.max(1, 2 * monitor.u)
+        readonly property real padding: Theme.spacing * monitor.u
+        radius: Theme.radiusSmall * monitor.u
+        color: Theme.danger
+        border.color: Theme.inkOnDark
+        border.width: Math.max(1, Theme.edge * monitor.u)
 
         Text {
             id: noticeText
@@ -427,9 +476,9 @@ Item {
             width: noticeCard.width - 2 * noticeCard.padding
             wrapMode: Text.WordWrap
             text: qsTr("Not listening for sensors: port %1 is in use").arg(listeningNotice.port)
-            font.pixelSize: 20 * monitor.u
+            font.pixelSize: Theme.fontCaption * monitor.u
             font.bold: true
-            color: "#ffffff"
+            color: Theme.inkOnDark
         }
     }
 

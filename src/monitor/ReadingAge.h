@@ -2,6 +2,7 @@
 
 #include "singletons/DataStore.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -19,3 +20,20 @@ enum class Freshness {
 };
 
 Freshness freshness_of(std::optional<qint64> newest, qint64 now, double max_report_interval);
+
+// The type's value as it stood when its newest reading came: the series that reported within
+// `window` seconds of that reading, taken together as the current value takes them (a mean of
+// temperatures and brightnesses, a sum of the consumption rates). None when it never reported.
+// A stale bar shows this rather than the store's default, which nobody measured.
+std::optional<double> last_measured_value(const DataStore& store, const std::string& type,
+                                          double window);
+
+// How long ago a reading came, in the one unit a person reads it in.
+struct ReadingAgeText {
+    int count = 0;
+    // "none" (never read), "seconds", "minutes", "hours" or "days".
+    QString unit;
+    bool operator==(const ReadingAgeText&) const = default;
+};
+
+ReadingAgeText reading_age_text(std::optional<qint64> newest, qint64 now);

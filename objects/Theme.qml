@@ -63,4 +63,13 @@ QtObject {
         }
         return inkSoft
     }
+
+    // ---- The monitor, the quiz and the charts
+    readonly property color cardPlate: "#e6ffffff"    // round plates and the bars' card
+    readonly property color cardPanel: "#f7ffffff"    // a panel over the mascot
+    readonly property color waterBody: "#2a72b8"      // the water below the waves' strip
+    readonly property color nightVeilTop: "#e6050b1e"
+    readonly property color nightVeilBottom: "#d90a1430"
+    readonly property color nightInk: "#7f8fb8"       // the one text on the night veil
+    readonly property real fontValueMin: 28   // a value shrinks no further for a long unit
 }

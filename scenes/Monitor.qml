@@ -126,6 +126,11 @@ Item {
 
             function replay() {
                 frameAnimation.stop()
+                // At night the mood shows its calm last frame and does not play.
+                if (nightDimmer.dimmed) {
+                    currentFrame = frameCount - 1
+                    return
+                }
                 currentFrame = Math.min(mascotLogic.start_frame, frameCount - 1)
                 frameAnimation.from = currentFrame
                 frameAnimation.to = frameCount - 1
@@ -187,7 +192,7 @@ Item {
             width: parent.width
             height: Math.max(0, waves.height - y)
             visible: height > 0
-            color: "#2a72b8"
+            color: Theme.waterBody
         }
 
         NumberAnimation {
@@ -199,7 +204,8 @@ Item {
             to: -waves.tileWidth
             duration: 7000
             loops: Animation.Infinite
-            running: mascotLogic.wave_animation_running
+            // At night the water rests: nothing moves but the hint's slow breath.
+            running: mascotLogic.wave_animation_running && !nightDimmer.dimmed
         }
     }
 
@@ -235,8 +241,8 @@ Item {
         width: clockText.implicitWidth + 32 * monitor.u
         height: 62 * monitor.u
         radius: height / 2
-        color: "#f2ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.card
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * monitor.u)
 
         Text {
@@ -245,7 +251,7 @@ Item {
             anchors.centerIn: parent
             text: mascotLogic.clock_text
             // Readable from across the room: 48 px on the 800x480 panel.
-            font.pixelSize: 48 * monitor.u
+            font.pixelSize: Theme.fontHuge * monitor.u
             font.bold: true
             font.letterSpacing: 1 * monitor.u
             color: monitor.ink
@@ -292,9 +298,9 @@ Item {
             anchors.top: parent.top
             text: bar.caption
             elide: Text.ElideRight
-            font.pixelSize: 17 * bar.u
+            font.pixelSize: Theme.fontCaption * bar.u
             font.weight: Font.DemiBold
-            color: "#5a4330"
+            color: Theme.inkSoft
         }
         Text {
             id: valueText
@@ -309,7 +315,7 @@ Item {
             // 32 px on the 800x480 panel; shrinks to no less than 28 px for a long unit.
             font.pixelSize: Theme.fontValue * bar.u
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 28 * bar.u
+            minimumPixelSize: Theme.fontValueMin * bar.u
             font.bold: true
             color: bar.ink
             opacity: bar.freshOpacity
@@ -342,8 +348,8 @@ Item {
             anchors.bottom: parent.bottom
             height: 12 * bar.u
             radius: height / 2
-            color: "#f3e6d4"
-            border.color: "#e3cdb0"
+            color: Theme.well
+            border.color: Theme.cardPressed
             border.width: Math.max(1, bar.u)
             opacity: bar.freshOpacity
 
@@ -380,8 +386,8 @@ Item {
         height: barsColumn.implicitHeight + 2 * padding
         readonly property real padding: 12 * monitor.u
         radius: 18 * monitor.u
-        color: "#e6ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.cardPlate
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * monitor.u)
 
         Column {
@@ -398,7 +404,7 @@ Item {
                 caption: qsTr("Indoors now")
                 type: "temperature"
                 minimum: 10; maximum: 30; step: 0.1
-                baseColor: "#f08a5d"
+                baseColor: Theme.temperature
                 unitText: qsTr("0 °C")
             }
             MonitorBar {
@@ -408,7 +414,7 @@ Item {
                 caption: qsTr("Electricity now")
                 type: "energy"
                 minimum: 0; maximum: 1000; step: 1
-                baseColor: "#f2b134"
+                baseColor: Theme.energy
                 unitText: qsTr("0 W")
             }
             MonitorBar {
@@ -418,7 +424,7 @@ Item {
                 caption: qsTr("Water now")
                 type: "water"
                 minimum: 0; maximum: 12; step: 0.1
-                baseColor: "#4fa3e0"
+                baseColor: Theme.water
                 unitText: qsTr("0 l/h")
             }
             MonitorBar {
@@ -428,7 +434,7 @@ Item {
                 caption: qsTr("Trash per day")
                 type: "trash"
                 minimum: 0; maximum: 4; step: 0.1
-                baseColor: "#7cb86a"
+                baseColor: Theme.trash
                 unitText: qsTr("0 kg")
             }
             MonitorBar {
@@ -438,7 +444,7 @@ Item {
                 caption: qsTr("Light now")
                 type: "brightness"
                 minimum: 0; maximum: 500; step: 1
-                baseColor: "#b58be0"
+                baseColor: Theme.brightness
                 unitText: qsTr("0 lux")
             }
         }
@@ -489,8 +495,8 @@ Item {
         z: -1
         anchors.fill: parent
         radius: width / 2
-        color: "#e6ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.cardPlate
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * u)
     }
 
@@ -635,8 +641,8 @@ Item {
                                           - 4 * monitor.margin)
         height: statusColumn.implicitHeight + 2 * padding
         radius: 18 * monitor.u
-        color: "#f7ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.cardPanel
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * monitor.u)
 
         Column {
@@ -654,7 +660,7 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("Sensors that need a look")
-                font.pixelSize: 22 * monitor.u
+                font.pixelSize: Theme.fontHeading * monitor.u
                 font.bold: true
                 color: monitor.ink
             }
@@ -664,8 +670,8 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("Every sensor reports again.")
-                font.pixelSize: 18 * monitor.u
-                color: "#5a4330"
+                font.pixelSize: Theme.fontCaption * monitor.u
+                color: Theme.inkSoft
             }
             Repeater {
                 model: statusPanel.rows
@@ -683,7 +689,7 @@ Item {
                         width: parent.width
                         elide: Text.ElideMiddle
                         text: statusRow.modelData.uuid
-                        font.pixelSize: 20 * (statusRow.column ? statusRow.column.u : 1)
+                        font.pixelSize: Theme.fontBody * (statusRow.column ? statusRow.column.u : 1)
                         font.bold: true
                         color: statusRow.column ? statusRow.column.ink : "black"
                     }
@@ -706,8 +712,8 @@ Item {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: health + " \u00b7 " + age
-                        font.pixelSize: 17 * (statusRow.column ? statusRow.column.u : 1)
-                        color: entry.lost ? "#b3261e" : "#8a5a00"
+                        font.pixelSize: Theme.fontCaption * (statusRow.column ? statusRow.column.u : 1)
+                        color: entry.lost ? Theme.danger : Theme.warning
                     }
                 }
             }
@@ -715,8 +721,8 @@ Item {
                 visible: statusPanel.hidden > 0
                 width: parent.width
                 text: qsTr("and %n more", "", statusPanel.hidden)
-                font.pixelSize: 17 * monitor.u
-                color: "#5a4330"
+                font.pixelSize: Theme.fontCaption * monitor.u
+                color: Theme.inkSoft
             }
         }
 
@@ -765,8 +771,8 @@ Item {
         width: countdownText.implicitWidth + 24 * monitor.u
         height: countdownText.implicitHeight + 12 * monitor.u
         radius: height / 2
-        color: "#f2ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.card
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * monitor.u)
 
         Text {
@@ -776,7 +782,7 @@ Item {
             text: playCountdown.minutes_left > 0
                   ? qsTr("Play in %n min", "", playCountdown.minutes_left)
                   : qsTr("Play opens after a quiz")
-            font.pixelSize: 22 * monitor.u
+            font.pixelSize: Theme.fontHeading * monitor.u
             font.bold: true
             color: monitor.ink
         }
@@ -793,6 +799,7 @@ Item {
     NightDimmer {
         id: nightDimmer
         objectName: "NightDimmer"
+        data_store: DataStore
         state_machine: stateMachine
         frame_loop: FrameLoop
         clock: Clock
@@ -809,18 +816,27 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#e6050b1e" }
-                GradientStop { position: 1.0; color: "#d90a1430" }
+                GradientStop { position: 0.0; color: Theme.nightVeilTop }
+                GradientStop { position: 1.0; color: Theme.nightVeilBottom }
             }
         }
         Text {
+            id: nightHint
             objectName: "NightHint"
             anchors.horizontalCenter: parent.horizontalCenter
             // Under the clock, clear of the mascot.
             y: 84 * monitor.u
             text: qsTr("Touch to light the screen")
-            font.pixelSize: 20 * monitor.u
-            color: "#7f8fb8"
+            font.pixelSize: Theme.fontBody * monitor.u
+            color: Theme.nightInk
+            // The one thing that moves at night: a slow breath, a few frames a second.
+            SequentialAnimation on opacity {
+                objectName: "NightBreath"
+                running: nightDimmer.dimmed
+                loops: Animation.Infinite
+                NumberAnimation { from: 1.0; to: 0.45; duration: 4000; easing.type: Easing.InOutSine }
+                NumberAnimation { from: 0.45; to: 1.0; duration: 4000; easing.type: Easing.InOutSine }
+            }
         }
     }
     MouseArea {

@@ -114,6 +114,9 @@ json DataStore::default_settings(qint64 now) {
           {"retry_set_package_send_times", 5},
           {"set_package_ack_timeout", 2.0},
           {"show_clock", true},
+          // The monitor dims from this local hour until that one (equal hours: never by the clock).
+          {"night_from_hour", 22},
+          {"night_until_hour", 7},
           {"lights_on_power", 40},
           {"lights_full_power", 120},
           {"sun_dampening_factor", 2.0},

@@ -710,6 +710,55 @@ TEST(MonitorNightTest, SleepDimsTheScreenATouchLightsItForAMinute) {
     EXPECT_EQ(touches(s), 1u);
 }
 
+// The night by the clock and by the room, whatever the mood; at night only the hint breathes.
+TEST(MonitorNightTest, DimsFromTheNightHourAndInADarkRoomNobodyIsNear) {
+    TestServices s;
+    s.start();
+    s.clock.set_unix_time(FakeClock::DEFAULT_START_MSECS / 1000 - (22 * 3600 + 13 * 60 + 20) +
+                          (21 * 3600 + 59 * 60 + 30)); // 21:59:30
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    s.store->settings["config"]["night_from_hour"] = 22;
+    s.store->settings["config"]["night_until_hour"] = 7;
+    set(s, "water", 9.6);
+    screen.run(2.0, 0.5);
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool()) << "21:59";
+    QObject* waves = screen.find("WaveAnimation");
+    QObject* breath = screen.find("NightBreath");
+    ASSERT_TRUE(waves && breath);
+    EXPECT_TRUE(waves->property("running").toBool());
+    EXPECT_FALSE(breath->property("running").toBool());
+
+    screen.run(30.0, 0.5);
+    EXPECT_EQ(screen.text("Clock"), "22:00");
+    EXPECT_TRUE(screen.property("NightDimmer", "dimmed").toBool());
+    EXPECT_EQ(screen.property("NightDimmer", "reason").toString(), "hours");
+    EXPECT_EQ(screen.machine()->state, "suffocating") << "the mood goes on as it was";
+    ASSERT_TRUE(screen.run_frames_until([&] { return night_veil_settled(screen); }));
+    EXPECT_TRUE(screen.shown("NightVeil"));
+    EXPECT_FALSE(waves->property("running").toBool());
+    EXPECT_FALSE(screen.property("mascot", "running").toBool());
+    EXPECT_TRUE(breath->property("running").toBool());
+    screen.save_screenshot(QStringLiteral("monitor-night-hours"));
+
+    // No night by the clock; a light sensor in a dark room nobody is near dims it as well.
+    s.store->settings["config"]["night_from_hour"] = 0;
+    s.store->settings["config"]["night_until_hour"] = 0;
+    screen.run(1.5, 0.5);
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
+    s.store->store_measurement("brightness", "living-room", 2, 4.0, s.clock.unix_time(), false);
+    screen.run(1.5, 0.5);
+    EXPECT_TRUE(screen.property("NightDimmer", "dimmed").toBool());
+    EXPECT_EQ(screen.property("NightDimmer", "reason").toString(), "dark");
+
+    // Somebody comes and touches the mascot: lit, and the room is no longer empty.
+    ASSERT_TRUE(screen.click("MascotTouchArea"));
+    screen.run(90.0, 0.5);
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool())
+        << "past the touch's minute, somebody was close lately";
+    EXPECT_TRUE(waves->property("running").toBool());
+}
+
 TEST(MonitorSensorPanelTest, TheWarningOpensTheSensorsThatNeedALookAndClosesByItself) {
     TestServices s;
     s.start();

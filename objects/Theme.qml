@@ -72,4 +72,9 @@ QtObject {
     readonly property color nightVeilBottom: "#d90a1430"
     readonly property color nightInk: "#7f8fb8"       // the one text on the night veil
     readonly property real fontValueMin: 28   // a value shrinks no further for a long unit
+    readonly property color quizPageBottom: "#dcefe4"
+    readonly property color quizAnswerEdge: "#e2b65c"
+    readonly property color quizBadge: "#f0a830"
+    readonly property color quizSync: "#bfe6c9"
+    readonly property real fontQuizAnswer: 26
 }

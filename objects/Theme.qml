@@ -77,4 +77,12 @@ QtObject {
     readonly property color quizBadge: "#f0a830"
     readonly property color quizSync: "#bfe6c9"
     readonly property real fontQuizAnswer: 26
+    // A chart's line per measurement: the measurement's colour, dark enough on a white card.
+    readonly property color lineTemperature: "#d9663a"
+    readonly property color lineEnergy: "#c98a12"
+    readonly property color lineWater: "#2f84c4"
+    readonly property color lineTrash: "#4f9a3e"
+    readonly property color lineBrightness: "#8a5cc4"
+    readonly property color levelCold: "#4fa3e0"
+    readonly property color levelHot: "#e0604f"
 }

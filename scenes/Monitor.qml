@@ -463,9 +463,11 @@ Item {
         // Under the clock, between the bars and the buttons, above the mascot's head: clear of
         // everything a household reads or touches.
         readonly property real startX: barsCard.x + barsCard.width + monitor.margin
-        readonly property real room: topButtons.x - startX - monitor.margin
+        // Below the top buttons the band reaches the status icons.
+        readonly property real room: statusIcons.x - startX - monitor.margin
         x: startX + Math.max(0, (room - width) / 2)
-        y: (clockPill.visible ? clockPill.y + clockPill.height : 0) + monitor.margin
+        y: Math.max(clockPill.visible ? clockPill.y + clockPill.height : 0,
+                    topButtons.y + topButtons.height) + monitor.margin
         width: Math.min(noticeText.implicitWidth + 2 * padding, room)
         height: noticeText.height + 2 * padding
         readonly property real padding: Theme.spacing * monitor.u
@@ -485,6 +487,78 @@ Item {
             font.pixelSize: Theme.fontCaption * monitor.u
             font.bold: true
             color: Theme.inkOnDark
+        }
+    }
+
+    // ---- Why the mascot feels so, in household words, under the clock and any notice.
+    MoodReasons {
+        id: moodReasons
+        objectName: "MoodReasons"
+        data_store: DataStore
+        frame_loop: FrameLoop
+        clock: Clock
+        state_machine: stateMachine
+    }
+    function reasonText(r) {
+        switch (r.kind) {
+        case "energy_very_high":
+        case "energy_high":
+            return qsTr("Electricity %1 W, above %2 W").arg(r.value.toFixed(0)).arg(r.limit.toFixed(0))
+        case "energy_assumed": return qsTr("No meter reports: %1 W is assumed").arg(r.value.toFixed(0))
+        case "lamps":
+            return qsTr("Lamps seem on in %n room(s) (about %1 W, estimated from light)", "", r.count)
+                .arg(r.value.toFixed(0))
+        case "sleeping": return qsTr("Asleep: the lights are off after much electricity")
+        case "trash_very_high":
+        case "trash_high":
+            return qsTr("Trash %1 kg a day, above %2 kg").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+        case "water_very_high":
+        case "water_high":
+            return qsTr("Water %1 l/h, above %2 l/h").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+        case "cold": return qsTr("Indoors %1 °C, below %2 °C").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+        case "hot": return qsTr("Indoors %1 °C, above %2 °C").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+        case "not_measured":
+            switch (r.type) {
+            case "temperature": return qsTr("No sensor reports the temperature: %1 °C is assumed").arg(r.value.toFixed(1))
+            case "trash": return qsTr("No sensor reports the trash: %1 kg is assumed").arg(r.value.toFixed(1))
+            case "water": return qsTr("No sensor reports the water: %1 l/h is assumed").arg(r.value.toFixed(1))
+            }
+            return ""
+        case "somebody_near": return qsTr("Somebody is near")
+        case "nobody_near": return qsTr("Nobody has been near for %n h", "", r.value)
+        }
+        return ""
+    }
+    Rectangle {
+        id: moodCard
+        objectName: "MoodCaption"
+        readonly property var lines: moodReasons.reasons.slice(0, 3).map(r => monitor.reasonText(r))
+                                                                  .filter(t => t !== "")
+        visible: lines.length > 0 && !nightDimmer.dimmed
+        z: 3
+        x: noticeCard.startX + Math.max(0, (noticeCard.room - width) / 2)
+        y: noticeCard.visible ? noticeCard.y + noticeCard.height + Theme.spacing * monitor.u
+                              : noticeCard.y
+        width: Math.min(moodText.implicitWidth + 2 * padding, noticeCard.room)
+        height: moodText.height + 2 * padding
+        readonly property real padding: Theme.spacing * monitor.u
+        radius: Theme.radiusSmall * monitor.u
+        color: Theme.cardPanel
+        border.color: Theme.cardEdge
+        border.width: Math.max(1, monitor.u)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: moodText.text
+
+        Text {
+            id: moodText
+            objectName: "MoodCaptionText"
+            x: moodCard.padding
+            y: moodCard.padding
+            width: moodCard.width - 2 * moodCard.padding
+            wrapMode: Text.WordWrap
+            text: moodCard.lines.join("\n")
+            font.pixelSize: Theme.fontCaption * monitor.u
+            color: Theme.ink
         }
     }
 

@@ -278,6 +278,11 @@ double DataStore::settings_number(bool in_thresholds, const char* key, double la
     return value ? as_number(*value, last_resort) : last_resort;
 }
 
+double DataStore::default_current(const std::string& type) {
+    const auto it = defaults_by_type().find(type);
+    return it != defaults_by_type().end() ? it->second : 0.0;
+}
+
 double DataStore::config_number(const char* key) const {
     return settings_number(false, key, 0.0);
 }

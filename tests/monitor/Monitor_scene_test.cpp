@@ -408,6 +408,41 @@ TEST(MonitorStaleTest, AfterARestartASilentSensorShowsItsLastValueAndAge) {
     EXPECT_EQ(screen.machine()->state, "fine");
 }
 
+// The mascot's why, in household words, from what the state machine reads.
+TEST_F(MonitorSceneTest, TheCaptionNamesTheThresholdCrossedAndWhatIsOnlyEstimated) {
+    // No electricity meter: the default 250 W and a lamp's 40 W estimated from the light.
+    set_current("energy", 290.0);
+    s.store->cache["brightness"]["currently_active_lights_on"] = 1;
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    ASSERT_TRUE(screen.run_frames_until([&] { return screen.machine()->state == "exhausted"; }));
+    screen.run(1.1);
+    ASSERT_TRUE(screen.shown("MoodCaption"));
+    EXPECT_EQ(screen.text("MoodCaptionText").toStdString(),
+              "Electricity 290 W, above 250 W\n"
+              "No meter reports: 250 W is assumed\n"
+              "Lamps seem on in 1 room(s) (about 40 W, estimated from light)");
+    const QRectF caption = screen.scene_rect(QStringLiteral("MoodCaption"));
+    for (const char* name : {"Bars", "MascotTouchArea", "Clock", "AppSettingsButton",
+                             "QuestionnaireButton", "ChartsButton", "PlayButton"})
+        EXPECT_FALSE(caption.intersects(screen.scene_rect(QString::fromLatin1(name)))) << name;
+    screen.expect_within_window({"MoodCaption"});
+    EXPECT_TRUE(caption.contains(screen.scene_rect(QStringLiteral("MoodCaptionText"))));
+    screen.save_screenshot(QStringLiteral("monitor-why"));
+
+    // A meter that reports: its number, the threshold crossed, nothing assumed.
+    s.store->store_measurement("energy", "meter", 32, 10.0, s.clock.unix_time(), true);
+    s.store->cache["brightness"]["currently_active_lights_on"] = 0;
+    set_current("energy", 620.0);
+    ASSERT_TRUE(screen.run_frames_until([&] {
+        return screen.text("MoodCaptionText") == "Electricity 620 W, above 500 W";
+    })) << screen.text("MoodCaptionText").toStdString();
+
+    // Nothing drives the mood: no caption.
+    set_current("energy", 100.0);
+    EXPECT_TRUE(screen.run_frames_until([&] { return !screen.shown("MoodCaption"); }));
+}
+
 TEST_F(MonitorSceneTest, NoticeWhileThePortIsTakenAndGoneOnceTheReceiverListens) {
     // Another program holds the sensors' port.
     QUdpSocket other;

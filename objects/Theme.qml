@@ -85,4 +85,15 @@ QtObject {
     readonly property color lineBrightness: "#8a5cc4"
     readonly property color levelCold: "#4fa3e0"
     readonly property color levelHot: "#e0604f"
+    // The play screen, the lock and the window behind every screen.
+    readonly property color cardSoft: "#ccffffff"
+    readonly property color playSlot: "#55ffffff"
+    readonly property color playSlotEdge: "#d9c2a3"
+    readonly property color recordCard: "#fff1b8"
+    readonly property color recordEdge: "#e2b93b"
+    readonly property color wellPlayedCard: "#e4f4d9"
+    readonly property color lockShade: "#8c2e3342"   // dark, not pale: "not yet", not "disabled"
+    readonly property color windowBackground: "#fdf6ec"
+    readonly property real fontPlayTime: 24
+    readonly property real fontScore: 40
 }

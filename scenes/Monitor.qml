@@ -265,7 +265,7 @@ Item {
         required property real u
         required property color ink
         // The screen, for its words.
-        required property Item screen
+        required property var screen
         property alias type: logic.datastore_type
         property alias minimum: logic.minimum
         property alias maximum: logic.maximum
@@ -532,8 +532,10 @@ Item {
     Rectangle {
         id: moodCard
         objectName: "MoodCaption"
-        readonly property var lines: moodReasons.reasons.slice(0, 3).map(r => monitor.reasonText(r))
-                                                                  .filter(t => t !== "")
+        // A plain array: the reasons that fit, in words.
+        readonly property var reasons: moodReasons.reasons
+        readonly property var lines: reasons.slice(0, 3).map(r => monitor.reasonText(r))
+                                            .filter(t => t !== "")
         visible: lines.length > 0 && !nightDimmer.dimmed
         z: 3
         x: noticeCard.startX + Math.max(0, (noticeCard.room - width) / 2)
@@ -765,7 +767,7 @@ Item {
                         text: statusRow.modelData.uuid
                         font.pixelSize: Theme.fontBody * (statusRow.column ? statusRow.column.u : 1)
                         font.bold: true
-                        color: statusRow.column ? statusRow.column.ink : "black"
+                        color: statusRow.column ? statusRow.column.ink : Theme.ink
                     }
                     Text {
                         objectName: "SensorStatusDetail_" + statusRow.index

@@ -119,15 +119,8 @@ MoodReasons::Inputs MoodReasons::read_inputs() const {
     in.water_measured = measured("water");
     // The meters' part of the energy value as the store sums it: the rates of the recent
     // series, or the default when none is recent; the lamps' estimate is the rest.
-    double meters = 0.0;
-    int recent = 0;
-    store.for_each_series("energy", [&](const SeriesView& series) {
-        if (series.empty() || !(series.last_timestamp() >= double(now) - window))
-            return;
-        meters += series.moving_average().value_or(series.last_value());
-        ++recent;
-    });
-    in.energy_from_meters = recent > 0 ? meters : DataStore::default_current("energy");
+    const SeriesSum meters = reported_since(store, "energy", double(now) - window);
+    in.energy_from_meters = meters.count > 0 ? meters.sum : DataStore::default_current("energy");
     in.lamps_on = store.get_number_of_active_lights_on();
     in.activity_silence = store.get_silence("activity");
     return in;

@@ -21,19 +21,22 @@ std::optional<double> last_measured_value(const DataStore& store, const std::str
     const std::optional<double> newest = store.newest_reading_timestamp(type);
     if (!newest)
         return std::nullopt;
-    const double start = *newest - std::max(0.0, window);
-    double sum = 0.0;
-    int count = 0;
-    store.for_each_series(type, [&](const SeriesView& series) {
-        if (series.empty() || !(series.last_timestamp() >= start))
-            return;
-        sum += series.moving_average().value_or(series.last_value());
-        ++count;
-    });
-    if (count == 0)
+    const SeriesSum taken = reported_since(store, type, *newest - std::max(0.0, window));
+    if (taken.count == 0)
         return std::nullopt;
     const bool mean = type == "temperature" || type == "brightness";
-    return mean ? sum / count : sum;
+    return mean ? taken.sum / taken.count : taken.sum;
+}
+
+SeriesSum reported_since(const DataStore& store, const std::string& type, double since) {
+    SeriesSum taken;
+    store.for_each_series(type, [&](const SeriesView& series) {
+        if (series.empty() || !(series.last_timestamp() >= since))
+            return;
+        taken.sum += series.moving_average().value_or(series.last_value());
+        ++taken.count;
+    });
+    return taken;
 }
 
 ReadingAgeText reading_age_text(std::optional<qint64> newest, qint64 now) {

@@ -21,6 +21,14 @@ enum class Freshness {
 
 Freshness freshness_of(std::optional<qint64> newest, qint64 now, double max_report_interval);
 
+// The sum of the numbers the current value takes from each series that reported at or after
+// `since` (a consumption series' rate, another's last value), and how many there were.
+struct SeriesSum {
+    double sum = 0.0;
+    int count = 0;
+};
+SeriesSum reported_since(const DataStore& store, const std::string& type, double since);
+
 // The type's value as it stood when its newest reading came: the series that reported within
 // `window` seconds of that reading, taken together as the current value takes them (a mean of
 // temperatures and brightnesses, a sum of the consumption rates). None when it never reported.

@@ -100,6 +100,7 @@ TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxe
     EXPECT_LE(day.size(), 16);
     EXPECT_EQ(day.front(), "00:00");
     EXPECT_EQ(logic->points().size(), 16) << "the averaged steps stay for their callers";
+    save(screens, "day");
 
     // A week of temperature: dated labels, both thresholds inside the rooms' values.
     screens.click(QStringLiteral("Type_temperature"));

@@ -905,7 +905,7 @@ Item {
             text: qsTr("Touch to light the screen")
             font.pixelSize: Theme.fontBody * monitor.u
             color: Theme.nightInk
-            // The one thing that moves at night: a slow breath, a few frames a second.
+            // The one thing that moves at night: a slow breath.
             SequentialAnimation on opacity {
                 objectName: "NightBreath"
                 running: nightDimmer.dimmed

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Zelvo
 
 // The play-time lock drawn over a button's icon: a translucent pie that shrinks as the lock
 // fills. `points` is a SwitchScene's lock_polygon, in this item's coordinates. A dark shade
@@ -7,7 +8,7 @@ import QtQuick.Shapes
 Shape {
     id: pie
     property var points: []
-    property color color: Qt.rgba(0.18, 0.2, 0.26, 0.55)
+    property color color: Theme.lockShade
 
     visible: points.length > 2
     ShapePath {

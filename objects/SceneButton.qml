@@ -78,7 +78,7 @@ Item {
         width: parent.width * 1.3
         height: width
         radius: width / 2
-        color: "#ffd54f"
+        color: Theme.accent
         opacity: 0
         visible: opacity > 0
     }

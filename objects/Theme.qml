@@ -63,4 +63,37 @@ QtObject {
         }
         return inkSoft
     }
+
+    // ---- The monitor, the quiz and the charts
+    readonly property color cardPlate: "#e6ffffff"    // round plates and the bars' card
+    readonly property color cardPanel: "#f7ffffff"    // a panel over the mascot
+    readonly property color waterBody: "#2a72b8"      // the water below the waves' strip
+    readonly property color nightVeilTop: "#e6050b1e"
+    readonly property color nightVeilBottom: "#d90a1430"
+    readonly property color nightInk: "#7f8fb8"       // the one text on the night veil
+    readonly property real fontValueMin: 28   // a value shrinks no further for a long unit
+    readonly property color quizPageBottom: "#dcefe4"
+    readonly property color quizAnswerEdge: "#e2b65c"
+    readonly property color quizBadge: "#f0a830"
+    readonly property color quizSync: "#bfe6c9"
+    readonly property real fontQuizAnswer: 26
+    // A chart's line per measurement: the measurement's colour, dark enough on a white card.
+    readonly property color lineTemperature: "#d9663a"
+    readonly property color lineEnergy: "#c98a12"
+    readonly property color lineWater: "#2f84c4"
+    readonly property color lineTrash: "#4f9a3e"
+    readonly property color lineBrightness: "#8a5cc4"
+    readonly property color levelCold: "#4fa3e0"
+    readonly property color levelHot: "#e0604f"
+    // The play screen, the lock and the window behind every screen.
+    readonly property color cardSoft: "#ccffffff"
+    readonly property color playSlot: "#55ffffff"
+    readonly property color playSlotEdge: "#d9c2a3"
+    readonly property color recordCard: "#fff1b8"
+    readonly property color recordEdge: "#e2b93b"
+    readonly property color wellPlayedCard: "#e4f4d9"
+    readonly property color lockShade: "#8c2e3342"   // dark, not pale: "not yet", not "disabled"
+    readonly property color windowBackground: "#fdf6ec"
+    readonly property real fontPlayTime: 24
+    readonly property real fontScore: 40
 }

@@ -369,6 +369,13 @@ Rectangle {
                     Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "FullLightsPowerSpinBox"; caption: qsTr("Power, all lamps"); unit: qsTr("W"); from: 0; to: 2000; stepSize: 5 }
                 }
             }
+
+            // When the home screen dims for the night.
+            NightHoursSetting {
+                objectName: "NightHoursSetting"
+                width: parent.width
+                u: screen.u
+            }
         }
     }
 

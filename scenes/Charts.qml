@@ -15,11 +15,12 @@ Item {
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
 
     readonly property var kinds: [
-        { type: "temperature", text: qsTr("Temperature"), unit: qsTr("°C"), color: "#d9663a" },
-        { type: "energy", text: qsTr("Electricity"), unit: qsTr("Wh"), color: "#c98a12" },
-        { type: "water", text: qsTr("Water"), unit: qsTr("l"), color: "#2f84c4" },
-        { type: "trash", text: qsTr("Trash"), unit: qsTr("kg"), color: "#4f9a3e" },
-        { type: "brightness", text: qsTr("Light"), unit: qsTr("lx"), color: "#8a5cc4" }
+        // Use is drawn as a rate in the monitor bar's unit; temperature and light as means.
+        { type: "temperature", text: qsTr("Temperature"), unit: qsTr("°C"), color: Theme.lineTemperature },
+        { type: "energy", text: qsTr("Electricity"), unit: qsTr("W"), color: Theme.lineEnergy },
+        { type: "water", text: qsTr("Water"), unit: qsTr("l/h"), color: Theme.lineWater },
+        { type: "trash", text: qsTr("Trash"), unit: qsTr("kg/d"), color: Theme.lineTrash },
+        { type: "brightness", text: qsTr("Light"), unit: qsTr("lx"), color: Theme.lineBrightness }
     ]
     readonly property var spans: [
         { hours: 6, text: qsTr("6 h"), long: qsTr("the last 6 hours") },
@@ -36,7 +37,7 @@ Item {
         let levels = []
         for (let i = 0; i < thresholds.length; ++i) {
             const cold = thresholds[i].name === "cold_th"
-            levels.push({ value: thresholds[i].value, color: cold ? "#4fa3e0" : "#e0604f",
+            levels.push({ value: thresholds[i].value, color: cold ? Theme.levelCold : Theme.levelHot,
                           text: cold ? qsTr("cold") : qsTr("hot") })
         }
         return levels
@@ -72,7 +73,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#f7efe3"
+        color: Theme.page
     }
 
     // A round light plate behind the back button's icon.
@@ -81,8 +82,8 @@ Item {
         z: -1
         anchors.fill: parent
         radius: width / 2
-        color: "#e6ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.cardPlate
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * u)
     }
 
@@ -97,8 +98,8 @@ Item {
 
         height: 52 * u
         radius: height / 2
-        color: chosen ? tint : "#ffffff"
-        border.color: chosen ? tint : "#e3cdb0"
+        color: chosen ? tint : Theme.cardSolid
+        border.color: chosen ? tint : Theme.cardPressed
         border.width: Math.max(1, 1.5 * u)
         Accessible.role: Accessible.RadioButton
         Accessible.name: label
@@ -111,9 +112,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: choice.label
-            font.pixelSize: 19 * choice.u
+            font.pixelSize: Theme.fontBody * choice.u
             font.bold: choice.chosen
-            color: choice.chosen ? "#ffffff" : "#4a3626"
+            color: choice.chosen ? Theme.inkOnDark : Theme.ink
         }
         MouseArea {
             anchors.fill: parent
@@ -207,7 +208,7 @@ Item {
             width: spanRow.chipWidth
             u: charts.u
             label: charts.spans[0].text
-            tint: "#6b5440"
+            tint: Theme.inkSoft
             chosen: logic.dataspan_hours === 6
             onChosenByUser: logic._on_SpanOptions_item_selected(6)
         }
@@ -216,7 +217,7 @@ Item {
             width: spanRow.chipWidth
             u: charts.u
             label: charts.spans[1].text
-            tint: "#6b5440"
+            tint: Theme.inkSoft
             chosen: logic.dataspan_hours === 24
             onChosenByUser: logic._on_SpanOptions_item_selected(24)
         }
@@ -225,7 +226,7 @@ Item {
             width: spanRow.chipWidth
             u: charts.u
             label: charts.spans[2].text
-            tint: "#6b5440"
+            tint: Theme.inkSoft
             chosen: logic.dataspan_hours === 72
             onChosenByUser: logic._on_SpanOptions_item_selected(72)
         }
@@ -234,7 +235,7 @@ Item {
             width: spanRow.chipWidth
             u: charts.u
             label: charts.spans[3].text
-            tint: "#6b5440"
+            tint: Theme.inkSoft
             chosen: logic.dataspan_hours === 168
             onChosenByUser: logic._on_SpanOptions_item_selected(168)
         }
@@ -243,7 +244,7 @@ Item {
             width: spanRow.chipWidth
             u: charts.u
             label: charts.spans[4].text
-            tint: "#6b5440"
+            tint: Theme.inkSoft
             chosen: logic.dataspan_hours === 720
             onChosenByUser: logic._on_SpanOptions_item_selected(720)
         }
@@ -259,8 +260,8 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: charts.margin
         radius: 18 * charts.u
-        color: "#ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.cardSolid
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * charts.u)
 
         Text {
@@ -268,13 +269,25 @@ Item {
             objectName: "ChartTitle"
             x: 18 * charts.u
             y: 10 * charts.u
-            width: card.width - 36 * charts.u
+            width: card.width - 36 * charts.u - (partialNote.visible ? partialNote.width + 12 * charts.u : 0)
             elide: Text.ElideRight
             text: charts.span ? qsTr("%1 over %2").arg(charts.kind.text).arg(charts.span.long)
                               : charts.kind.text
-            font.pixelSize: 22 * charts.u
+            font.pixelSize: Theme.fontHeading * charts.u
             font.bold: true
-            color: "#4a3626"
+            color: Theme.ink
+        }
+        // The last step is the one under way: its dashes and hollow dot say so.
+        Text {
+            id: partialNote
+            objectName: "PartialNote"
+            visible: logic.dataspan_hours > 0 && !historyChart.empty
+            anchors.right: parent.right
+            anchors.rightMargin: 18 * charts.u
+            anchors.baseline: title.baseline
+            text: qsTr("dashed: so far")
+            font.pixelSize: Theme.fontCaption * charts.u
+            color: Theme.inkSoft
         }
 
         Chart {
@@ -291,9 +304,9 @@ Item {
             axis_padding: Math.round(10 * charts.u)
             line_width: 3.5 * charts.u
             line_color: charts.kind.color
-            background_color: "#ffffff"
-            axis_color: "#8a7260"
-            grid_color: "#efe4d4"
+            background_color: Theme.cardSolid
+            axis_color: Theme.inkFaint
+            grid_color: Theme.well
             unit: charts.kind.unit
             levels: charts.levelsOf(logic.thresholds)
             Accessible.role: Accessible.Chart
@@ -301,8 +314,8 @@ Item {
         }
 
         // The texts around the chart, placed here: a delegate sees only its model entry.
-        readonly property real tickSize: 16 * charts.u
-        readonly property real labelSize: 15 * charts.u
+        readonly property real tickSize: Theme.fontCaption * charts.u
+        readonly property real labelSize: Theme.fontCaption * charts.u
 
         Repeater {
             model: charts.placed(historyChart.value_ticks, function (tick) {
@@ -315,7 +328,7 @@ Item {
                 y: modelData.y - height / 2
                 text: modelData.text
                 font.pixelSize: modelData.size
-                color: "#6b5440"
+                color: Theme.inkSoft
             }
         }
 
@@ -334,7 +347,7 @@ Item {
                 width: levelText.implicitWidth + modelData.size * 0.7
                 height: levelText.implicitHeight + 2
                 radius: height / 2
-                color: "#ddffffff"
+                color: Theme.cardPanel
                 Text {
                     id: levelText
                     anchors.centerIn: parent
@@ -376,7 +389,7 @@ Item {
                 text: modelData.text
                 font.pixelSize: modelData.size
                 lineHeight: 0.9
-                color: "#6b5440"
+                color: Theme.inkSoft
             }
         }
 
@@ -389,8 +402,8 @@ Item {
             visible: logic.dataspan_hours === 0 || historyChart.empty
             text: logic.dataspan_hours === 0 ? qsTr("Choose a span above to see how it went.")
                                              : qsTr("No readings of this kind in this span yet.")
-            font.pixelSize: 22 * charts.u
-            color: "#8a7260"
+            font.pixelSize: Theme.fontHeading * charts.u
+            color: Theme.inkSoft
         }
     }
 }

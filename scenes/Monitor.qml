@@ -16,6 +16,17 @@ Item {
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
     readonly property color ink: Theme.ink
 
+    // "20 min ago": how old a reading is, from a count and its unit (see ReadingAgeText).
+    function ageWords(count, unit) {
+        switch (unit) {
+        case "seconds": return qsTr("%n s ago", "", count)
+        case "minutes": return qsTr("%n min ago", "", count)
+        case "hours": return qsTr("%n h ago", "", count)
+        case "days": return qsTr("%n days ago", "", count)
+        }
+        return ""
+    }
+
     EmotionStateMachine {
         id: stateMachine
         objectName: "StateMachine"
@@ -115,6 +126,11 @@ Item {
 
             function replay() {
                 frameAnimation.stop()
+                // At night the mood shows its calm last frame and does not play.
+                if (nightDimmer.dimmed) {
+                    currentFrame = frameCount - 1
+                    return
+                }
                 currentFrame = Math.min(mascotLogic.start_frame, frameCount - 1)
                 frameAnimation.from = currentFrame
                 frameAnimation.to = frameCount - 1
@@ -176,7 +192,7 @@ Item {
             width: parent.width
             height: Math.max(0, waves.height - y)
             visible: height > 0
-            color: "#2a72b8"
+            color: Theme.waterBody
         }
 
         NumberAnimation {
@@ -188,7 +204,8 @@ Item {
             to: -waves.tileWidth
             duration: 7000
             loops: Animation.Infinite
-            running: mascotLogic.wave_animation_running
+            // At night the water rests: nothing moves but the hint's slow breath.
+            running: mascotLogic.wave_animation_running && !nightDimmer.dimmed
         }
     }
 
@@ -224,8 +241,8 @@ Item {
         width: clockText.implicitWidth + 32 * monitor.u
         height: 62 * monitor.u
         radius: height / 2
-        color: "#f2ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.card
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * monitor.u)
 
         Text {
@@ -234,7 +251,7 @@ Item {
             anchors.centerIn: parent
             text: mascotLogic.clock_text
             // Readable from across the room: 48 px on the 800x480 panel.
-            font.pixelSize: 48 * monitor.u
+            font.pixelSize: Theme.fontHuge * monitor.u
             font.bold: true
             font.letterSpacing: 1 * monitor.u
             color: monitor.ink
@@ -247,6 +264,8 @@ Item {
         // An inline component cannot see the screen's ids: its scale comes in.
         required property real u
         required property color ink
+        // The screen, for its words.
+        required property var screen
         property alias type: logic.datastore_type
         property alias minimum: logic.minimum
         property alias maximum: logic.maximum
@@ -259,7 +278,11 @@ Item {
         readonly property real freshOpacity: logic.stale ? 0.4 : 1.0
 
         width: parent.width
-        height: valueText.y + valueText.height + 4 * bar.u + track.height
+        height: valueText.y + Math.max(valueText.height, ageText.visible ? ageText.height : 0)
+                + 4 * bar.u + track.height
+        Accessible.role: Accessible.StaticText
+        Accessible.name: bar.caption + " " + logic.label_text
+                         + (ageText.visible ? " " + ageText.text : "")
 
         DataBar {
             id: logic
@@ -275,24 +298,47 @@ Item {
             anchors.top: parent.top
             text: bar.caption
             elide: Text.ElideRight
-            font.pixelSize: 17 * bar.u
+            font.pixelSize: Theme.fontCaption * bar.u
             font.weight: Font.DemiBold
-            color: "#5a4330"
+            color: Theme.inkSoft
         }
         Text {
             id: valueText
             objectName: "ValueLabel_" + logic.datastore_type
             anchors.left: parent.left
-            anchors.right: parent.right
             y: captionText.height
+            // Beside a stale value its age takes the rest of the line.
+            width: ageText.visible ? Math.min(Math.ceil(valueMetrics.advanceWidth) + 1,
+                                              parent.width * 0.62)
+                                   : parent.width
             text: logic.label_text
             // 32 px on the 800x480 panel; shrinks to no less than 28 px for a long unit.
-            font.pixelSize: 32 * bar.u
+            font.pixelSize: Theme.fontValue * bar.u
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 28 * bar.u
+            minimumPixelSize: Theme.fontValueMin * bar.u
             font.bold: true
             color: bar.ink
             opacity: bar.freshOpacity
+        }
+        TextMetrics {
+            id: valueMetrics
+            font.pixelSize: valueText.font.pixelSize
+            font.bold: true
+            text: logic.label_text
+        }
+        // A silent sensor's last value says how old it is: never a value nobody measured.
+        Text {
+            id: ageText
+            objectName: "ValueAge_" + logic.datastore_type
+            visible: logic.stale && logic.reported
+            anchors.left: valueText.right
+            anchors.leftMargin: Theme.spacing * bar.u
+            anchors.right: parent.right
+            anchors.verticalCenter: valueText.verticalCenter
+            text: "\u00b7 " + bar.screen.ageWords(logic.age_count, logic.age_unit)
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.fontCaption * bar.u
+            color: Theme.inkSoft
         }
         Rectangle {
             id: track
@@ -302,8 +348,8 @@ Item {
             anchors.bottom: parent.bottom
             height: 12 * bar.u
             radius: height / 2
-            color: "#f3e6d4"
-            border.color: "#e3cdb0"
+            color: Theme.well
+            border.color: Theme.cardPressed
             border.width: Math.max(1, bar.u)
             opacity: bar.freshOpacity
 
@@ -340,8 +386,8 @@ Item {
         height: barsColumn.implicitHeight + 2 * padding
         readonly property real padding: 12 * monitor.u
         radius: 18 * monitor.u
-        color: "#e6ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.cardPlate
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * monitor.u)
 
         Column {
@@ -354,46 +400,51 @@ Item {
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Indoors now")
                 type: "temperature"
                 minimum: 10; maximum: 30; step: 0.1
-                baseColor: "#f08a5d"
+                baseColor: Theme.temperature
                 unitText: qsTr("0 °C")
             }
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Electricity now")
                 type: "energy"
                 minimum: 0; maximum: 1000; step: 1
-                baseColor: "#f2b134"
+                baseColor: Theme.energy
                 unitText: qsTr("0 W")
             }
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Water now")
                 type: "water"
                 minimum: 0; maximum: 12; step: 0.1
-                baseColor: "#4fa3e0"
+                baseColor: Theme.water
                 unitText: qsTr("0 l/h")
             }
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Trash per day")
                 type: "trash"
                 minimum: 0; maximum: 4; step: 0.1
-                baseColor: "#7cb86a"
+                baseColor: Theme.trash
                 unitText: qsTr("0 kg")
             }
             MonitorBar {
                 u: monitor.u
                 ink: monitor.ink
+                screen: monitor
                 caption: qsTr("Light now")
                 type: "brightness"
                 minimum: 0; maximum: 500; step: 1
-                baseColor: "#b58be0"
+                baseColor: Theme.brightness
                 unitText: qsTr("0 lux")
             }
         }
@@ -408,16 +459,22 @@ Item {
         id: noticeCard
         objectName: "ListeningNotice"
         visible: listeningNotice.shown
-        x: monitor.margin
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: monitor.margin
-        width: Math.min(noticeText.implicitWidth + 2 * padding, playButton.x - 2 * monitor.margin)
+        z: 3
+        // Under the clock, between the bars and the buttons, above the mascot's head: clear of
+        // everything a household reads or touches.
+        readonly property real startX: barsCard.x + barsCard.width + monitor.margin
+        // Below the top buttons the band reaches the status icons.
+        readonly property real room: statusIcons.x - startX - monitor.margin
+        x: startX + Math.max(0, (room - width) / 2)
+        y: Math.max(clockPill.visible ? clockPill.y + clockPill.height : 0,
+                    topButtons.y + topButtons.height) + monitor.margin
+        width: Math.min(noticeText.implicitWidth + 2 * padding, room)
         height: noticeText.height + 2 * padding
-        readonly property real padding: 10 * monitor.u
-        radius: 14 * monitor.u
-        color: "#b3261e"
-        border.color: "#ffffff"
-        border.width: Math.max(1, 2 * monitor.u)
+        readonly property real padding: Theme.spacing * monitor.u
+        radius: Theme.radiusSmall * monitor.u
+        color: Theme.danger
+        border.color: Theme.inkOnDark
+        border.width: Math.max(1, Theme.edge * monitor.u)
 
         Text {
             id: noticeText
@@ -427,9 +484,83 @@ Item {
             width: noticeCard.width - 2 * noticeCard.padding
             wrapMode: Text.WordWrap
             text: qsTr("Not listening for sensors: port %1 is in use").arg(listeningNotice.port)
-            font.pixelSize: 20 * monitor.u
+            font.pixelSize: Theme.fontCaption * monitor.u
             font.bold: true
-            color: "#ffffff"
+            color: Theme.inkOnDark
+        }
+    }
+
+    // ---- Why the mascot feels so, in household words, under the clock and any notice.
+    MoodReasons {
+        id: moodReasons
+        objectName: "MoodReasons"
+        data_store: DataStore
+        frame_loop: FrameLoop
+        clock: Clock
+        state_machine: stateMachine
+    }
+    function reasonText(r) {
+        switch (r.kind) {
+        case "energy_very_high":
+        case "energy_high":
+            return qsTr("Electricity %1 W, above %2 W").arg(r.value.toFixed(0)).arg(r.limit.toFixed(0))
+        case "energy_assumed": return qsTr("No meter reports: %1 W is assumed").arg(r.value.toFixed(0))
+        case "lamps":
+            return qsTr("Lamps seem on in %n room(s) (about %1 W, estimated from light)", "", r.count)
+                .arg(r.value.toFixed(0))
+        case "sleeping": return qsTr("Asleep: the lights are off after much electricity")
+        case "trash_very_high":
+        case "trash_high":
+            return qsTr("Trash %1 kg a day, above %2 kg").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+        case "water_very_high":
+        case "water_high":
+            return qsTr("Water %1 l/h, above %2 l/h").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+        case "cold": return qsTr("Indoors %1 °C, below %2 °C").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+        case "hot": return qsTr("Indoors %1 °C, above %2 °C").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+        case "not_measured":
+            switch (r.type) {
+            case "temperature": return qsTr("No sensor reports the temperature: %1 °C is assumed").arg(r.value.toFixed(1))
+            case "trash": return qsTr("No sensor reports the trash: %1 kg is assumed").arg(r.value.toFixed(1))
+            case "water": return qsTr("No sensor reports the water: %1 l/h is assumed").arg(r.value.toFixed(1))
+            }
+            return ""
+        case "somebody_near": return qsTr("Somebody is near")
+        case "nobody_near": return qsTr("Nobody has been near for %n h", "", r.value)
+        }
+        return ""
+    }
+    Rectangle {
+        id: moodCard
+        objectName: "MoodCaption"
+        // A plain array: the reasons that fit, in words.
+        readonly property var reasons: moodReasons.reasons
+        readonly property var lines: reasons.slice(0, 3).map(r => monitor.reasonText(r))
+                                            .filter(t => t !== "")
+        visible: lines.length > 0 && !nightDimmer.dimmed
+        z: 3
+        x: noticeCard.startX + Math.max(0, (noticeCard.room - width) / 2)
+        y: noticeCard.visible ? noticeCard.y + noticeCard.height + Theme.spacing * monitor.u
+                              : noticeCard.y
+        width: Math.min(moodText.implicitWidth + 2 * padding, noticeCard.room)
+        height: moodText.height + 2 * padding
+        readonly property real padding: Theme.spacing * monitor.u
+        radius: Theme.radiusSmall * monitor.u
+        color: Theme.cardPanel
+        border.color: Theme.cardEdge
+        border.width: Math.max(1, monitor.u)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: moodText.text
+
+        Text {
+            id: moodText
+            objectName: "MoodCaptionText"
+            x: moodCard.padding
+            y: moodCard.padding
+            width: moodCard.width - 2 * moodCard.padding
+            wrapMode: Text.WordWrap
+            text: moodCard.lines.join("\n")
+            font.pixelSize: Theme.fontCaption * monitor.u
+            color: Theme.ink
         }
     }
 
@@ -440,8 +571,8 @@ Item {
         z: -1
         anchors.fill: parent
         radius: width / 2
-        color: "#e6ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.cardPlate
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * u)
     }
 
@@ -586,8 +717,8 @@ Item {
                                           - 4 * monitor.margin)
         height: statusColumn.implicitHeight + 2 * padding
         radius: 18 * monitor.u
-        color: "#f7ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.cardPanel
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * monitor.u)
 
         Column {
@@ -605,7 +736,7 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("Sensors that need a look")
-                font.pixelSize: 22 * monitor.u
+                font.pixelSize: Theme.fontHeading * monitor.u
                 font.bold: true
                 color: monitor.ink
             }
@@ -615,8 +746,8 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("Every sensor reports again.")
-                font.pixelSize: 18 * monitor.u
-                color: "#5a4330"
+                font.pixelSize: Theme.fontCaption * monitor.u
+                color: Theme.inkSoft
             }
             Repeater {
                 model: statusPanel.rows
@@ -634,9 +765,9 @@ Item {
                         width: parent.width
                         elide: Text.ElideMiddle
                         text: statusRow.modelData.uuid
-                        font.pixelSize: 20 * (statusRow.column ? statusRow.column.u : 1)
+                        font.pixelSize: Theme.fontBody * (statusRow.column ? statusRow.column.u : 1)
                         font.bold: true
-                        color: statusRow.column ? statusRow.column.ink : "black"
+                        color: statusRow.column ? statusRow.column.ink : Theme.ink
                     }
                     Text {
                         objectName: "SensorStatusDetail_" + statusRow.index
@@ -657,8 +788,8 @@ Item {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: health + " \u00b7 " + age
-                        font.pixelSize: 17 * (statusRow.column ? statusRow.column.u : 1)
-                        color: entry.lost ? "#b3261e" : "#8a5a00"
+                        font.pixelSize: Theme.fontCaption * (statusRow.column ? statusRow.column.u : 1)
+                        color: entry.lost ? Theme.danger : Theme.warning
                     }
                 }
             }
@@ -666,8 +797,8 @@ Item {
                 visible: statusPanel.hidden > 0
                 width: parent.width
                 text: qsTr("and %n more", "", statusPanel.hidden)
-                font.pixelSize: 17 * monitor.u
-                color: "#5a4330"
+                font.pixelSize: Theme.fontCaption * monitor.u
+                color: Theme.inkSoft
             }
         }
 
@@ -716,8 +847,8 @@ Item {
         width: countdownText.implicitWidth + 24 * monitor.u
         height: countdownText.implicitHeight + 12 * monitor.u
         radius: height / 2
-        color: "#f2ffffff"
-        border.color: "#e8d3b6"
+        color: Theme.card
+        border.color: Theme.cardEdge
         border.width: Math.max(1, 1.5 * monitor.u)
 
         Text {
@@ -727,7 +858,7 @@ Item {
             text: playCountdown.minutes_left > 0
                   ? qsTr("Play in %n min", "", playCountdown.minutes_left)
                   : qsTr("Play opens after a quiz")
-            font.pixelSize: 22 * monitor.u
+            font.pixelSize: Theme.fontHeading * monitor.u
             font.bold: true
             color: monitor.ink
         }
@@ -744,6 +875,7 @@ Item {
     NightDimmer {
         id: nightDimmer
         objectName: "NightDimmer"
+        data_store: DataStore
         state_machine: stateMachine
         frame_loop: FrameLoop
         clock: Clock
@@ -760,18 +892,27 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#e6050b1e" }
-                GradientStop { position: 1.0; color: "#d90a1430" }
+                GradientStop { position: 0.0; color: Theme.nightVeilTop }
+                GradientStop { position: 1.0; color: Theme.nightVeilBottom }
             }
         }
         Text {
+            id: nightHint
             objectName: "NightHint"
             anchors.horizontalCenter: parent.horizontalCenter
             // Under the clock, clear of the mascot.
             y: 84 * monitor.u
             text: qsTr("Touch to light the screen")
-            font.pixelSize: 20 * monitor.u
-            color: "#7f8fb8"
+            font.pixelSize: Theme.fontBody * monitor.u
+            color: Theme.nightInk
+            // The one thing that moves at night: a slow breath.
+            SequentialAnimation on opacity {
+                objectName: "NightBreath"
+                running: nightDimmer.dimmed
+                loops: Animation.Infinite
+                NumberAnimation { from: 1.0; to: 0.45; duration: 4000; easing.type: Easing.InOutSine }
+                NumberAnimation { from: 0.45; to: 1.0; duration: 4000; easing.type: Easing.InOutSine }
+            }
         }
     }
     MouseArea {

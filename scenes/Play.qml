@@ -297,14 +297,14 @@ Item {
             width: 300 * play.u
             height: 56 * play.u
             radius: 16 * play.u
-            color: "#ccffffff"
-            border.color: "#e8d3b6"
+            color: Theme.cardSoft
+            border.color: Theme.cardEdge
             border.width: Math.max(1, 1.5 * play.u)
 
             TimeBar {
                 id: timeBarLogic
                 frame_loop: FrameLoop
-                set_color: "#7cb86a"
+                set_color: Theme.trash
                 blink_wait: 0.3
             }
 
@@ -320,8 +320,8 @@ Item {
                 width: 170 * play.u
                 height: 20 * play.u
                 radius: height / 2
-                color: "#f3e6d4"
-                border.color: "#e3cdb0"
+                color: Theme.well
+                border.color: Theme.cardPressed
                 border.width: Math.max(1, play.u)
 
                 Rectangle {
@@ -341,9 +341,9 @@ Item {
                 anchors.leftMargin: 10 * play.u
                 anchors.verticalCenter: parent.verticalCenter
                 text: timeBarLogic.label_text
-                font.pixelSize: 24 * play.u
+                font.pixelSize: Theme.fontPlayTime * play.u
                 font.bold: true
-                color: "#4a3626"
+                color: Theme.ink
             }
         }
 
@@ -363,8 +363,8 @@ Item {
                 width: parent.width * 0.5
                 height: width
                 radius: width / 2
-                color: "#55ffffff"
-                border.color: "#d9c2a3"
+                color: Theme.playSlot
+                border.color: Theme.playSlotEdge
                 border.width: Math.max(1, 1.5 * slotItem.u)
             }
             Image {
@@ -414,8 +414,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: "#e6ffffff"
-                border.color: "#e8d3b6"
+                color: Theme.cardPlate
+                border.color: Theme.cardEdge
                 border.width: Math.max(1, 1.5 * gameButton.u)
             }
             Image {
@@ -484,8 +484,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: "#e6ffffff"
-                border.color: "#e8d3b6"
+                color: Theme.cardPlate
+                border.color: Theme.cardEdge
                 border.width: Math.max(1, 1.5 * play.u)
             }
             Image {
@@ -517,25 +517,25 @@ Item {
         Text {
             id: labelText
             anchors.centerIn: parent
-            font.pixelSize: 40 * label.u
+            font.pixelSize: Theme.fontScore * label.u
             font.bold: true
-            color: "#4a3626"
+            color: Theme.ink
         }
     }
     ScoreLabel {
         objectName: "HighscoreLabel"
         u: play.u
         visible: playLogic.highscore_label_visible
-        color: "#fff1b8"
-        border.color: "#e2b93b"
+        color: Theme.recordCard
+        border.color: Theme.recordEdge
         text: qsTr("New record!")
     }
     ScoreLabel {
         objectName: "GoodScoreLabel"
         u: play.u
         visible: playLogic.goodscore_label_visible
-        color: "#e4f4d9"
-        border.color: "#7cb86a"
+        color: Theme.wellPlayedCard
+        border.color: Theme.trash
         text: qsTr("Well played!")
     }
 

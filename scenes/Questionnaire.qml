@@ -22,6 +22,8 @@ Item {
         random: Random
         https: Https
         take_n_questions: 10
+        // The right answer green, a wrong choice red, for a moment before the next question.
+        feedback_wait: 0.9
         // One line per count of right answers, from none up; the last serves every higher count.
         result_lines: qsTr("A fresh start! Every question you try teaches the whole house something.") + "\n"
             + qsTr("One right! Curious minds save energy.") + "\n"
@@ -39,8 +41,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#fdf3dc" }
-            GradientStop { position: 1.0; color: "#dcefe4" }
+            GradientStop { position: 0.0; color: Theme.page }
+            GradientStop { position: 1.0; color: Theme.quizPageBottom }
         }
     }
 
@@ -50,15 +52,23 @@ Item {
         required property int slot
         required property string answerText
         required property real u
+        // The quiz's feedback: this slot is the right answer, or the wrong one chosen.
+        required property int rightSlot
+        required property int chosenSlot
+        readonly property bool lit: rightSlot === slot || chosenSlot === slot
+        readonly property string mark: rightSlot === slot ? "right" : chosenSlot === slot ? "wrong" : ""
         signal answered(int slot)
 
         height: 76 * u
-        radius: 18 * u
-        color: touch.pressed ? "#ffd98a" : "#ffffff"
-        border.color: "#e2b65c"
+        radius: Theme.radius * u
+        color: mark === "right" ? Theme.good : mark === "wrong" ? Theme.danger
+             : touch.pressed ? Theme.cardPressed : Theme.cardSolid
+        border.color: lit ? color : Theme.quizAnswerEdge
         border.width: 3 * u
         Accessible.role: Accessible.Button
         Accessible.name: answerText
+        Accessible.description: mark === "right" ? qsTr("The right answer")
+                              : mark === "wrong" ? qsTr("Not this one") : ""
         Accessible.onPressAction: answer.answered(answer.slot)
 
         Rectangle {
@@ -69,12 +79,16 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: 16 * answer.u
             anchors.verticalCenter: parent.verticalCenter
-            color: "#f0a830"
+            color: answer.lit ? Theme.inkOnDark : Theme.quizBadge
             Text {
+                objectName: "mark"
                 anchors.centerIn: parent
-                text: ["A", "B", "C"][answer.slot]
-                color: "white"
-                font.pixelSize: 28 * answer.u
+                // A tick or a cross as well as the colour, for eyes that tell red from green badly.
+                text: answer.mark === "right" ? "\u2713" : answer.mark === "wrong" ? "\u2717"
+                    : ["A", "B", "C"][answer.slot]
+                color: answer.mark === "right" ? Theme.good : answer.mark === "wrong" ? Theme.danger
+                     : Theme.inkOnDark
+                font.pixelSize: Theme.fontTitle * answer.u
                 font.bold: true
             }
         }
@@ -89,8 +103,8 @@ Item {
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            font.pixelSize: 26 * answer.u
-            color: "#3b3024"
+            font.pixelSize: Theme.fontQuizAnswer * answer.u
+            color: answer.lit ? Theme.inkOnDark : Theme.ink
         }
         MouseArea {
             id: touch
@@ -121,8 +135,8 @@ Item {
         anchors.verticalCenter: backButton.verticalCenter
         visible: quiz.has_questions
         text: qsTr("Question %1 of %2").arg(Math.min(quiz.current_question + 1, quiz.question_count)).arg(quiz.question_count)
-        font.pixelSize: 24 * screen.u
-        color: "#6b5a44"
+        font.pixelSize: Theme.fontHeading * screen.u
+        color: Theme.inkSoft
     }
 
     // Above the end panel: the final score stays in sight.
@@ -139,14 +153,14 @@ Item {
             width: syncText.implicitWidth + 24 * screen.u
             height: 40 * screen.u
             radius: height / 2
-            color: "#bfe6c9"
+            color: Theme.quizSync
             Accessible.name: syncText.text
             Text {
                 id: syncText
                 anchors.centerIn: parent
                 text: qsTr("New questions ready")
-                font.pixelSize: 18 * screen.u
-                color: "#2e6a3f"
+                font.pixelSize: Theme.fontCaption * screen.u
+                color: Theme.good
             }
         }
 
@@ -154,14 +168,14 @@ Item {
             width: score.implicitWidth + 28 * screen.u
             height: 48 * screen.u
             radius: height / 2
-            color: "#f0a830"
+            color: Theme.quizBadge
             Text {
                 id: score
                 objectName: "Score"
                 anchors.centerIn: parent
                 text: quiz.score_text
-                color: "white"
-                font.pixelSize: 28 * screen.u
+                color: Theme.inkOnDark
+                font.pixelSize: Theme.fontTitle * screen.u
                 font.bold: true
                 Accessible.name: qsTr("Score %1").arg(text)
             }
@@ -172,7 +186,8 @@ Item {
     Text {
         id: question
         objectName: "QuestionLabel"
-        visible: quiz.has_questions
+        // The end panel stands alone: no ghost of the last question under it.
+        visible: quiz.has_questions && !quiz.ended
         x: screen.margin * 2
         y: 76 * screen.u
         width: parent.width - 4 * screen.margin
@@ -182,14 +197,15 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         fontSizeMode: Text.Fit
-        minimumPixelSize: 18 * screen.u
-        font.pixelSize: 32 * screen.u
+        minimumPixelSize: Theme.fontCaption * screen.u
+        font.pixelSize: Theme.fontValue * screen.u
         font.bold: true
-        color: "#3b3024"
+        color: Theme.ink
     }
 
     Column {
-        visible: quiz.has_questions
+        objectName: "Answers"
+        visible: quiz.has_questions && !quiz.ended
         anchors.top: question.bottom
         anchors.topMargin: 8 * screen.u
         anchors.horizontalCenter: parent.horizontalCenter
@@ -201,6 +217,8 @@ Item {
             width: parent.width
             slot: 0
             u: screen.u
+            rightSlot: quiz.right_slot
+            chosenSlot: quiz.chosen_slot
             answerText: quiz.answer_texts.length > 0 ? quiz.answer_texts[0] : ""
             onAnswered: slot => quiz._on_answered(slot)
         }
@@ -209,6 +227,8 @@ Item {
             width: parent.width
             slot: 1
             u: screen.u
+            rightSlot: quiz.right_slot
+            chosenSlot: quiz.chosen_slot
             answerText: quiz.answer_texts.length > 1 ? quiz.answer_texts[1] : ""
             onAnswered: slot => quiz._on_answered(slot)
         }
@@ -217,6 +237,8 @@ Item {
             width: parent.width
             slot: 2
             u: screen.u
+            rightSlot: quiz.right_slot
+            chosenSlot: quiz.chosen_slot
             answerText: quiz.answer_texts.length > 2 ? quiz.answer_texts[2] : ""
             onAnswered: slot => quiz._on_answered(slot)
         }
@@ -229,7 +251,7 @@ Item {
         required property string message
         required property string assets
         anchors.fill: parent
-        color: "#e6fdf3dc"
+        color: Theme.page
 
         // Swallows presses so the answers under the panel cannot be reached.
         MouseArea { anchors.fill: parent }
@@ -261,9 +283,9 @@ Item {
             text: panel.message
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 30 * panel.u
+            font.pixelSize: Theme.fontTitle * panel.u
             font.bold: true
-            color: "#3b3024"
+            color: Theme.ink
         }
     }
 

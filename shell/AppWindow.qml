@@ -11,7 +11,7 @@ Window {
     minimumWidth: 400
     minimumHeight: 240
     visible: true
-    color: "#fdf6ec"
+    color: Theme.windowBackground
     title: qsTr("Zelvo")
 
     Item {
@@ -32,7 +32,7 @@ Window {
         anchors.centerIn: parent
         visible: SceneSwitcher.current_scene === ""
         text: qsTr("Zelvo is listening to the home's sensors")
-        font.pixelSize: 28
-        color: "#4a3b2c"
+        font.pixelSize: Theme.fontTitle
+        color: Theme.ink
     }
 }

@@ -416,6 +416,26 @@
         <source>No readings of this kind in this span yet.</source>
         <translation>No readings of this kind in this span yet.</translation>
     </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="20"/>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="21"/>
+        <source>l/h</source>
+        <translation>l/h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="22"/>
+        <source>kg/d</source>
+        <translation>kg/d</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="288"/>
+        <source>dashed: so far</source>
+        <translation>dashed: so far</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>
@@ -611,6 +631,147 @@
         <source>0 l/h</source>
         <translation>0 l/h</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="22"/>
+        <source>%n s ago</source>
+        <translation>
+            <numerusform>%n s ago</numerusform>
+            <numerusform>%n s ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="23"/>
+        <source>%n min ago</source>
+        <translation>
+            <numerusform>%n min ago</numerusform>
+            <numerusform>%n min ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="24"/>
+        <source>%n h ago</source>
+        <translation>
+            <numerusform>%n h ago</numerusform>
+            <numerusform>%n h ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="25"/>
+        <source>%n days ago</source>
+        <translation>
+            <numerusform>%n day ago</numerusform>
+            <numerusform>%n days ago</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="506"/>
+        <source>Electricity %1 W, above %2 W</source>
+        <translation>Electricity %1 W, above %2 W</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="507"/>
+        <source>No meter reports: %1 W is assumed</source>
+        <translation>No meter reports: %1 W is assumed</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="509"/>
+        <source>Lamps seem on in %n room(s) (about %1 W, estimated from light)</source>
+        <translation>
+            <numerusform>Lamps seem on in %n room (about %1 W, estimated from light)</numerusform>
+            <numerusform>Lamps seem on in %n rooms (about %1 W, estimated from light)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="511"/>
+        <source>Asleep: the lights are off after much electricity</source>
+        <translation>Asleep: the lights are off after much electricity</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="514"/>
+        <source>Trash %1 kg a day, above %2 kg</source>
+        <translation>Trash %1 kg a day, above %2 kg</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="517"/>
+        <source>Water %1 l/h, above %2 l/h</source>
+        <translation>Water %1 l/h, above %2 l/h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="518"/>
+        <source>Indoors %1 °C, below %2 °C</source>
+        <translation>Indoors %1 °C, below %2 °C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="519"/>
+        <source>Indoors %1 °C, above %2 °C</source>
+        <translation>Indoors %1 °C, above %2 °C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="522"/>
+        <source>No sensor reports the temperature: %1 °C is assumed</source>
+        <translation>No sensor reports the temperature: %1 °C is assumed</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="523"/>
+        <source>No sensor reports the trash: %1 kg is assumed</source>
+        <translation>No sensor reports the trash: %1 kg is assumed</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="524"/>
+        <source>No sensor reports the water: %1 l/h is assumed</source>
+        <translation>No sensor reports the water: %1 l/h is assumed</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="527"/>
+        <source>Somebody is near</source>
+        <translation>Somebody is near</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="528"/>
+        <source>Nobody has been near for %n h</source>
+        <translation>
+            <numerusform>Nobody has been near for %n h</numerusform>
+            <numerusform>Nobody has been near for %n h</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>NightHoursSetting</name>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="84"/>
+        <source>%1: an hour earlier</source>
+        <translation>%1: an hour earlier</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="111"/>
+        <source>%1: an hour later</source>
+        <translation>%1: an hour later</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="128"/>
+        <source>Night on the home screen</source>
+        <translation>Night on the home screen</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="136"/>
+        <source>Dim from</source>
+        <translation>Dim from</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="143"/>
+        <source>Light again at</source>
+        <translation>Light again at</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="152"/>
+        <source>Never by the clock; a dark room nobody is near still dims it.</source>
+        <translation>Never by the clock; a dark room nobody is near still dims it.</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="153"/>
+        <source>A dark room nobody is near dims it too. A touch lights it for a minute.</source>
+        <translation>A dark room nobody is near dims it too. A touch lights it for a minute.</translation>
+    </message>
 </context>
 <context>
     <name>Play</name>
@@ -773,6 +934,16 @@
         <location filename="../scenes/Questionnaire.qml" line="283"/>
         <source>No questions today. Come back soon!</source>
         <translation>No questions today. Come back soon!</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="70"/>
+        <source>The right answer</source>
+        <translation>The right answer</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="71"/>
+        <source>Not this one</source>
+        <translation>Not this one</translation>
     </message>
 </context>
 <context>

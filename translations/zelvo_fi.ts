@@ -416,6 +416,26 @@
         <source>No readings of this kind in this span yet.</source>
         <translation>Tältä ajalta ei ole vielä lukemia.</translation>
     </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="20"/>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="21"/>
+        <source>l/h</source>
+        <translation>l/h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="22"/>
+        <source>kg/d</source>
+        <translation>kg/vrk</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="288"/>
+        <source>dashed: so far</source>
+        <translation>katkoviiva: tähän asti</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>
@@ -611,6 +631,147 @@
         <source>0 l/h</source>
         <translation>0 l/h</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="22"/>
+        <source>%n s ago</source>
+        <translation>
+            <numerusform>%n s sitten</numerusform>
+            <numerusform>%n s sitten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="23"/>
+        <source>%n min ago</source>
+        <translation>
+            <numerusform>%n min sitten</numerusform>
+            <numerusform>%n min sitten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="24"/>
+        <source>%n h ago</source>
+        <translation>
+            <numerusform>%n h sitten</numerusform>
+            <numerusform>%n h sitten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="25"/>
+        <source>%n days ago</source>
+        <translation>
+            <numerusform>%n päivä sitten</numerusform>
+            <numerusform>%n päivää sitten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="506"/>
+        <source>Electricity %1 W, above %2 W</source>
+        <translation>Sähkö %1 W, yli %2 W</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="507"/>
+        <source>No meter reports: %1 W is assumed</source>
+        <translation>Mittari ei raportoi: oletetaan %1 W</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="509"/>
+        <source>Lamps seem on in %n room(s) (about %1 W, estimated from light)</source>
+        <translation>
+            <numerusform>Valot näyttävät palavan %n huoneessa (noin %1 W, arvioitu valosta)</numerusform>
+            <numerusform>Valot näyttävät palavan %n huoneessa (noin %1 W, arvioitu valosta)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="511"/>
+        <source>Asleep: the lights are off after much electricity</source>
+        <translation>Nukkuu: valot ovat pois suuren sähkönkulutuksen jälkeen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="514"/>
+        <source>Trash %1 kg a day, above %2 kg</source>
+        <translation>Roskia %1 kg päivässä, yli %2 kg</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="517"/>
+        <source>Water %1 l/h, above %2 l/h</source>
+        <translation>Vettä %1 l/h, yli %2 l/h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="518"/>
+        <source>Indoors %1 °C, below %2 °C</source>
+        <translation>Sisällä %1 °C, alle %2 °C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="519"/>
+        <source>Indoors %1 °C, above %2 °C</source>
+        <translation>Sisällä %1 °C, yli %2 °C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="522"/>
+        <source>No sensor reports the temperature: %1 °C is assumed</source>
+        <translation>Mikään anturi ei kerro lämpötilaa: oletetaan %1 °C</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="523"/>
+        <source>No sensor reports the trash: %1 kg is assumed</source>
+        <translation>Mikään anturi ei kerro roskia: oletetaan %1 kg</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="524"/>
+        <source>No sensor reports the water: %1 l/h is assumed</source>
+        <translation>Mikään anturi ei kerro vedenkulutusta: oletetaan %1 l/h</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="527"/>
+        <source>Somebody is near</source>
+        <translation>Joku on lähellä</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../scenes/Monitor.qml" line="528"/>
+        <source>Nobody has been near for %n h</source>
+        <translation>
+            <numerusform>Kukaan ei ole ollut lähellä %n tuntiin</numerusform>
+            <numerusform>Kukaan ei ole ollut lähellä %n tuntiin</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>NightHoursSetting</name>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="84"/>
+        <source>%1: an hour earlier</source>
+        <translation>%1: tuntia aiemmin</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="111"/>
+        <source>%1: an hour later</source>
+        <translation>%1: tuntia myöhemmin</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="128"/>
+        <source>Night on the home screen</source>
+        <translation>Yö kotinäkymässä</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="136"/>
+        <source>Dim from</source>
+        <translation>Himmennä kello</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="143"/>
+        <source>Light again at</source>
+        <translation>Kirkasta kello</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="152"/>
+        <source>Never by the clock; a dark room nobody is near still dims it.</source>
+        <translation>Ei kellon mukaan; pimeä huone, jonka lähellä ei ole ketään, himmentää silti.</translation>
+    </message>
+    <message>
+        <location filename="../objects/NightHoursSetting.qml" line="153"/>
+        <source>A dark room nobody is near dims it too. A touch lights it for a minute.</source>
+        <translation>Myös pimeä huone, jonka lähellä ei ole ketään, himmentää. Kosketus kirkastaa minuutiksi.</translation>
+    </message>
 </context>
 <context>
     <name>Play</name>
@@ -773,6 +934,16 @@
         <location filename="../scenes/Questionnaire.qml" line="283"/>
         <source>No questions today. Come back soon!</source>
         <translation>Ei kysymyksiä tänään. Tule pian takaisin!</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="70"/>
+        <source>The right answer</source>
+        <translation>Oikea vastaus</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="71"/>
+        <source>Not this one</source>
+        <translation>Ei tämä</translation>
     </message>
 </context>
 <context>

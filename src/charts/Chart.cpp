@@ -34,10 +34,12 @@ struct Range {
     }
 };
 
-Range range_of(const std::vector<double>& values) {
+Range range_of(const std::vector<double>& values, bool from_zero = false) {
     Range range;
     for (double v : values)
         range.take(v);
+    if (from_zero && range.valid())
+        range.take(0.0);
     return range;
 }
 
@@ -112,9 +114,9 @@ double Chart::tick_step(double low, double high) {
 }
 
 Chart::Line Chart::place(const std::vector<double>& x, const std::vector<double>& y, QSizeF size,
-                         int padding) {
+                         int padding, bool from_zero) {
     const Range xs = range_of(x);
-    const Range ys = range_of(y);
+    const Range ys = range_of(y, from_zero);
     const double width = size.width() - 2.0 * padding;
     const double height = size.height() - 2.0 * padding;
     Line line;
@@ -153,14 +155,14 @@ void Chart::plot(const std::vector<double>& x, const std::vector<double>& y,
         report(SIZE_MISMATCH);
         return;
     }
-    m_lines.push_back(place(x, y, size(), m_axis_padding));
+    m_lines.push_back(place(x, y, size(), m_axis_padding, m_from_zero));
     mark(y, y_labels);
     emit lines_changed();
     redraw();
 }
 
 void Chart::mark(const std::vector<double>& y, const QStringList& labels) {
-    const Range ys = range_of(y);
+    const Range ys = range_of(y, m_from_zero);
     const double pad = m_axis_padding;
     const double height = this->height() - 2.0 * pad;
     const Line& line = m_lines.back();
@@ -258,6 +260,8 @@ ZELVO_CHART_SETTER(set_axis_color, m_axis_color, const QColor&)
 ZELVO_CHART_SETTER(set_grid_color, m_grid_color, const QColor&)
 ZELVO_CHART_SETTER(set_line_width, m_line_width, double)
 ZELVO_CHART_SETTER(set_unit, m_unit, const QString&)
+ZELVO_CHART_SETTER(set_partial_last, m_partial_last, bool)
+ZELVO_CHART_SETTER(set_from_zero, m_from_zero, bool)
 #undef ZELVO_CHART_SETTER
 
 void Chart::redraw() {
@@ -320,12 +324,31 @@ QSGNode* Chart::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         for (size_t i = 0; i < line.size(); ++i) {
             if (!drawn(line[i]))
                 continue;
-            if (i + 1 < line.size() && drawn(line[i + 1]))
-                root->appendChildNode(segment(win, line[i], line[i + 1], w, m_line_color));
-            // A dot at every step shows where the averages lie, and a lone one between gaps.
+            const bool into_partial = m_partial_last && i + 2 == line.size();
+            if (i + 1 < line.size() && drawn(line[i + 1])) {
+                if (into_partial) {
+                    // Dashes toward a step that is still under way.
+                    const QPointF along_line = line[i + 1] - line[i];
+                    const double length = std::hypot(along_line.x(), along_line.y());
+                    const double dash = 3.0 * w;
+                    for (double at = 0.0; at < length; at += dash * 2.0) {
+                        const double to = std::min(length, at + dash);
+                        root->appendChildNode(segment(win, line[i] + along_line * (at / length),
+                                                      line[i] + along_line * (to / length), w,
+                                                      m_line_color));
+                    }
+                } else {
+                    root->appendChildNode(segment(win, line[i], line[i + 1], w, m_line_color));
+                }
+            }
+            // A dot at every step shows where the averages lie, and a lone one between gaps;
+            // the partial step's is hollow.
             const double dot = w * 2.4;
-            root->appendChildNode(box(
-                win, QRectF(line[i].x() - dot / 2, line[i].y() - dot / 2, dot, dot), m_line_color));
+            const QRectF at(line[i].x() - dot / 2, line[i].y() - dot / 2, dot, dot);
+            root->appendChildNode(box(win, at, m_line_color));
+            if (m_partial_last && i + 1 == line.size())
+                root->appendChildNode(
+                    box(win, at.adjusted(w / 2, w / 2, -w / 2, -w / 2), m_background_color));
         }
     }
     return root;

@@ -36,6 +36,10 @@ class Chart : public QQuickItem {
     Q_PROPERTY(QVariantList level_marks READ level_marks NOTIFY lines_changed)
     // No line holds a point with a value.
     Q_PROPERTY(bool empty READ empty NOTIFY lines_changed)
+    // The last point of a line stands for a step still under way: drawn hollow, joined dashed.
+    Q_PROPERTY(bool partial_last READ partial_last WRITE set_partial_last NOTIFY style_changed)
+    // The value axis starts at zero (an amount of use), whatever the values.
+    Q_PROPERTY(bool from_zero READ from_zero WRITE set_from_zero NOTIFY style_changed)
 public:
     static constexpr const char* NO_POINTS = "Must have at least one datapoint to plot.";
     static constexpr const char* SIZE_MISMATCH =
@@ -53,7 +57,7 @@ public:
 
     // The points in pixels of an area `size` less `padding` on every edge, larger values up.
     static Line place(const std::vector<double>& x, const std::vector<double>& y, QSizeF size,
-                      int padding);
+                      int padding, bool from_zero = false);
     // About four round steps (1, 2 or 5 times a power of ten) across [low, high].
     static double tick_step(double low, double high);
 
@@ -73,6 +77,10 @@ public:
     void set_line_width(double width);
     void set_unit(const QString& unit);
     QVariantList levels() const { return m_levels; }
+    bool partial_last() const { return m_partial_last; }
+    void set_partial_last(bool partial);
+    bool from_zero() const { return m_from_zero; }
+    void set_from_zero(bool from_zero);
     void set_levels(const QVariantList& levels);
 
 signals:
@@ -97,6 +105,8 @@ private:
     double m_line_width = 3.0;
     QString m_unit;
     QVariantList m_levels;
+    bool m_partial_last = false;
+    bool m_from_zero = false;
 
     std::vector<Line> m_lines;
     QVariantList m_value_ticks;

@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 DataCharts::DataCharts(QObject* parent) : StoreComponent("DataCharts", Frames::None, parent) {}
 
@@ -123,7 +125,124 @@ void DataCharts::show_data(Chart* chart, double dataspan_hours, const QString& d
     if (!chart || !m_store || !clock())
         return;
     chart->clear();
-    const Steps steps = average_steps(series_of(*m_store, datatype.toStdString()),
-                                      clock()->unix_time(), dataspan_hours);
-    chart->plot(steps.x, steps.y, steps.labels);
+    const std::vector<SeriesView> series = series_of(*m_store, datatype.toStdString());
+    const qint64 now = clock()->unix_time();
+    const Steps steps = average_steps(series, now, dataspan_hours);
+    m_points.clear();
+    for (size_t k = 0; k < steps.x.size(); ++k)
+        m_points.append(QVariantMap{{QStringLiteral("x"), steps.x[k]},
+                                    {QStringLiteral("y"), steps.y[k]},
+                                    {QStringLiteral("label"), steps.labels[qsizetype(k)]}});
+    emit points_changed();
+    const Steps drawn = drawn_steps(series, now, dataspan_hours, datatype.toStdString());
+    chart->set_partial_last(true);
+    chart->set_from_zero(is_rate(datatype.toStdString()));
+    chart->plot(drawn.x, drawn.y, drawn.labels);
+}
+
+bool DataCharts::is_rate(const std::string& type) {
+    return type == "energy" || type == "water" || type == "trash";
+}
+
+QString DataCharts::day_month_format(const QLocale& locale) {
+    // The short date without its year and the separator that joined it: "d.M.yyyy" -> "d.M.",
+    // "M/d/yy" -> "M/d", "dd/MM/yyyy" -> "dd/MM".
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype first = format.indexOf(QLatin1Char('y'));
+    if (first < 0)
+        return format;
+    qsizetype last = first;
+    while (last + 1 < format.size() && format[last + 1] == QLatin1Char('y'))
+        ++last;
+    if (last + 1 >= format.size()) {
+        // The year ends it: drop the separator before it, unless a dot ends the day-month part.
+        qsizetype cut = first;
+        if (cut > 0 && format[cut - 1] != QLatin1Char('.'))
+            --cut;
+        format.truncate(cut);
+    } else {
+        format.remove(first, last - first + 2); // the year and the separator after it
+    }
+    return format.trimmed();
+}
+
+QString DataCharts::local_label(qint64 unix_time, double dataspan_hours) {
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(unix_time, Qt::LocalTime);
+    const QString clock = at.time().toString(QStringLiteral("HH:mm"));
+    const QLocale locale;
+    const QString day = locale.toString(at.date(), day_month_format(locale));
+    if (dataspan_hours < 72)
+        return clock;
+    if (dataspan_hours < 200)
+        return day + QLatin1Char('\n') + clock;
+    return day;
+}
+
+DataCharts::Steps DataCharts::drawn_steps(const std::vector<SeriesView>& series, qint64 now,
+                                          double dataspan_hours, const std::string& type) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    Steps steps;
+    const double length = dataspan_hours * 3600.0 / STEPS;
+    if (!(length >= 1.0) || !std::isfinite(length))
+        return steps;
+    // Boundaries from local midnight, so a day's steps fall on the same clock times every day.
+    const QDateTime local_now = QDateTime::fromSecsSinceEpoch(now, Qt::LocalTime);
+    const double midnight =
+        double(QDateTime(local_now.date(), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch());
+    const double current = midnight + std::floor((double(now) - midnight) / length) * length;
+    const double first_start = current - (STEPS - 1) * length;
+
+    const bool as_rate = is_rate(type);
+    // A rate's unit: per hour, trash per day.
+    const double per = type == "trash" ? 86400.0 : 3600.0;
+    std::optional<double> earliest, newest;
+    for (const SeriesView& view : series) {
+        const size_t n = view.size();
+        for (size_t i = 0; i < n; ++i) {
+            const double t = view.timestamp(i);
+            earliest = earliest ? std::min(*earliest, t) : t;
+            newest = newest ? std::max(*newest, t) : t;
+        }
+    }
+
+    for (int k = 0; k < STEPS; ++k) {
+        const double start = first_start + k * length;
+        const bool partial = k == STEPS - 1;
+        const double end = partial ? double(now) : start + length;
+        double total = 0.0, sum_of_means = 0.0;
+        int with_values = 0;
+        for (const SeriesView& view : series) {
+            double sum = 0.0;
+            size_t taken = 0;
+            // A series is never sorted by time: every point is looked at.
+            for (size_t i = 0; i < view.size(); ++i) {
+                const double t = view.timestamp(i);
+                if (t >= start && (t < end || (partial && t <= end))) {
+                    sum += view.value(i);
+                    ++taken;
+                }
+            }
+            if (taken > 0) {
+                total += sum;
+                sum_of_means += sum / double(taken);
+                ++with_values;
+            }
+        }
+        double y = NaN;
+        if (as_rate) {
+            // The time the step covers: a partial step up to now, and not before the first
+            // reading there ever was, so twenty minutes of readings read as twenty minutes' use.
+            const double from = earliest ? std::max(start, *earliest) : start;
+            const double covered = std::max(60.0, end - from);
+            const bool known = earliest && newest && *earliest < end && *newest >= start;
+            if (with_values > 0 || known)
+                y = total * per / covered;
+        } else if (with_values > 0) {
+            y = sum_of_means / with_values;
+        }
+        steps.x.push_back(end);
+        steps.y.push_back(y);
+        steps.labels.append(local_label(qint64(end), dataspan_hours));
+    }
+    return steps;
 }

@@ -5,6 +5,7 @@
 #include "navigation/ChartsRequest.h"
 #include "singletons/StoreComponent.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,11 @@ class DataCharts : public StoreComponent {
     // The mood thresholds of the type, as the mascot judges them: [{name, value}].
     Q_PROPERTY(QVariantList thresholds READ thresholds NOTIFY datatype_changed)
     Q_PROPERTY(ChartsRequest* request MEMBER m_request NOTIFY services_changed)
+    // The last show_data's steps as averaged for its callers: [{x, y, label}], sixteen of them.
+    Q_PROPERTY(QVariantList points READ points NOTIFY points_changed)
+    // What the chart draws: the use in each step as a rate for the consumption types, the mean
+    // for the others; the last step is the current, unfinished one.
+    Q_PROPERTY(bool rate READ rate NOTIFY datatype_changed)
 public:
     static constexpr int STEPS = 16;
 
@@ -45,6 +51,20 @@ public:
 
     static Steps average_steps(const std::vector<SeriesView>& series, qint64 now,
                                double dataspan_hours);
+    // The steps as a household reads them: sixteen steps of the span's sixteenth, on boundaries
+    // counted from local midnight, the last one the current step up to `now` (partial). For
+    // "energy", "water" and "trash" a step holds the use in it over all sensors as a rate in the
+    // bar's unit (W, l/h, kg/d); a step with no reading between the type's first and newest is
+    // no use; for the other types the mean of the sensors' means. Labels in local time.
+    static Steps drawn_steps(const std::vector<SeriesView>& series, qint64 now,
+                             double dataspan_hours, const std::string& type);
+    // Whether a type's steps are drawn as a rate of use.
+    static bool is_rate(const std::string& type);
+    // A time in the span's form, local time, hours and minutes zero-padded, the date in the
+    // order of the interface's language without the year ("23.12." in Finnish).
+    static QString local_label(qint64 unix_time, double dataspan_hours);
+    // The interface language's short date without its year: "d.M." in Finnish.
+    static QString day_month_format(const QLocale& locale);
     // The step end's UTC date and time in the span's form, numbers without leading zeros.
     static QString step_label(qint64 unix_time, double dataspan_hours);
     // The thresholds drawn with a type. Only temperature's are in the unit its series hold:
@@ -57,11 +77,14 @@ public:
     void set_datatype(const QString& type);
     int dataspan_hours() const { return m_dataspan_hours; }
     QVariantList thresholds() const;
+    QVariantList points() const { return m_points; }
+    bool rate() const { return is_rate(m_datatype.toStdString()); }
 
 signals:
     void chart_changed();
     void datatype_changed();
     void dataspan_changed();
+    void points_changed();
 
 private:
     void on_start() override;
@@ -72,4 +95,5 @@ private:
     QString m_datatype = QString::fromLatin1(ChartsRequest::DEFAULT_TYPE);
     int m_dataspan_hours = 0;
     QPointer<ChartsRequest> m_request;
+    QVariantList m_points;
 };

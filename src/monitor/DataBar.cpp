@@ -70,17 +70,40 @@ void DataBar::update_freshness() {
     m_since_freshness_check = 0.0;
     // Without a clock only the first reading is seen, not its age.
     const std::optional<qint64> newest = newest_reading_time(*m_store, type());
-    const Freshness next = clock()
-                               ? freshness_of(newest, clock()->unix_time(),
-                                              m_store->config_number("sensor_max_report_interval"))
-                               : (newest ? Freshness::Live : Freshness::Never);
+    const double max_interval = m_store->config_number("sensor_max_report_interval");
+    const Freshness next = clock() ? freshness_of(newest, clock()->unix_time(), max_interval)
+                                   : (newest ? Freshness::Live : Freshness::Never);
+    const ReadingAgeText age = next == Freshness::Stale
+                                   ? reading_age_text(newest, clock()->unix_time())
+                                   : ReadingAgeText{0, QStringLiteral("none")};
+    if (!(age == m_age)) {
+        m_age = age;
+        emit age_changed();
+    }
     if (next == m_freshness)
         return;
     const bool was_reported = reported();
     m_freshness = next;
+    m_last_measured = next == Freshness::Stale ? last_measured_value(*m_store, type(), max_interval)
+                                               : std::nullopt;
     emit freshness_changed();
     if (was_reported != reported())
         update_label_text();
+}
+
+double DataBar::target() const {
+    return m_last_measured ? *m_last_measured : m_store->get_current(type());
+}
+
+double DataBar::at_step(double value) const {
+    return m_step > 0.0 ? m_minimum + std::round((value - m_minimum) / m_step) * m_step : value;
+}
+
+void DataBar::set_reading(double reading) {
+    if (!std::isfinite(reading))
+        return;
+    m_reading = at_step(reading);
+    set_value(m_reading);
 }
 
 void DataBar::on_start() {
@@ -95,7 +118,7 @@ void DataBar::on_start() {
     m_minimum = std::min(low, high);
     m_maximum = std::max(low, high);
     emit range_changed();
-    set_value(m_store->get_current(type()));
+    set_reading(target());
     update_label_text();
 }
 
@@ -104,15 +127,18 @@ void DataBar::process(double delta) {
     if (m_since_freshness_check >= FRESHNESS_CHECK_SECONDS)
         update_freshness();
 
-    const double target = m_store->get_current(type());
-    const double distance = std::abs(m_value - target);
+    // The reading glides; the bar holds it within its range. It stops at its goal rather than
+    // at zero, so a frost or a reading past the range is told as it is.
+    const double goal = at_step(target());
+    const double distance = std::abs(m_reading - goal);
     if (distance > m_step - 0.01) {
         const double move = std::max(m_step, distance / 10.0);
-        const double next = m_value < target ? m_value + move : m_value - move;
-        set_value(std::max(next, 0.0));
+        const double next =
+            m_reading < goal ? std::min(m_reading + move, goal) : std::max(m_reading - move, goal);
+        set_reading(next);
         update_label_text();
-    } else if (m_value != target) {
-        set_value(target);
+    } else if (m_reading != goal) {
+        set_reading(goal);
         update_label_text();
     }
 
@@ -133,8 +159,11 @@ void DataBar::update_label_text() {
     if (space < 0)
         return;
     // Before any reading the value is the store's placeholder, which must not look measured.
-    const std::string number = !reported()    ? std::string("\u2013")
-                               : m_step < 1.0 ? sformat("%.1f", m_value)
-                                              : sformat("%d", int(std::trunc(m_value)));
+    // Cut to a whole number as "%d" would, without its overflow for a wild reading.
+    const double whole = std::trunc(m_reading);
+    const std::string number = !reported() ? std::string("\u2013")
+                               : m_step < 1.0
+                                   ? sformat("%.1f", m_reading)
+                                   : sformat("%.0f", whole == 0.0 ? 0.0 : whole); // no "-0"
     set_label_text(to_q(number) + m_label_text.mid(space));
 }

@@ -9,6 +9,8 @@
 
 // One bar of the monitor screen: glides toward the current value of its measurement type,
 // keeps its value within range and at its step, and glows while the type's data is fresh.
+// The label tells the measured number even where the bar, full or empty, cannot; once the
+// sensors fall silent it tells the last measured value and how old it is, never a default.
 class DataBar : public StoreComponent {
     Q_OBJECT
     QML_ELEMENT
@@ -30,6 +32,12 @@ class DataBar : public StoreComponent {
     Q_PROPERTY(bool reported READ reported NOTIFY freshness_changed)
     // The newest reading is older than the longest report interval of a sensor.
     Q_PROPERTY(bool stale READ stale NOTIFY freshness_changed)
+    // The number the label shows, unclamped: it glides as the bar does.
+    Q_PROPERTY(double reading READ reading NOTIFY label_text_changed)
+    // How old the newest reading is, while stale: a count and "seconds", "minutes", "hours" or
+    // "days" ("none" otherwise), for the screen to put in words.
+    Q_PROPERTY(int age_count READ age_count NOTIFY age_changed)
+    Q_PROPERTY(QString age_unit READ age_unit NOTIFY age_changed)
 public:
     // How often the age of the newest reading is looked at again.
     static constexpr double FRESHNESS_CHECK_SECONDS = 1.0;
@@ -64,6 +72,9 @@ public:
     void set_label_text(const QString& text);
     bool reported() const { return m_freshness != Freshness::Never; }
     bool stale() const { return m_freshness == Freshness::Stale; }
+    double reading() const { return m_reading; }
+    int age_count() const { return m_age.count; }
+    QString age_unit() const { return m_age.unit; }
 
 signals:
     void type_changed();
@@ -72,12 +83,18 @@ signals:
     void colors_changed();
     void label_text_changed();
     void freshness_changed();
+    void age_changed();
 
 private:
     // Scales the range by the household, takes the current value, rewrites the label.
     void on_start() override;
     std::string type() const { return datastore_type.toStdString(); }
     void update_freshness();
+    // What the bar follows: the current value, or the last measured one while stale.
+    double target() const;
+    double at_step(double value) const;
+    // Moves the reading (and with it the bar) to `reading`, at the step.
+    void set_reading(double reading);
 
     double m_minimum = 0.0;
     double m_maximum = 100.0;
@@ -88,5 +105,8 @@ private:
     bool m_glowing = false;
     QString m_label_text;
     Freshness m_freshness = Freshness::Never;
+    double m_reading = 0.0;
+    std::optional<double> m_last_measured;
+    ReadingAgeText m_age{0, QStringLiteral("none")};
     double m_since_freshness_check = 0.0;
 };

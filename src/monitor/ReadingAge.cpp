@@ -15,3 +15,40 @@ Freshness freshness_of(std::optional<qint64> newest, qint64 now, double max_repo
         return Freshness::Never;
     return double(now - *newest) > max_report_interval ? Freshness::Stale : Freshness::Live;
 }
+
+std::optional<double> last_measured_value(const DataStore& store, const std::string& type,
+                                          double window) {
+    const std::optional<double> newest = store.newest_reading_timestamp(type);
+    if (!newest)
+        return std::nullopt;
+    const SeriesSum taken = reported_since(store, type, *newest - std::max(0.0, window));
+    if (taken.count == 0)
+        return std::nullopt;
+    const bool mean = type == "temperature" || type == "brightness";
+    return mean ? taken.sum / taken.count : taken.sum;
+}
+
+SeriesSum reported_since(const DataStore& store, const std::string& type, double since) {
+    SeriesSum taken;
+    store.for_each_series(type, [&](const SeriesView& series) {
+        if (series.empty() || !(series.last_timestamp() >= since))
+            return;
+        taken.sum += series.moving_average().value_or(series.last_value());
+        ++taken.count;
+    });
+    return taken;
+}
+
+ReadingAgeText reading_age_text(std::optional<qint64> newest, qint64 now) {
+    if (!newest)
+        return {0, QStringLiteral("none")};
+    // A reading stamped ahead of this clock is as fresh as can be.
+    const qint64 age = std::max<qint64>(0, now - *newest);
+    if (age < 60)
+        return {int(age), QStringLiteral("seconds")};
+    if (age < 3600)
+        return {int(age / 60), QStringLiteral("minutes")};
+    if (age < 48 * 3600)
+        return {int(age / 3600), QStringLiteral("hours")};
+    return {int(std::min<qint64>(age / 86400, 1'000'000)), QStringLiteral("days")};
+}

@@ -2,6 +2,7 @@
 
 #include "singletons/DataStore.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -19,3 +20,28 @@ enum class Freshness {
 };
 
 Freshness freshness_of(std::optional<qint64> newest, qint64 now, double max_report_interval);
+
+// The sum of the numbers the current value takes from each series that reported at or after
+// `since` (a consumption series' rate, another's last value), and how many there were.
+struct SeriesSum {
+    double sum = 0.0;
+    int count = 0;
+};
+SeriesSum reported_since(const DataStore& store, const std::string& type, double since);
+
+// The type's value as it stood when its newest reading came: the series that reported within
+// `window` seconds of that reading, taken together as the current value takes them (a mean of
+// temperatures and brightnesses, a sum of the consumption rates). None when it never reported.
+// A stale bar shows this rather than the store's default, which nobody measured.
+std::optional<double> last_measured_value(const DataStore& store, const std::string& type,
+                                          double window);
+
+// How long ago a reading came, in the one unit a person reads it in.
+struct ReadingAgeText {
+    int count = 0;
+    // "none" (never read), "seconds", "minutes", "hours" or "days".
+    QString unit;
+    bool operator==(const ReadingAgeText&) const = default;
+};
+
+ReadingAgeText reading_age_text(std::optional<qint64> newest, qint64 now);

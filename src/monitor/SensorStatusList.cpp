@@ -30,17 +30,7 @@ bool SensorStatusList::listed(int state, bool low_battery) {
 }
 
 ReadingAgeText SensorStatusList::age_text(std::optional<qint64> newest, qint64 now) {
-    if (!newest)
-        return {0, QStringLiteral("none")};
-    // A reading stamped ahead of this clock is as fresh as can be.
-    const qint64 age = std::max<qint64>(0, now - *newest);
-    if (age < 60)
-        return {int(age), QStringLiteral("seconds")};
-    if (age < 3600)
-        return {int(age / 60), QStringLiteral("minutes")};
-    if (age < 48 * 3600)
-        return {int(age / 3600), QStringLiteral("hours")};
-    return {int(std::min<qint64>(age / 86400, 1'000'000)), QStringLiteral("days")};
+    return reading_age_text(newest, now);
 }
 
 std::optional<qint64> SensorStatusList::newest_reading_of(const DataStore& store,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/ReadingAge.h"
 #include "singletons/SensorManager.h"
 #include "singletons/StoreComponent.h"
 
@@ -10,14 +11,6 @@
 
 #include <optional>
 #include <string>
-
-// How long ago a reading came, in the one unit a person reads it in.
-struct ReadingAgeText {
-    int count = 0;
-    // "none" (never read), "seconds", "minutes", "hours" or "days".
-    QString unit;
-    bool operator==(const ReadingAgeText&) const = default;
-};
 
 // The panel behind the warning icon: the sensors that are lost or low on battery, each with
 // the age of its last reading; it closes by itself `close_after` seconds after it opened.

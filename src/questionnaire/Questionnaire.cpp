@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 using nlohmann::json;
 
@@ -185,6 +186,8 @@ void Questionnaire::initialize_question(json& q) {
 void Questionnaire::on_start() {
     m_end_timer = new FrameTimer(*frame_loop(), m_end_wait, false, this);
     connect(m_end_timer, &FrameTimer::timeout, this, &Questionnaire::_on_questionnaire_ended);
+    m_feedback_timer = new FrameTimer(*frame_loop(), std::max(0.0, m_feedback_wait), false, this);
+    connect(m_feedback_timer, &FrameTimer::timeout, this, &Questionnaire::next_question);
 
     m_questionnaire_json_url = primary_url();
     start_download(m_questionnaire_json_url);
@@ -205,16 +208,42 @@ QString Questionnaire::score_text() const {
 void Questionnaire::_on_answered(int index) {
     if (m_total_answers >= int(m_selected.size()))
         return;
+    // While an answer is lit the question is still the last one: a second press on it is no
+    // answer to the next.
+    if (m_feedback_timer && m_feedback_timer->is_running())
+        return;
     if (index == m_current_correct)
         ++m_correct_answers;
     ++m_total_answers;
     emit score_changed();
+    const bool lit = m_feedback_wait > 0.0 && std::isfinite(m_feedback_wait);
+    if (lit)
+        set_feedback(index, m_current_correct);
     if (m_current_question + 1 < int(m_selected.size())) {
-        ++m_current_question;
-        initialize_question(m_selected[size_t(m_current_question)]);
+        if (lit && m_feedback_timer)
+            m_feedback_timer->start(m_feedback_wait);
+        else
+            next_question();
     } else if (m_end_timer) {
+        // The last answer stays lit through the end's wait.
         m_end_timer->start(m_end_wait);
     }
+}
+
+void Questionnaire::next_question() {
+    set_feedback(-1, -1);
+    if (m_current_question + 1 >= int(m_selected.size()))
+        return;
+    ++m_current_question;
+    initialize_question(m_selected[size_t(m_current_question)]);
+}
+
+void Questionnaire::set_feedback(int chosen, int right) {
+    if (chosen == m_chosen_slot && right == m_right_slot)
+        return;
+    m_chosen_slot = chosen;
+    m_right_slot = right;
+    emit feedback_changed();
 }
 
 void Questionnaire::_on_questionnaire_ended() {

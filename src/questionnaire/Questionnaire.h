@@ -26,6 +26,8 @@ class Questionnaire : public StoreComponent {
     Q_PROPERTY(QString default_questionnaire_file MEMBER m_default_file NOTIFY settings_changed)
     Q_PROPERTY(int take_n_questions MEMBER m_take_n NOTIFY settings_changed)
     Q_PROPERTY(double end_wait MEMBER m_end_wait NOTIFY settings_changed)
+    // Seconds an answer's right and wrong stay lit before the next question; 0 moves on at once.
+    Q_PROPERTY(double feedback_wait MEMBER m_feedback_wait NOTIFY settings_changed)
     // The end panel's lines, one per count of right answers; the last serves every higher count.
     Q_PROPERTY(QString result_lines MEMBER m_result_lines NOTIFY settings_changed)
 
@@ -41,6 +43,9 @@ class Questionnaire : public StoreComponent {
     Q_PROPERTY(QString result_line READ result_line NOTIFY ended_changed)
     Q_PROPERTY(bool sync_shown READ sync_shown NOTIFY sync_shown_changed)
     Q_PROPERTY(int current_correct READ current_correct NOTIFY question_changed)
+    // While an answer is lit: the slot chosen and the slot of the right answer; -1 otherwise.
+    Q_PROPERTY(int chosen_slot READ chosen_slot NOTIFY feedback_changed)
+    Q_PROPERTY(int right_slot READ right_slot NOTIFY feedback_changed)
 public:
     static constexpr const char* QUESTIONNAIRE_PATH = "/tupalumo/latest_questionnaire.json";
     static constexpr const char* FILLER_ANSWER = "LOL IDK";
@@ -91,6 +96,8 @@ public:
     bool ended() const { return m_ended; }
     QString result_line() const { return m_result_line; }
     bool sync_shown() const { return m_sync_shown; }
+    int chosen_slot() const { return m_chosen_slot; }
+    int right_slot() const { return m_chosen_slot >= 0 ? m_right_slot : -1; }
     const nlohmann::json& selected_questions() const { return m_selected; }
     // A download of this opening is still in flight.
     bool is_syncing() const { return m_download && !m_download->is_done(); }
@@ -101,11 +108,14 @@ signals:
     void score_changed();
     void ended_changed();
     void sync_shown_changed();
+    void feedback_changed();
 
 private:
     void on_start() override;
     void start_download(const QUrl& url);
     void store_download(const nlohmann::json& set);
+    void set_feedback(int chosen, int right);
+    void next_question();
 
     QPointer<HttpsClient> m_https;
     QString m_synced_file;
@@ -114,6 +124,7 @@ private:
     QString m_default_file;
     int m_take_n = 10;
     double m_end_wait = 1.0;
+    double m_feedback_wait = 0.0;
     QString m_result_lines;
 
     nlohmann::json m_selected = nlohmann::json::array();
@@ -131,4 +142,7 @@ private:
     bool m_on_secondary = false;
     std::unique_ptr<HttpsGet> m_download;
     FrameTimer* m_end_timer = nullptr;
+    FrameTimer* m_feedback_timer = nullptr;
+    int m_chosen_slot = -1;
+    int m_right_slot = -1;
 };

@@ -114,6 +114,9 @@ json DataStore::default_settings(qint64 now) {
           {"retry_set_package_send_times", 5},
           {"set_package_ack_timeout", 2.0},
           {"show_clock", true},
+          // The monitor dims from this local hour until that one (equal hours: never by the clock).
+          {"night_from_hour", 22},
+          {"night_until_hour", 7},
           {"lights_on_power", 40},
           {"lights_full_power", 120},
           {"sun_dampening_factor", 2.0},
@@ -273,6 +276,11 @@ const json* DataStore::settings_member(bool in_thresholds, const std::string& ke
 double DataStore::settings_number(bool in_thresholds, const char* key, double last_resort) const {
     const json* value = settings_member(in_thresholds, key);
     return value ? as_number(*value, last_resort) : last_resort;
+}
+
+double DataStore::default_current(const std::string& type) {
+    const auto it = defaults_by_type().find(type);
+    return it != defaults_by_type().end() ? it->second : 0.0;
 }
 
 double DataStore::config_number(const char* key) const {

@@ -132,6 +132,8 @@ public:
     void _on_silence_timer_timeout();
     double get_household_size_multiplier(const std::string& for_type_or_threshold) const;
     double get_threshold_value(const std::string& threshold_name) const;
+    // The current value a type takes while no reading of it is recent (0 for an unknown type).
+    static double default_current(const std::string& type);
 
     // --- Lights estimate
     double get_current_energy_use_of_lights();

@@ -17,6 +17,11 @@ TEST(Translations, FinnishCatalogueIsBundledAndTranslatesTheMonitor) {
               QStringLiteral("Tutkimuksen palvelin hylkäsi datatiedoston: liian suuri (413)"));
     EXPECT_EQ(translator.translate("AppSettings", "Last error: %1"),
               QStringLiteral("Viimeisin virhe: %1"));
+    EXPECT_EQ(translator.translate("Monitor", "Somebody is near"),
+              QStringLiteral("Joku on lähellä"));
+    EXPECT_EQ(translator.translate("NightHoursSetting", "Dim from"),
+              QStringLiteral("Himmennä kello"));
+    EXPECT_EQ(translator.translate("Charts", "kg/d"), QStringLiteral("kg/vrk"));
 }
 
 TEST(Translations, EveryCatalogueIsComplete) {

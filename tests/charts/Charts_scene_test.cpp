@@ -24,9 +24,12 @@ QStringList time_labels(const ScreenHarness& screens) {
 class ChartsSceneTest : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
+        // Dates in the order of the interface's language: Finnish here.
+        QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
         s.start();
         simulate_week();
     }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
     // Eight days of two rooms' temperatures every ten minutes and a meter's energy every five.
     void simulate_week() {
         const qint64 now = s.clock.unix_time();
@@ -87,12 +90,17 @@ TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxe
     EXPECT_TRUE(
         screens.find<QQuickItem>(QStringLiteral("Type_energy"))->property("chosen").toBool());
     EXPECT_FALSE(chart->value_ticks().isEmpty());
-    EXPECT_TRUE(chart->value_ticks().front().toMap()["text"].toString().endsWith(" Wh"));
-    // hour:minute labels from a day ago, as many as fit, the first one always.
+    // The use as a rate, its unit on the axis.
+    EXPECT_TRUE(chart->value_ticks().front().toMap()["text"].toString().endsWith(" W"));
+    EXPECT_TRUE(screens.shown(QStringLiteral("PartialNote")));
+    // hour:minute labels of the day's steps, as many as fit, the first one always: steps of
+    // an hour and a half from midnight, the last the one under way (22:13, the clock's now).
     const QStringList day = time_labels(screens);
     EXPECT_GE(day.size(), 4);
     EXPECT_LE(day.size(), 16);
-    EXPECT_EQ(day.front(), "22:13");
+    EXPECT_EQ(day.front(), "00:00");
+    EXPECT_EQ(logic->points().size(), 16) << "the averaged steps stay for their callers";
+    save(screens, "day");
 
     // A week of temperature: dated labels, both thresholds inside the rooms' values.
     screens.click(QStringLiteral("Type_temperature"));
@@ -104,7 +112,7 @@ TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxe
         EXPECT_TRUE(std::isfinite(p.y())) << "every step of the week holds readings";
     const QStringList week = time_labels(screens);
     ASSERT_FALSE(week.isEmpty());
-    EXPECT_EQ(week.front(), "11.7.\n22:13");
+    EXPECT_EQ(week.front(), "8.11.\n18:00");
     // The week's step means lie between 18.9 and 21.6 °C: cold (19) is marked, hot (22) is not.
     ASSERT_EQ(chart->level_marks().size(), 1);
     EXPECT_TRUE(screens.find<QQuickItem>(QStringLiteral("LevelLabel_cold"))->isVisible());
@@ -136,7 +144,7 @@ TEST_P(ChartsSceneTest, TheChartButtonOpensTemperatureEmptyUntilASpanIsChosen) {
     screens.click(QStringLiteral("Span_720"));
     ASSERT_EQ(chart->lines().size(), 1u);
     EXPECT_FALSE(screens.find<QQuickItem>(QStringLiteral("EmptyText"))->isVisible());
-    EXPECT_EQ(time_labels(screens).front(), "10.15.");
+    EXPECT_EQ(time_labels(screens).front(), "18.10.");
     save(screens, "month");
 }
 
@@ -150,6 +158,35 @@ TEST_P(ChartsSceneTest, OpenedByNameAfterABarItStartsPlain) {
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(logic->datatype(), "temperature");
     EXPECT_EQ(logic->dataspan_hours(), 0);
+}
+
+// A new household's first twenty minutes: the bar shows a value, and so does its chart.
+TEST(ChartsFirstReadingsTest, ABarPressAfterTwentyMinutesOfReadingsDrawsTheStepUnderWay) {
+    TestServices s;
+    s.start();
+    const qint64 now = s.clock.unix_time();
+    json values = json::array(), stamps = json::array();
+    for (qint64 t = now - 1200; t <= now; t += 60) {
+        values.push_back(10.0); // 10 Wh a minute: 600 W
+        stamps.push_back(t);
+    }
+    plant_series(
+        s, {{"energy",
+             {{"meter_32",
+               {{"uuid", "meter"}, {"code", 32}, {"values", values}, {"timestamps", stamps}}}}}});
+    ScreenHarness screens(s);
+    ASSERT_TRUE(screens.open(QStringLiteral("Monitor")));
+    screens.click(QStringLiteral("Bar_energy"));
+    ASSERT_EQ(screens.switcher().current_scene(), QStringLiteral("Charts"));
+    auto* chart = screens.find<Chart>(QStringLiteral("Chart"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_FALSE(chart->empty());
+    EXPECT_FALSE(screens.shown(QStringLiteral("EmptyText")));
+    EXPECT_TRUE(screens.shown(QStringLiteral("PartialNote")));
+    ASSERT_EQ(chart->lines().size(), 1u);
+    const Chart::Line& line = chart->lines().front();
+    EXPECT_TRUE(std::isfinite(line.back().y())) << "the step under way holds the readings";
+    screens.save_screenshot(QStringLiteral("charts-first-readings"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChartsSceneTest,

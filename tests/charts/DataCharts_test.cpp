@@ -8,6 +8,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
+#include <ctime>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(ZelvoPlugin)
 
@@ -195,28 +197,40 @@ TEST_F(DataChartsComponentTest, TheChartIsEmptyUntilTheFirstSpanIsChosen) {
 
     logic->_on_SpanOptions_item_selected(24);
     EXPECT_EQ(logic->dataspan_hours(), 24);
+    // The averaged steps for callers: 20 at step 2, 22 at step 9, the other steps without.
+    const auto y_of = [&](int k) { return logic->points()[k].toMap()["y"].toDouble(); };
+    ASSERT_EQ(logic->points().size(), 16);
+    EXPECT_DOUBLE_EQ(y_of(2), 20.0);
+    EXPECT_DOUBLE_EQ(y_of(9), 22.0);
+    EXPECT_TRUE(std::isnan(y_of(0)));
+    EXPECT_TRUE(std::isnan(y_of(15)));
+    EXPECT_DOUBLE_EQ(logic->points()[2].toMap()["x"].toDouble(), double(end24(2)));
+    EXPECT_EQ(logic->points()[2].toMap()["label"].toString(), DataCharts::step_label(end24(2), 24));
+    // The drawing: sixteen steps across the chart, 20 lower than 22, the rest gaps.
     ASSERT_EQ(chart.lines().size(), 1u);
     const Chart::Line& line = chart.lines().front();
     ASSERT_EQ(line.size(), 16u);
-    // 20 at step 2 at the bottom, 22 at step 9 at the top; other steps are gaps.
-    EXPECT_DOUBLE_EQ(line[2].y(), 200 - 5);
-    EXPECT_DOUBLE_EQ(line[9].y(), 5);
-    EXPECT_TRUE(std::isnan(line[0].y()));
-    EXPECT_TRUE(std::isnan(line[15].y()));
     EXPECT_DOUBLE_EQ(line[0].x(), 5);
     EXPECT_DOUBLE_EQ(line[15].x(), 395);
+    int drawn = 0;
+    for (const QPointF& p : line)
+        drawn += std::isfinite(p.y()) ? 1 : 0;
+    EXPECT_EQ(drawn, 2);
+    EXPECT_TRUE(chart.partial_last());
 
     // Another span replaces the line; another type rebinds the chart and shows it at once.
-    // Six hours: both readings are older, so point 0 alone holds their mean, in the middle.
+    // Six hours: both readings are older, so point 0 alone holds their mean.
     logic->_on_SpanOptions_item_selected(6);
     ASSERT_EQ(chart.lines().size(), 1u);
-    EXPECT_DOUBLE_EQ(chart.lines().front()[0].y(), 100);
-    for (size_t k = 1; k < 16; ++k)
-        EXPECT_TRUE(std::isnan(chart.lines().front()[k].y())) << k;
+    EXPECT_DOUBLE_EQ(y_of(0), 21.0);
+    for (int k = 1; k < 16; ++k)
+        EXPECT_TRUE(std::isnan(y_of(k))) << k;
+    EXPECT_TRUE(chart.empty()) << "no reading lies in the six hours drawn";
     logic->set_datatype(QStringLiteral("energy"));
     logic->_on_SpanOptions_item_selected(24);
     ASSERT_EQ(chart.lines().size(), 1u);
-    EXPECT_DOUBLE_EQ(chart.lines().front()[4].y(), 100) << "a single value lies in the middle";
+    EXPECT_DOUBLE_EQ(y_of(4), 7.0);
+    EXPECT_TRUE(chart.from_zero()) << "use is drawn from zero";
 }
 
 TEST_F(DataChartsComponentTest, AFailedOpeningLeavesNoRequestBehind) {
@@ -246,6 +260,142 @@ TEST_F(DataChartsComponentTest, TemperatureCarriesTheColdAndHotThresholds) {
         logic->set_datatype(QString::fromLatin1(type));
         EXPECT_TRUE(logic->thresholds().isEmpty()) << type;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The chart as a household reads it: use per step as a rate, local times, the step under way.
+class DrawnStepsTest : public DataChartsTest {
+protected:
+    DataCharts::Steps drawn(double hours, const char* type, qint64 now = NOW) const {
+        return DataCharts::drawn_steps(series_of(*s.store, type), now, hours, type);
+    }
+    // A meter's amounts every `every` seconds back from `until`, `amount(t)` each.
+    void meter(const char* key, qint64 from, qint64 until, qint64 every,
+               const std::function<double(qint64)>& amount) {
+        std::vector<Point> points;
+        for (qint64 t = from; t <= until; t += every)
+            points.push_back({t, amount(t)});
+        put_series("energy", key, points);
+    }
+};
+
+// Local time of the fake clock's day (UTC unless a test sets TZ).
+qint64 at_utc(int hour, int minute) {
+    return NOW - (22 * 3600 + 13 * 60 + 20) + hour * 3600 + minute * 60;
+}
+
+TEST_F(DrawnStepsTest, AnEnergyDayReadsTheKnownWattsOfAllItsMetersTogether) {
+    // The house meter: 25 Wh every 5 minutes (300 W), 100 Wh (1200 W) from 18:00 to 21:00
+    // (the sauna); a fridge's plug: 5 Wh every 5 minutes (60 W). Readings at :03:20, :08:20...
+    const qint64 first = NOW - 30 * 3600;
+    meter("house_32", first, NOW, 300,
+          [](qint64 t) { return t >= at_utc(18, 0) && t < at_utc(21, 0) ? 100.0 : 25.0; });
+    meter("fridge_64", first, NOW, 300, [](qint64) { return 5.0; });
+    const DataCharts::Steps day = drawn(24, "energy");
+    ASSERT_EQ(day.y.size(), 16u);
+    // Steps of an hour and a half from midnight; the last, from 21:00, is under way.
+    EXPECT_EQ(day.labels[12], "18:00");
+    EXPECT_EQ(day.labels[14], "21:00");
+    EXPECT_EQ(day.labels[15], "22:13");
+    EXPECT_DOUBLE_EQ(day.x[15], double(NOW));
+    for (int k = 0; k < 13; ++k)
+        EXPECT_NEAR(day.y[size_t(k)], 360.0, 1e-9) << k;
+    EXPECT_NEAR(day.y[13], 1260.0, 1e-9) << "the sauna";
+    EXPECT_NEAR(day.y[14], 1260.0, 1e-9);
+    EXPECT_NEAR(day.y[15], 360.0, 0.05 * 360.0) << "the step so far";
+
+    // A week: the same use, in steps of 10.5 h, reads the same rate where the sauna is not.
+    const DataCharts::Steps week = drawn(168, "energy");
+    EXPECT_TRUE(std::isnan(week.y[0])) << "before the first reading";
+    EXPECT_NEAR(week.y[14], 360.0 + 900.0 * 3.0 / 10.5, 1e-6) << "10.5 h holding the sauna";
+}
+
+TEST_F(DrawnStepsTest, QuietMetersReadNoUseBetweenReadingsAndNothingBeforeOrAfter) {
+    // Readings only at 03:00 and 12:00: the steps between use nothing, the others are unknown.
+    put_series("energy", "meter_32", {{at_utc(3, 0), 150.0}, {at_utc(12, 0), 150.0}});
+    const DataCharts::Steps day = drawn(24, "energy");
+    EXPECT_TRUE(std::isnan(day.y[2])) << "before the first reading";
+    EXPECT_NEAR(day.y[3], 100.0, 1e-9) << "150 Wh in [03:00, 04:30)";
+    for (int k = 4; k < 9; ++k)
+        EXPECT_DOUBLE_EQ(day.y[size_t(k)], 0.0) << k;
+    EXPECT_NEAR(day.y[9], 100.0, 1e-9);
+    EXPECT_TRUE(std::isnan(day.y[10])) << "after the newest reading the meter says nothing";
+    // Water in litres per hour, trash in kilograms per day.
+    put_series("water", "tap_256", {{at_utc(9, 0), 30.0}, {at_utc(9, 30), 15.0}});
+    EXPECT_NEAR(drawn(24, "water").y[7], 30.0, 1e-9) << "45 l in an hour and a half";
+    put_series("trash", "bin_8", {{at_utc(7, 30), 0.5}, {at_utc(8, 0), 0.25}});
+    EXPECT_NEAR(drawn(24, "trash").y[6], 12.0, 1e-9) << "0.75 kg in 1.5 h is 12 kg a day";
+    // Temperature stays a mean of the sensors' means.
+    put_series("temperature", "hall_1", {{at_utc(9, 0), 20.0}, {at_utc(9, 10), 22.0}});
+    put_series("temperature", "attic_1", {{at_utc(9, 5), 15.0}});
+    EXPECT_DOUBLE_EQ(drawn(24, "temperature").y[7], 18.0);
+}
+
+TEST_F(DrawnStepsTest, TwentyMinutesOfReadingsAreDrawnAsTheStepUnderWay) {
+    meter("meter_32", NOW - 1200, NOW, 60, [](qint64) { return 10.0; }); // 600 W
+    put_series("temperature", "hall_1", {{NOW - 1200, 20.5}, {NOW - 600, 21.5}});
+    // The averaged steps end a step before now: they hold nothing yet.
+    for (const double y : steps(24, "energy").y)
+        EXPECT_TRUE(std::isnan(y));
+    const DataCharts::Steps energy = drawn(24, "energy");
+    EXPECT_NEAR(energy.y[15], 600.0, 0.06 * 600.0);
+    for (int k = 0; k < 15; ++k)
+        EXPECT_TRUE(std::isnan(energy.y[size_t(k)])) << k;
+    EXPECT_DOUBLE_EQ(drawn(24, "temperature").y[15], 21.0);
+}
+
+// Sets TZ for as long as it lives, as the platform's local time reads it.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone)
+        : m_before(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone() {
+        if (m_had)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_before;
+    bool m_had;
+};
+
+TEST_F(DrawnStepsTest, LabelsAreLocalTimeZeroPaddedWithDatesInTheLanguagesOrder) {
+    const LocalZone helsinki("Europe/Helsinki"); // UTC+2 in November
+    const qint64 at_1708 = at_utc(15, 8);
+    put_series("temperature", "hall_1", {{at_1708 - 600, 20.0}});
+    const DataCharts::Steps day = drawn(24, "temperature", at_1708);
+    EXPECT_EQ(day.labels[15], "17:08");
+    EXPECT_EQ(day.labels[14], "16:30") << "steps counted from local midnight";
+    EXPECT_EQ(day.labels[0], "19:30");
+    EXPECT_EQ(DataCharts::local_label(at_utc(7, 5), 24), "09:05");
+
+    struct Case {
+        QLocale locale;
+        const char* week;
+        const char* month;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Finnish, QLocale::Finland), "14.11.\n17:08", "14.11."},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "11/14\n17:08", "11/14"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "14/11\n17:08", "14/11"},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(DataCharts::local_label(at_1708, 168).toStdString(), c.week)
+            << c.locale.name().toStdString();
+        EXPECT_EQ(DataCharts::local_label(at_1708, 720).toStdString(), c.month)
+            << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

@@ -23,10 +23,11 @@ struct BarSetup {
     const char* label;
 };
 
-// A series that reported once, a day before the test starts: the bar then shows numbers (the
-// type has reported), while the current value stays the one the test sets.
-void reported_long_ago(TestServices& s, const char* type) {
-    s.store->store_measurement(type, "earlier", 1, 1.0, s.clock.unix_time() - 86400, false);
+// The test's sensor reported a minute before the test starts: the bar then shows numbers (the
+// type has reported and stays live for the test's few minutes), while the current value stays
+// the one the test sets.
+void reported_lately(TestServices& s, const char* type) {
+    s.store->store_measurement(type, "sensor-1", 1, 1.0, s.clock.unix_time() - 60, false);
 }
 
 class DataBarTest : public ::testing::Test {
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         s.start();
         for (const char* type : {"temperature", "brightness", "energy", "water", "trash"})
-            reported_long_ago(s, type);
+            reported_lately(s, type);
     }
 
     std::unique_ptr<DataBar> make_bar(const BarSetup& setup) {
@@ -193,18 +194,32 @@ TEST_F(DataBarTest, LabelWithoutUnitWordIsLeftAlone) {
     EXPECT_EQ(bar->label_text(), "0");
 }
 
-TEST_F(DataBarTest, ValueAboveTheMaximumLeavesTheBarFull) {
-    const auto bar = make_bar({"energy", 0, 300, 1, "0 W"});
-    set_current("energy", 950.0);
-    s.run(2.0);
-    EXPECT_DOUBLE_EQ(bar->value(), 300.0);
-    EXPECT_DOUBLE_EQ(bar->fraction(), 1.0);
-    EXPECT_EQ(bar->label_text(), "300 W");
-
-    set_current("energy", -5.0);
-    s.run(3.0);
-    EXPECT_DOUBLE_EQ(bar->value(), 0.0);
-    EXPECT_EQ(bar->label_text(), "0 W");
+// Beyond its range the bar is full or empty, and the label still tells the measured number.
+TEST_F(DataBarTest, ValuesBeyondTheRangeFillOrEmptyTheBarAndKeepTheirNumber) {
+    struct Case {
+        BarSetup bar;
+        double current;
+        double value;
+        double fraction;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{"temperature", 10, 30, 0.1, "0 °C"}, 34.5, 30.0, 1.0, "34.5 °C"},
+        {{"brightness", 0, 500, 1, "0 lux"}, 900.0, 500.0, 1.0, "900 lux"},
+        {{"energy", 0, 1000, 1, "0 W"}, 2950.0, 1000.0, 1.0, "2950 W"},
+        {{"temperature", 10, 30, 0.1, "0 °C"}, 4.0, 10.0, 0.0, "4.0 °C"},
+        {{"temperature", 10, 30, 0.1, "0 °C"}, -7.5, 10.0, 0.0, "-7.5 °C"},
+        {{"energy", 0, 1000, 1, "0 W"}, 3e12, 1000.0, 1.0, "3000000000000 W"},
+    };
+    for (const Case& c : cases) {
+        const auto bar = make_bar(c.bar);
+        set_current(c.bar.type, c.current);
+        s.run(6.0);
+        EXPECT_DOUBLE_EQ(bar->value(), c.value) << c.label;
+        EXPECT_DOUBLE_EQ(bar->fraction(), c.fraction) << c.label;
+        EXPECT_EQ(bar->label_text().toStdString(), c.label);
+        EXPECT_NEAR(bar->reading(), c.current, 1e-9) << c.label;
+    }
 }
 
 TEST_F(DataBarTest, FreshReadingGlowsWhileTheSilenceIsShort) {
@@ -277,6 +292,21 @@ TEST(DataBarFreshness, NewestReadingOverEverySensorOfTheType) {
     EXPECT_EQ(newest_reading_time(*s.store, "no such type"), std::nullopt);
 }
 
+TEST(DataBarFreshness, LastMeasuredValueTakesTheSensorsOfTheNewestReadingTogether) {
+    TestServices s;
+    s.start();
+    EXPECT_EQ(last_measured_value(*s.store, "temperature", 900.0), std::nullopt);
+    s.store->store_measurement("temperature", "attic", 1, 5.0, 1000, false); // long before
+    s.store->store_measurement("temperature", "kitchen", 1, 21.0, 9500, false);
+    s.store->store_measurement("temperature", "hall", 1, 19.0, 10000, false);
+    EXPECT_DOUBLE_EQ(last_measured_value(*s.store, "temperature", 900.0).value(), 20.0);
+    EXPECT_DOUBLE_EQ(last_measured_value(*s.store, "temperature", 0.0).value(), 19.0);
+    // Consumption: the sum of the sensors' rates (each new series starts at the template's 250).
+    s.store->store_measurement("energy", "meter", 32, 10.0, 9800, true);
+    s.store->store_measurement("energy", "sauna", 64, 10.0, 10000, true);
+    EXPECT_DOUBLE_EQ(last_measured_value(*s.store, "energy", 900.0).value(), 500.0);
+}
+
 // The label and the fill as a person reads them: a dash before the first reading, the value
 // after it, and faint once the sensors fall silent for longer than they may.
 TEST(DataBarFreshness, DashUntilTheFirstReadingThenStaleAfterTheLongestSilence) {
@@ -311,9 +341,21 @@ TEST(DataBarFreshness, DashUntilTheFirstReadingThenStaleAfterTheLongestSilence) 
     s.run(20.0, 0.5);
     EXPECT_TRUE(bar->stale());
     EXPECT_EQ(bar->label_text(), QStringLiteral("19.0 °C")) << "still the last value, drawn faint";
+    EXPECT_EQ(bar->age_unit(), "minutes");
+    EXPECT_EQ(bar->age_count(), 15);
+
+    // Recomputed without a recent reading (as at a start), the store falls back to its default;
+    // the bar keeps the last measured value, and its age goes on.
+    s.store->update_current_values_cache();
+    ASSERT_DOUBLE_EQ(s.store->get_current("temperature"), 21.0);
+    s.run(300.0, 0.5);
+    EXPECT_EQ(bar->label_text(), QStringLiteral("19.0 °C"));
+    EXPECT_DOUBLE_EQ(bar->value(), 19.0);
+    EXPECT_EQ(bar->age_count(), 20);
 
     s.store->store_measurement("temperature", "hall", 1, 19.5, s.clock.unix_time(), false);
     EXPECT_FALSE(bar->stale());
+    EXPECT_EQ(bar->age_unit(), "none");
     EXPECT_EQ(freshness.count(), 3);
 }
 

@@ -342,10 +342,105 @@ TEST_F(MonitorSceneTest, ADashUntilTheFirstReadingAndAFaintValueOnceTheSensorFal
     EXPECT_LT(screen.property("ValueLabel_temperature", "opacity").toDouble(), 0.5);
     EXPECT_LT(screen.property("Bar_temperature", "opacity").toDouble(), 0.5);
     EXPECT_EQ(screen.text("ValueLabel_temperature"), "19.0 °C") << "the last value, drawn faint";
+    EXPECT_TRUE(screen.shown("ValueAge_temperature"));
+    EXPECT_EQ(screen.text("ValueAge_temperature"), QString::fromUtf8("\u00b7 15 min ago"));
 
     s.store->store_measurement("temperature", "hall", 1, 19.5, s.clock.unix_time(), false);
     screen.run(kFrame);
     EXPECT_DOUBLE_EQ(screen.property("ValueLabel_temperature", "opacity").toDouble(), 1.0);
+    EXPECT_FALSE(screen.shown("ValueAge_temperature"));
+}
+
+// The household's true numbers: past the bar's range the label still tells the measured value,
+// and after a restart a silent sensor's last value shows with its age, not the store's default.
+TEST_F(MonitorSceneTest, TheLabelTellsTheMeasuredValueBeyondTheBarsRange) {
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    const struct {
+        const char* type;
+        double reading;
+        const char* label;
+        double fraction;
+    } cases[] = {{"temperature", 34.5, "34.5 °C", 1.0},
+                 {"brightness", 900.0, "900 lux", 1.0},
+                 {"temperature", 4.0, "4.0 °C", 0.0}};
+    for (const auto& c : cases) {
+        s.store->store_measurement(c.type, "room", 1, c.reading, s.clock.unix_time(), false);
+        ASSERT_TRUE(screen.run_frames_until([&] {
+            return screen.text(QStringLiteral("ValueLabel_") + c.type) ==
+                   QString::fromUtf8(c.label);
+        })) << screen.text(QStringLiteral("ValueLabel_") + c.type).toStdString();
+        screen.run(1.0);
+        const QRectF track = screen.scene_rect(QStringLiteral("Bar_") + c.type);
+        const QRectF fill = screen.scene_rect(QStringLiteral("Fill_") + c.type);
+        if (c.fraction == 1.0)
+            EXPECT_NEAR(fill.right(), track.right(), 2.5) << c.label << ": the bar is full";
+        else
+            EXPECT_LE(fill.width(), fill.height() + 0.5) << c.label << ": the bar is empty";
+        EXPECT_FALSE(screen.shown(QStringLiteral("ValueAge_") + c.type));
+    }
+}
+
+TEST(MonitorStaleTest, AfterARestartASilentSensorShowsItsLastValueAndAge) {
+    TestServices s;
+    s.start();
+    s.store->store_measurement("temperature", "hall", 1, 17.3, s.clock.unix_time() - 1200, false);
+    s.store->update_current_values_cache(); // as at a start: no recent reading
+    ASSERT_DOUBLE_EQ(s.store->get_current("temperature"), 21.0);
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    screen.run(2.0);
+    EXPECT_EQ(screen.text("ValueLabel_temperature"), QString::fromUtf8("17.3 °C"));
+    EXPECT_EQ(screen.text("ValueAge_temperature"), QString::fromUtf8("\u00b7 20 min ago"));
+    EXPECT_LT(screen.property("ValueLabel_temperature", "opacity").toDouble(), 0.5);
+    // The age and the value share the line and both fit it.
+    const QRectF value = screen.scene_rect(QStringLiteral("ValueLabel_temperature"));
+    const QRectF age = screen.scene_rect(QStringLiteral("ValueAge_temperature"));
+    const QRectF bars = screen.scene_rect(QStringLiteral("Bars"));
+    EXPECT_FALSE(value.intersects(age));
+    EXPECT_TRUE(bars.contains(age));
+    EXPECT_LE(screen.property("ValueLabel_temperature", "contentWidth").toDouble(),
+              value.width() + 0.5);
+    EXPECT_LE(screen.property("ValueAge_temperature", "contentWidth").toDouble(),
+              age.width() + 0.5);
+    screen.save_screenshot(QStringLiteral("monitor-stale"));
+    // The mood goes on from the store's current value, as before.
+    EXPECT_EQ(screen.machine()->state, "fine");
+}
+
+// The mascot's why, in household words, from what the state machine reads.
+TEST_F(MonitorSceneTest, TheCaptionNamesTheThresholdCrossedAndWhatIsOnlyEstimated) {
+    // No electricity meter: the default 250 W and a lamp's 40 W estimated from the light.
+    set_current("energy", 290.0);
+    s.store->cache["brightness"]["currently_active_lights_on"] = 1;
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    ASSERT_TRUE(screen.run_frames_until([&] { return screen.machine()->state == "exhausted"; }));
+    screen.run(1.1);
+    ASSERT_TRUE(screen.shown("MoodCaption"));
+    EXPECT_EQ(screen.text("MoodCaptionText").toStdString(),
+              "Electricity 290 W, above 250 W\n"
+              "No meter reports: 250 W is assumed\n"
+              "Lamps seem on in 1 room(s) (about 40 W, estimated from light)");
+    const QRectF caption = screen.scene_rect(QStringLiteral("MoodCaption"));
+    for (const char* name : {"Bars", "MascotTouchArea", "Clock", "AppSettingsButton",
+                             "QuestionnaireButton", "ChartsButton", "PlayButton"})
+        EXPECT_FALSE(caption.intersects(screen.scene_rect(QString::fromLatin1(name)))) << name;
+    screen.expect_within_window({"MoodCaption"});
+    EXPECT_TRUE(caption.contains(screen.scene_rect(QStringLiteral("MoodCaptionText"))));
+    screen.save_screenshot(QStringLiteral("monitor-why"));
+
+    // A meter that reports: its number, the threshold crossed, nothing assumed.
+    s.store->store_measurement("energy", "meter", 32, 10.0, s.clock.unix_time(), true);
+    s.store->cache["brightness"]["currently_active_lights_on"] = 0;
+    set_current("energy", 620.0);
+    ASSERT_TRUE(screen.run_frames_until([&] {
+        return screen.text("MoodCaptionText") == "Electricity 620 W, above 500 W";
+    })) << screen.text("MoodCaptionText").toStdString();
+
+    // Nothing drives the mood: no caption.
+    set_current("energy", 100.0);
+    EXPECT_TRUE(screen.run_frames_until([&] { return !screen.shown("MoodCaption"); }));
 }
 
 TEST_F(MonitorSceneTest, NoticeWhileThePortIsTakenAndGoneOnceTheReceiverListens) {
@@ -364,6 +459,15 @@ TEST_F(MonitorSceneTest, NoticeWhileThePortIsTakenAndGoneOnceTheReceiverListens)
     screen.run(1.0);
     EXPECT_TRUE(screen.shown("ListeningNotice"));
     EXPECT_EQ(screen.text("ListeningNoticeText"), "Not listening for sensors: port 9085 is in use");
+    // Clear of the bars, the mascot, the clock and the buttons, its words whole.
+    const QRectF notice = screen.scene_rect(QStringLiteral("ListeningNotice"));
+    for (const char* name : {"Bars", "MascotTouchArea", "Clock", "AppSettingsButton",
+                             "QuestionnaireButton", "ChartsButton", "PlayButton"})
+        EXPECT_FALSE(notice.intersects(screen.scene_rect(QString::fromLatin1(name)))) << name;
+    screen.expect_within_window({"ListeningNotice"});
+    EXPECT_TRUE(notice.contains(screen.scene_rect(QStringLiteral("ListeningNoticeText"))));
+    EXPECT_LE(screen.property("ListeningNoticeText", "contentWidth").toDouble(),
+              screen.property("ListeningNoticeText", "width").toDouble() + 0.5);
     screen.run(20.0, 0.5);
     EXPECT_TRUE(screen.shown("ListeningNotice")) << "as long as the port stays taken";
     if (!held_here)
@@ -639,6 +743,55 @@ TEST(MonitorNightTest, SleepDimsTheScreenATouchLightsItForAMinute) {
     screen.run(kFrame);
     EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
     EXPECT_EQ(touches(s), 1u);
+}
+
+// The night by the clock and by the room, whatever the mood; at night only the hint breathes.
+TEST(MonitorNightTest, DimsFromTheNightHourAndInADarkRoomNobodyIsNear) {
+    TestServices s;
+    s.start();
+    s.clock.set_unix_time(FakeClock::DEFAULT_START_MSECS / 1000 - (22 * 3600 + 13 * 60 + 20) +
+                          (21 * 3600 + 59 * 60 + 30)); // 21:59:30
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    s.store->settings["config"]["night_from_hour"] = 22;
+    s.store->settings["config"]["night_until_hour"] = 7;
+    set(s, "water", 9.6);
+    screen.run(2.0, 0.5);
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool()) << "21:59";
+    QObject* waves = screen.find("WaveAnimation");
+    QObject* breath = screen.find("NightBreath");
+    ASSERT_TRUE(waves && breath);
+    EXPECT_TRUE(waves->property("running").toBool());
+    EXPECT_FALSE(breath->property("running").toBool());
+
+    screen.run(30.0, 0.5);
+    EXPECT_EQ(screen.text("Clock"), "22:00");
+    EXPECT_TRUE(screen.property("NightDimmer", "dimmed").toBool());
+    EXPECT_EQ(screen.property("NightDimmer", "reason").toString(), "hours");
+    EXPECT_EQ(screen.machine()->state, "suffocating") << "the mood goes on as it was";
+    ASSERT_TRUE(screen.run_frames_until([&] { return night_veil_settled(screen); }));
+    EXPECT_TRUE(screen.shown("NightVeil"));
+    EXPECT_FALSE(waves->property("running").toBool());
+    EXPECT_FALSE(screen.property("mascot", "running").toBool());
+    EXPECT_TRUE(breath->property("running").toBool());
+    screen.save_screenshot(QStringLiteral("monitor-night-hours"));
+
+    // No night by the clock; a light sensor in a dark room nobody is near dims it as well.
+    s.store->settings["config"]["night_from_hour"] = 0;
+    s.store->settings["config"]["night_until_hour"] = 0;
+    screen.run(1.5, 0.5);
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
+    s.store->store_measurement("brightness", "living-room", 2, 4.0, s.clock.unix_time(), false);
+    screen.run(1.5, 0.5);
+    EXPECT_TRUE(screen.property("NightDimmer", "dimmed").toBool());
+    EXPECT_EQ(screen.property("NightDimmer", "reason").toString(), "dark");
+
+    // Somebody comes and touches the mascot: lit, and the room is no longer empty.
+    ASSERT_TRUE(screen.click("MascotTouchArea"));
+    screen.run(90.0, 0.5);
+    EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool())
+        << "past the touch's minute, somebody was close lately";
+    EXPECT_TRUE(waves->property("running").toBool());
 }
 
 TEST(MonitorSensorPanelTest, TheWarningOpensTheSensorsThatNeedALookAndClosesByItself) {

@@ -58,7 +58,7 @@ TEST_F(QuestionnaireScreen, AQuizPlayedByTouchEndsWithItsLineAndACredit) {
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->property("text").toString().isEmpty());
         ASSERT_TRUE(harness.click(slot_name(chosen)));
-        harness.run(kFrame);
+        harness.run(i < 2 ? 1.0 : kFrame); // the answer is lit for a moment
     }
     EXPECT_EQ(harness.text("Score"), "2/3");
     // A touch in the last second changes nothing.
@@ -77,6 +77,73 @@ TEST_F(QuestionnaireScreen, AQuizPlayedByTouchEndsWithItsLineAndACredit) {
     ASSERT_TRUE(harness.click("HomeButton"));
     EXPECT_TRUE(
         harness.run_frames_until([&] { return harness.switcher().current_scene() == "Monitor"; }));
+}
+
+// What the three answers show: their mark ("right", "wrong" or "") and colour.
+struct Lit {
+    QString mark;
+    QColor color;
+};
+
+TEST_F(QuestionnaireScreen, TheRightAnswerLightsGreenAWrongChoiceRedThenTheNextQuestion) {
+    ASSERT_TRUE(harness.open("Questionnaire"));
+    harness.run(0.2);
+    const auto lit = [&](int slot) {
+        QObject* answer = harness.find(slot_name(slot));
+        return Lit{answer->property("mark").toString(), answer->property("color").value<QColor>()};
+    };
+    const QColor green(QStringLiteral("#2e7d32")), red(QStringLiteral("#b3261e"));
+    const QColor plain = lit(0).color;
+
+    // A wrong choice: it goes red, the right one green, the third stays as it was.
+    const QString first = harness.text("QuestionLabel");
+    const int right = correct_slot();
+    const int wrong = (right + 1) % 3, other = (right + 2) % 3;
+    ASSERT_TRUE(harness.click(slot_name(wrong)));
+    harness.run(kFrame);
+    EXPECT_EQ(lit(wrong).mark, "wrong");
+    EXPECT_EQ(lit(wrong).color, red);
+    EXPECT_EQ(lit(right).mark, "right");
+    EXPECT_EQ(lit(right).color, green);
+    EXPECT_EQ(lit(other).mark, "");
+    EXPECT_EQ(lit(other).color, plain);
+    EXPECT_EQ(harness.text("Score"), "0/1") << "counted at the press";
+    EXPECT_EQ(harness.text("QuestionLabel"), first) << "the question stays while it is lit";
+    harness.save_screenshot(QStringLiteral("questionnaire-wrong"));
+
+    // A second press while lit is no answer to anything.
+    ASSERT_TRUE(harness.click(slot_name(right)));
+    EXPECT_EQ(harness.text("Score"), "0/1");
+
+    // On the app's frames, not the wall clock: the next question once the moment is over.
+    harness.run(0.5);
+    EXPECT_EQ(harness.text("QuestionLabel"), first);
+    harness.run(0.5);
+    EXPECT_NE(harness.text("QuestionLabel"), first);
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(lit(slot).mark, "") << slot;
+        EXPECT_EQ(lit(slot).color, plain) << slot;
+    }
+
+    // A right answer: only it lights, green.
+    const int next_right = correct_slot();
+    ASSERT_TRUE(harness.click(slot_name(next_right)));
+    harness.run(kFrame);
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(lit(slot).mark, slot == next_right ? "right" : "") << slot;
+    EXPECT_EQ(lit(next_right).color, green);
+    EXPECT_EQ(harness.text("Score"), "1/2");
+    harness.save_screenshot(QStringLiteral("questionnaire-right"));
+
+    // The last answer, then the end panel alone: nothing of the last question under it.
+    harness.run(1.0);
+    ASSERT_TRUE(harness.click(slot_name(correct_slot())));
+    ASSERT_TRUE(harness.run_frames_until([&] { return harness.shown("GameEnd"); }, 1.5));
+    EXPECT_FALSE(harness.shown("QuestionLabel"));
+    EXPECT_FALSE(harness.shown("Answers"));
+    EXPECT_EQ(harness.property("GameEnd", "color").value<QColor>().alpha(), 255);
+    EXPECT_EQ(harness.text("Score"), "2/3");
+    harness.save_screenshot(QStringLiteral("questionnaire-end"));
 }
 
 TEST_F(QuestionnaireScreen, TheAnswersAreLargeTouchTargetsInsideTheScreen) {

@@ -121,6 +121,7 @@ QString upload_summary_text(const UploadSummary& summary, int utc_offset_seconds
 QString readable_json_start(const QByteArray& text, int characters) {
     const QString head = QString::fromUtf8(text.left(qsizetype(characters) * 4)).left(characters);
     static const QChar BREAK(0x200B); // zero-width space: a place to break, nothing to see
+    static const QChar JOIN(0x2060);  // word joiner: a name keeps its hyphens on one line
     QString readable;
     readable.reserve(head.size() * 5 / 4);
     for (const QChar c : head) {
@@ -128,6 +129,8 @@ QString readable_json_start(const QByteArray& text, int characters) {
         if (c == QLatin1Char(',') || c == QLatin1Char(':') || c == QLatin1Char('{') ||
             c == QLatin1Char('[') || c == QLatin1Char('}') || c == QLatin1Char(']'))
             readable += BREAK;
+        else if (c == QLatin1Char('-'))
+            readable += JOIN;
     }
     if (text.size() > head.toUtf8().size())
         readable += QStringLiteral("…");

@@ -25,6 +25,6 @@ UploadSummary summarize_upload_file(const UploadFilePreview& file);
 QString upload_summary_text(const UploadSummary& summary, int utc_offset_seconds);
 
 // The beginning of a file's text, at most `characters` long, with a break opportunity after
-// each piece of JSON punctuation: a wrapping text then breaks between tokens, never inside a
-// name.
+// each piece of JSON punctuation and none after a hyphen: a wrapping text then breaks between
+// tokens, never inside a name.
 QString readable_json_start(const QByteArray& text, int characters = 3000);

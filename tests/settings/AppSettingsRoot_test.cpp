@@ -288,7 +288,7 @@ TEST_F(AppSettingsRootTest, WhatIsSentSaysInWordsWhatAKnownHouseholdsFilesHold) 
     // The raw text breaks between tokens only: no name is cut.
     const QString raw = files[1].toMap()["raw"].toString();
     EXPECT_TRUE(raw.contains(QStringLiteral("\"kitchen_1\":\u200B{\u200B"))) << raw.toStdString();
-    EXPECT_EQ(QString(raw).remove(QChar(0x200B)).toUtf8(),
+    EXPECT_EQ(QString(raw).remove(QChar(0x200B)).remove(QChar(0x2060)).toUtf8(),
               s.store->data_record_json().dump().substr(0, 3000).c_str());
 }
 
@@ -330,6 +330,9 @@ TEST(UploadSummaryText, EveryKindOfFileInWords) {
 TEST(UploadSummaryText, RawTextBreaksAfterPunctuationAndSaysWhenItIsCut) {
     EXPECT_EQ(readable_json_start(R"({"a":[1,2]})"),
               QString::fromUtf8("{\u200B\"a\":\u200B[\u200B1,\u200B2]\u200B}\u200B"));
+    EXPECT_EQ(readable_json_start(R"({"kitchen-sink_256":1})"),
+              QString::fromUtf8("{\u200B\"kitchen-\u2060sink_256\":\u200B1}\u200B"))
+        << "no break inside a name at its hyphen";
     const QString cut = readable_json_start(QByteArray(100, 'x'), 10);
     EXPECT_EQ(cut, QString(10, QLatin1Char('x')) + QStringLiteral("…"));
     EXPECT_EQ(readable_json_start("äö", 10), QStringLiteral("äö")) << "whole characters, no mark";

@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTranslator>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -221,6 +224,59 @@ TEST_P(ScreenFit, NothingClippedNothingOverlapping) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit, ::testing::ValuesIn(cases()),
                          [](const auto& param_info) { return case_name(param_info.param); });
+
+// Text a household must read stands out from what it is drawn on by 4.5:1 at least (links
+// included); a card's translucency is laid over the page's colour.
+TEST(ThemeContrast, TextOnEveryBackgroundItIsDrawnOnIsReadable) {
+    TestServices s;
+    s.start();
+    ScreenHarness h(s); // an engine that finds the app's module
+    QQmlComponent component(&h.engine());
+    component.setData("import QtQuick\nimport Zelvo\nQtObject { property var theme: Theme }",
+                      QUrl(QStringLiteral("file:///theme.qml")));
+    std::unique_ptr<QObject> holder(component.create());
+    ASSERT_TRUE(holder) << component.errorString().toStdString();
+    auto* theme = holder->property("theme").value<QObject*>();
+    ASSERT_NE(theme, nullptr);
+    const auto colour = [&](const char* name) {
+        const QColor c = theme->property(name).value<QColor>();
+        EXPECT_TRUE(c.isValid()) << name;
+        return c;
+    };
+    const auto over = [](QColor top, QColor below) {
+        const double a = top.alphaF();
+        return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
+                                float(top.greenF() * a + below.greenF() * (1 - a)),
+                                float(top.blueF() * a + below.blueF() * (1 - a)));
+    };
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    struct Pair {
+        const char* text;
+        const char* background;
+    };
+    const Pair pairs[] = {
+        {"ink", "card"},         {"inkSoft", "card"},     {"link", "card"},
+        {"link", "cardSolid"},   {"linkPressed", "card"}, {"danger", "card"},
+        {"ink", "well"},         {"inkSoft", "well"},     {"ink", "plain"},
+        {"ink", "selected"},     {"inkSoft", "selected"}, {"inkOnDark", "action"},
+        {"inkOnDark", "danger"}, {"ink", "field"},        {"inkOnDark", "actionPressed"},
+        {"ink", "cardSolid"},
+    };
+    const QColor page = colour("page");
+    for (const Pair& p : pairs) {
+        const QColor background = over(colour(p.background), page);
+        const double a = luminance(colour(p.text));
+        const double b = luminance(background);
+        const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        EXPECT_GE(ratio, 4.5) << p.text << " on " << p.background;
+    }
+}
 
 // The checks themselves, on small scenes made to hold the faults they look for.
 struct Fixture {

@@ -197,7 +197,8 @@ protected:
 };
 
 // Opens the screen in the state, size and language of the case, keeps what it shows as a
-// screenshot, and fails on a text cut off or drawn over another.
+// screenshot, and fails on a text cut off or drawn over another, or a page that scrolls
+// without showing so.
 TEST_P(ScreenFit, NothingClippedNothingOverlapping) {
     const Case& c = GetParam();
     const Language language(c.language);
@@ -211,7 +212,9 @@ TEST_P(ScreenFit, NothingClippedNothingOverlapping) {
     h.grab(); // lays out what changed
     h.save_screenshot(QString::fromStdString(case_name(c)));
 
-    const std::vector<FitProblem> problems = fit_problems(*h.root());
+    std::vector<FitProblem> problems = fit_problems(*h.root());
+    for (FitProblem& problem : scroll_problems(*h.root()))
+        problems.push_back(std::move(problem));
     const auto unfinished = NOT_YET_FINISHED.find(c.state->screen);
     if (unfinished != NOT_YET_FINISHED.end()) {
         if (!problems.empty())
@@ -305,7 +308,9 @@ TEST_P(ScreenFitChecks, FindWhatAPersonWouldSee) {
     root->setParentItem(h.window().contentItem());
     h.grab();
     std::vector<std::string> kinds;
-    const std::vector<FitProblem> problems = fit_problems(*root);
+    std::vector<FitProblem> problems = fit_problems(*root);
+    for (FitProblem& problem : scroll_problems(*root))
+        problems.push_back(std::move(problem));
     for (const FitProblem& problem : problems)
         kinds.push_back(problem.what);
     EXPECT_EQ(kinds, GetParam().found) << describe(problems);
@@ -329,8 +334,16 @@ const Fixture FIXTURES[] = {
      R"(Item { width: 50; height: 50; clip: true; Text { x: 30; text: "Cut off here" } })",
      {"clipped"}},
     {"ScrolledOutOfAPageIsNoClip",
-     R"(Flickable { width: 200; height: 50; contentHeight: 300; clip: true
-            Text { y: 200; text: "Below" } })",
+     R"(Flickable { id: page; width: 200; height: 50; contentHeight: 300; clip: true
+            Text { y: 200; text: "Below" } }
+        Rectangle { property Item flickable: page; x: 200; width: 4; height: 20 })",
+     {}},
+    {"APageThatScrollsUnseen",
+     R"(Flickable { width: 200; height: 50; contentHeight: 300; clip: true })",
+     {"no scroll hint"}},
+    {"APageThatScrollsWithAHint",
+     R"(Flickable { id: page; width: 200; height: 50; contentHeight: 300; clip: true }
+        Rectangle { property Item flickable: page; x: 200; width: 4; height: 20 })",
      {}},
     {"TwoTextsOverEachOther",
      R"(Text { text: "First" }

@@ -183,6 +183,40 @@ std::vector<FitProblem> fit_problems(QQuickItem& screen) {
     return problems;
 }
 
+namespace {
+
+void collect_shown(QQuickItem& item, std::vector<QQuickItem*>& items) {
+    if (!item.isVisible())
+        return;
+    items.push_back(&item);
+    for (QQuickItem* child : item.childItems())
+        collect_shown(*child, items);
+}
+
+} // namespace
+
+std::vector<FitProblem> scroll_problems(QQuickItem& screen) {
+    std::vector<QQuickItem*> items;
+    QQuickItem* layer = modal_layer(screen);
+    collect_shown(layer ? *layer : screen, items);
+    std::vector<FitProblem> problems;
+    for (QQuickItem* page : items) {
+        if (!is_flickable(*page) || !page->property("interactive").toBool() ||
+            page->property("contentHeight").toDouble() <= page->height() + SLACK)
+            continue;
+        const bool hinted = std::any_of(items.begin(), items.end(), [&](QQuickItem* item) {
+            return item->property("flickable").value<QObject*>() == page;
+        });
+        if (!hinted)
+            problems.push_back(
+                {"no scroll hint",
+                 name_of(*page).toStdString() + " scrolls " +
+                     std::to_string(int(page->property("contentHeight").toDouble())) + " px in " +
+                     std::to_string(int(page->height())) + " px without a hint"});
+    }
+    return problems;
+}
+
 std::string describe(const std::vector<FitProblem>& problems) {
     std::string text;
     for (const FitProblem& problem : problems)

@@ -19,6 +19,9 @@ struct FitProblem {
 };
 
 std::vector<FitProblem> fit_problems(QQuickItem& screen);
+// A page taller than its view must say so: a shown scroll hint (an item whose `flickable` is
+// that page) for every shown page that scrolls.
+std::vector<FitProblem> scroll_problems(QQuickItem& screen);
 std::string describe(const std::vector<FitProblem>& problems);
 
 // A text's drawn box in window coordinates (its content placed by its alignment).

@@ -1,7 +1,9 @@
 import QtQuick
+import Zelvo
 
 // A modal message over the whole screen, centred: a title, a text and one or two buttons.
-// Nothing under it takes a touch while it is open.
+// Nothing under it takes a touch while it is open. `confirmKind` is "danger" where confirming
+// removes something, so that button is red and the way out is not.
 Item {
     id: message
 
@@ -10,6 +12,7 @@ Item {
     property string text
     property string confirmText: qsTr("OK")
     property string cancelText
+    property string confirmKind: "action"
     signal confirmed()
     signal cancelled()
 
@@ -22,7 +25,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#99000000"
+        color: Theme.scrim
         MouseArea { anchors.fill: parent }
     }
 
@@ -31,10 +34,10 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 40 * message.u, 560 * message.u)
         height: column.implicitHeight + 48 * message.u
-        radius: 18 * message.u
-        color: "#3b3531"
-        border.color: "#6b625b"
-        border.width: Math.max(1, 2 * message.u)
+        radius: Theme.radius * message.u
+        color: Theme.cardSolid
+        border.color: Theme.cardEdge
+        border.width: Math.max(1, Theme.edge * message.u)
 
         Accessible.role: Accessible.AlertMessage
         Accessible.name: message.title
@@ -49,8 +52,8 @@ Item {
                 objectName: "title"
                 width: parent.width
                 text: message.title
-                color: "#ffffff"
-                font.pixelSize: 26 * message.u
+                color: Theme.ink
+                font.pixelSize: Theme.fontTitle * message.u
                 font.bold: true
                 wrapMode: Text.WordWrap
             }
@@ -58,8 +61,8 @@ Item {
                 objectName: "text"
                 width: parent.width
                 text: message.text
-                color: "#dddddd"
-                font.pixelSize: 20 * message.u
+                color: Theme.ink
+                font.pixelSize: Theme.fontBody * message.u
                 wrapMode: Text.WordWrap
             }
             Row {
@@ -70,13 +73,14 @@ Item {
                     u: message.u
                     visible: message.cancelText !== ""
                     text: message.cancelText
-                    baseColor: "#5a5552"
+                    kind: "plain"
                     onClicked: { message.close(); message.cancelled() }
                 }
                 TouchButton {
                     objectName: "confirmButton"
                     u: message.u
                     text: message.confirmText
+                    kind: message.confirmKind
                     onClicked: { message.close(); message.confirmed() }
                 }
             }

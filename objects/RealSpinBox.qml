@@ -1,9 +1,11 @@
 import QtQuick
+import Zelvo
 
 // A spin box for reals, for fingers: caption, a large − and + button and the value with its
 // unit. It shows `value` (held by its owner) at the nearest end of its range when outside it,
 // and reports a step by the user with edited(newValue); it never reports what it was given.
-// While not `editable` it takes no edits and its caption dims.
+// The unit stands under the number, so neither shrinks. While not `editable` it takes no edits
+// and its caption dims.
 Item {
     id: box
 
@@ -16,7 +18,10 @@ Item {
     property string caption
     property string unit
     property bool editable: true
-    property real captionWidth: 170 * u
+    // The caption takes what the buttons and the value leave of the width, wrapping its words.
+    readonly property real stepWidth: Math.max(48, Theme.touchTarget * u)
+    readonly property real valueWidth: 104 * u
+    readonly property real captionWidth: Math.max(0, width - 2 * stepWidth - valueWidth - 3 * row.spacing)
     readonly property bool isRealSpinBox: true
     readonly property real shownValue: Math.min(to, Math.max(from, value))
     // Set while a step by the user waits for the owner to take it.
@@ -26,12 +31,12 @@ Item {
 
     onValueChanged: pendingValue = NaN
 
-    implicitWidth: row.implicitWidth
-    implicitHeight: Math.max(48, 60 * u)
+    implicitWidth: 3 * valueWidth + 2 * stepWidth + 3 * row.spacing
+    implicitHeight: Math.max(stepWidth + Theme.spacing * u, captionText.height, valueColumn.height)
 
     Accessible.role: Accessible.SpinBox
     Accessible.name: caption
-    Accessible.description: valueText.text
+    Accessible.description: box.unit !== "" ? valueText.text + " " + box.unit : valueText.text
 
     function stepBy(steps) {
         if (!editable)
@@ -48,41 +53,56 @@ Item {
     Row {
         id: row
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8 * box.u
+        spacing: Theme.spacing * box.u
 
         Text {
+            id: captionText
             objectName: "caption"
             width: box.captionWidth
             anchors.verticalCenter: parent.verticalCenter
             text: box.caption
             wrapMode: Text.WordWrap
-            font.pixelSize: 18 * box.u
-            color: box.editable ? "#dddddd" : "#878787"
+            font.pixelSize: Theme.fontBody * box.u
+            color: box.editable ? Theme.ink : Theme.inkFaint
         }
         StepButton {
             objectName: "minus"
             u: box.u
+            size: box.stepWidth
             editable: box.editable
             label: "−"
             accessibleName: qsTr("Decrease %1").arg(box.caption)
             onStep: box.stepBy(-1)
         }
-        Text {
-            id: valueText
-            objectName: "value"
-            width: 104 * box.u
+        Column {
+            id: valueColumn
+            width: box.valueWidth
             anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignHCenter
-            text: Number(box.displayValue).toFixed(box.decimals) + (box.unit !== "" ? " " + box.unit : "")
-            font.pixelSize: 22 * box.u
-            font.bold: true
-            color: box.editable ? "#ffffff" : "#878787"
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 12
+            Text {
+                id: valueText
+                objectName: "value"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: Number(box.displayValue).toLocaleString(Qt.locale(), "f", box.decimals)
+                font.pixelSize: Theme.fontHeading * box.u
+                font.bold: true
+                color: box.editable ? Theme.ink : Theme.inkFaint
+            }
+            Text {
+                objectName: "unit"
+                width: parent.width
+                visible: box.unit !== ""
+                horizontalAlignment: Text.AlignHCenter
+                text: box.unit
+                wrapMode: Text.WordWrap
+                font.pixelSize: Theme.fontCaption * box.u
+                color: box.editable ? Theme.inkSoft : Theme.inkFaint
+            }
         }
         StepButton {
             objectName: "plus"
             u: box.u
+            size: box.stepWidth
             editable: box.editable
             label: "+"
             accessibleName: qsTr("Increase %1").arg(box.caption)
@@ -94,23 +114,24 @@ Item {
         id: stepButton
         required property real u
         required property bool editable
+        required property real size
         property string label
         property string accessibleName
         signal step()
-        width: Math.max(48, 56 * stepButton.u)
+        width: stepButton.size
         height: width
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         radius: width / 2
-        color: !stepButton.editable ? "#4a4543" : touch.pressed ? "#2f6b3b" : "#4f8a5b"
+        color: !stepButton.editable ? Theme.disabled : touch.pressed ? Theme.actionPressed : Theme.action
         Accessible.role: Accessible.Button
         Accessible.name: accessibleName
         Accessible.onPressAction: stepButton.step()
         Text {
             anchors.centerIn: parent
             text: stepButton.label
-            font.pixelSize: 30 * stepButton.u
+            font.pixelSize: Theme.fontStep * stepButton.u
             font.bold: true
-            color: stepButton.editable ? "#ffffff" : "#878787"
+            color: stepButton.editable ? Theme.inkOnDark : Theme.inkFaint
         }
         MouseArea {
             id: touch

@@ -94,6 +94,20 @@ QtObject {
     readonly property color wellPlayedCard: "#e4f4d9"
     readonly property color lockShade: "#8c2e3342"   // dark, not pale: "not yet", not "disabled"
     readonly property color windowBackground: "#fdf6ec"
+    readonly property color usedShade: "#000000"     // over a game already played, half strength
     readonly property real fontPlayTime: 24
     readonly property real fontScore: 40
+
+    // ---- Settings screens and the shared controls
+    readonly property color linkPressed: "#123d68"   // 9.6:1 on cardSolid
+    readonly property color plain: "#e9dcc8"          // a button that neither confirms nor harms
+    readonly property color plainPressed: "#d8c6ab"
+    readonly property color selected: "#dcebd9"       // a chosen list item or option
+    readonly property color selectedEdge: "#3f7a4c"
+    readonly property color field: "#ffffff"          // a text field's inside
+    readonly property color scrollHint: "#8a7660"
+    readonly property string fontMono: "monospace"
+    readonly property real fontStep: 30      // the − and + of a spin box
+    readonly property real stateIcon: 36     // a sensor's health icon in its list
+    readonly property real scrollHintWidth: 6
 }

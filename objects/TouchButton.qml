@@ -1,25 +1,30 @@
 import QtQuick
+import Zelvo
 
 // A large text (and optional icon) button for fingers: at least 48 px high, dimmed when
-// disabled. `clicked` fires on a tap that starts and ends on the button.
+// disabled. `kind` says what a press does: "action" confirms or starts, "danger" removes or
+// harms (red), "plain" neither. `clicked` fires on a tap that starts and ends on the button.
 Rectangle {
     id: button
 
     property real u: 1
     property string text
     property url icon
-    property color baseColor: "#4f8a5b"
-    property color textColor: "#ffffff"
-    property real fontSize: 20 * u
+    property string kind: "action"
+    readonly property color baseColor: kind === "danger" ? Theme.danger
+                                     : kind === "plain" ? Theme.plain : Theme.action
+    readonly property color pressedColor: kind === "danger" ? Theme.dangerPressed
+                                        : kind === "plain" ? Theme.plainPressed : Theme.actionPressed
+    readonly property color textColor: kind === "plain" ? Theme.ink : Theme.inkOnDark
+    property real fontSize: Theme.fontBody * u
     signal clicked()
 
-    implicitWidth: Math.max(48 * u, content.implicitWidth + 32 * u)
-    implicitHeight: Math.max(48, 56 * u)
-    radius: 12 * u
-    color: !enabled ? "#5a5552" : touch.pressed ? Qt.darker(baseColor, 1.25) : baseColor
-    border.color: Qt.darker(color, 1.3)
-    border.width: Math.max(1, u)
-    opacity: enabled ? 1.0 : 0.6
+    implicitWidth: Math.max(Theme.touchTarget * u, content.implicitWidth + 2 * Theme.radius * u)
+    implicitHeight: Math.max(48, Theme.touchTarget * u)
+    radius: Theme.radiusSmall * u
+    color: !enabled ? Theme.disabled : touch.pressed ? pressedColor : baseColor
+    border.color: kind === "plain" ? Theme.cardEdge : color
+    border.width: Math.max(1, Theme.edge * u / 2)
 
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -28,20 +33,21 @@ Rectangle {
     Row {
         id: content
         anchors.centerIn: parent
-        spacing: 8 * button.u
+        spacing: Theme.spacing * button.u
         Image {
             visible: String(button.icon) !== ""
             source: button.icon
-            width: visible ? 32 * button.u : 0
+            width: visible ? Theme.stateIcon * button.u : 0
             height: width
             sourceSize.width: width
             sourceSize.height: height
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            objectName: "label"
             text: button.text
             visible: text !== ""
-            color: button.enabled ? button.textColor : "#b8b2ad"
+            color: button.enabled ? button.textColor : Theme.inkFaint
             font.pixelSize: button.fontSize
             font.bold: true
             anchors.verticalCenter: parent.verticalCenter

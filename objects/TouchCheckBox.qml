@@ -1,19 +1,19 @@
 import QtQuick
+import Zelvo
 
-// A check box for fingers: a 40 px box and its text, the whole row tappable. It shows
-// `checked` (held by its owner) and reports a tap with toggled(newState).
+// A check box for fingers: a box and its text, the whole row tappable. It shows `checked`
+// (held by its owner) and reports a tap with toggled(newState). Its text wraps to the width
+// it is given.
 Item {
     id: check
 
     property real u: 1
     property bool checked: false
     property string text
-    property color textColor: "#dddddd"
     signal toggled(bool checked)
 
-    implicitWidth: row.implicitWidth + 8 * u
-    implicitHeight: Math.max(48, 56 * u)
-    opacity: enabled ? 1.0 : 0.55
+    implicitWidth: box.width + row.spacing + label.implicitWidth
+    implicitHeight: Math.max(48, Theme.touchTarget * u, label.height)
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
@@ -25,29 +25,35 @@ Item {
     Row {
         id: row
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 12 * check.u
+        spacing: Theme.margin * check.u
         Rectangle {
+            id: box
             objectName: "box"
+            anchors.verticalCenter: parent.verticalCenter
             width: 40 * check.u
             height: width
-            radius: 8 * check.u
-            color: check.checked ? "#4f8a5b" : "#2a2623"
-            border.color: check.checked ? "#8fd19e" : "#8a837d"
-            border.width: Math.max(2, 2 * check.u)
+            radius: Theme.radiusSmall * check.u
+            color: !check.enabled ? Theme.well : check.checked ? Theme.action : Theme.field
+            border.color: check.checked && check.enabled ? Theme.actionPressed : Theme.inkSoft
+            border.width: Math.max(2, Theme.edge * check.u)
             Text {
                 anchors.centerIn: parent
                 text: "✓"
                 visible: check.checked
-                color: "#ffffff"
-                font.pixelSize: 28 * check.u
+                color: check.enabled ? Theme.inkOnDark : Theme.inkFaint
+                font.pixelSize: Theme.fontTitle * check.u
                 font.bold: true
             }
         }
         Text {
+            id: label
+            objectName: "label"
             anchors.verticalCenter: parent.verticalCenter
+            width: check.width > 0 ? check.width - box.width - row.spacing : implicitWidth
             text: check.text
-            color: check.enabled ? check.textColor : "#878787"
-            font.pixelSize: 19 * check.u
+            wrapMode: Text.WordWrap
+            color: check.enabled ? Theme.ink : Theme.inkFaint
+            font.pixelSize: Theme.fontBody * check.u
         }
     }
 

@@ -15,7 +15,7 @@ Rectangle {
 
     anchors.fill: parent
     visible: logic.shown
-    color: "#aa000000"
+    color: Theme.scrim
     z: 50
 
     UploadProgressLogic {
@@ -31,16 +31,29 @@ Rectangle {
         anchors.fill: parent
     }
 
+    Rectangle {
+        objectName: "UploadProgressCard"
+        anchors.centerIn: parent
+        width: parent.width * 0.6 + 2 * Theme.radius * overlay.u
+        height: progressColumn.height + 2 * Theme.radius * overlay.u
+        radius: Theme.radius * overlay.u
+        color: Theme.cardSolid
+        border.color: Theme.cardEdge
+        border.width: Math.max(1, Theme.edge * overlay.u)
+    }
+
     Column {
+        id: progressColumn
         anchors.centerIn: parent
         width: parent.width * 0.6
-        spacing: 16 * overlay.u
+        spacing: Theme.margin * overlay.u
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Sending the data…")
-            color: "#ffffff"
-            font.pixelSize: 26 * overlay.u
+            wrapMode: Text.WordWrap
+            color: Theme.ink
+            font.pixelSize: Theme.fontTitle * overlay.u
             font.bold: true
         }
         Rectangle {
@@ -48,7 +61,9 @@ Rectangle {
             width: parent.width
             height: 28 * overlay.u
             radius: height / 2
-            color: "#3b3531"
+            color: Theme.well
+            border.color: Theme.cardEdge
+            border.width: Math.max(1, Theme.edge * overlay.u / 2)
             Accessible.role: Accessible.ProgressBar
             Accessible.name: qsTr("Upload progress")
             Rectangle {
@@ -56,23 +71,23 @@ Rectangle {
                 width: parent.width * logic.value / 100
                 height: parent.height
                 radius: height / 2
-                color: "#7cc48a"
+                color: Theme.action
             }
         }
         Text {
             objectName: "UploadProgressPercent"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr("%1 %").arg(Math.round(logic.value))
-            color: "#dddddd"
-            font.pixelSize: 18 * overlay.u
+            text: qsTr("%1 %").arg(Number(Math.round(logic.value)).toLocaleString(Qt.locale(), "f", 0))
+            color: Theme.inkSoft
+            font.pixelSize: Theme.fontBody * overlay.u
         }
         TouchButton {
             objectName: "UploadProgressHideButton"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: overlay.abortable
             u: overlay.u
-            baseColor: "#5a5552"
+            kind: "plain"
             text: qsTr("Hide")
             onClicked: logic._on_abort()
         }

@@ -4,15 +4,15 @@ import Zelvo
 // App settings: household size, the thresholds the mascot judges by, the power of lamps, the
 // upload options and an upload at once, and what an upload sends. Every change goes straight
 // into the settings record; leaving the screen saves both state files.
-Rectangle {
+Item {
     id: screen
     objectName: "AppSettings"
     width: 800
     height: 480
-    color: "#2b2724"
 
-    readonly property real u: height / 480
-    readonly property real margin: 12 * u
+    // Everything is sized from the height once, so 800x480 and 1280x800 look alike.
+    readonly property real u: height / Theme.baseHeight
+    readonly property real margin: Theme.margin * u
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
 
     AppSettingsRoot {
@@ -23,6 +23,7 @@ Rectangle {
         scene_switcher: SceneSwitcher
         uploader: ResearchUploader
         window: screen.Window.window
+        clock: Clock
         threshold_panel_controls: screen.spinBoxNames(thresholdColumn)
     }
 
@@ -51,17 +52,35 @@ Rectangle {
         return ""
     }
 
-    // Each file an upload would send: its name and size in bold, then its first lines.
-    function describeFiles(files) {
-        const escape = (t) => String(t).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-        let text = ""
-        for (let i = 0; i < files.length; ++i) {
-            const file = files[i]
-            text += "<b><font color=\"#ffffff\">" + escape(qsTr("%1 (%2 kB)").arg(file.file_name)
-                    .arg((file.size / 1024).toFixed(1))) + "</font></b><br><tt>"
-                    + escape(file.first_lines).replace(/\n/g, "<br>") + "</tt><br>"
+    // A file's size as a person reads it, in the interface's language.
+    function sizeWords(bytes) {
+        if (bytes >= 1024 * 1024)
+            return qsTr("%1 MB").arg(Number(bytes / (1024 * 1024)).toLocaleString(Qt.locale(), "f", 1))
+        return qsTr("%1 kB").arg(Number(bytes / 1024).toLocaleString(Qt.locale(), "f", 1))
+    }
+    function fileWords(target) {
+        switch (target) {
+        case "settings": return qsTr("Settings")
+        case "data": return qsTr("Readings")
+        case "logs": return qsTr("The app's log")
         }
-        return text
+        return target
+    }
+    function fileEntries(files) {
+        const entries = []
+        for (let i = 0; i < files.length; ++i)
+            entries.push({
+                file: files[i],
+                title: qsTr("%1, %2").arg(fileWords(files[i].target)).arg(sizeWords(files[i].size)),
+                showName: qsTr("Show the text of %1").arg(fileWords(files[i].target))
+            })
+        return entries
+    }
+    readonly property bool logsInFiles: {
+        for (let i = 0; i < root.files_to_send.length; ++i)
+            if (root.files_to_send[i].target === "logs")
+                return true
+        return false
     }
 
     // The names of the spin boxes directly inside a panel.
@@ -75,34 +94,11 @@ Rectangle {
         return names
     }
 
-    // A titled card on the screen.
-    component Card: Rectangle {
-        id: card
-        required property real u
-        property alias title: titleText.text
-        default property alias content: body.data
-        width: parent ? parent.width : 0
-        height: titleText.height + body.implicitHeight + 36 * u
-        radius: 16 * u
-        color: "#3b3531"
-        border.color: "#524a44"
-        border.width: Math.max(1, u)
-        Text {
-            id: titleText
-            x: 16 * card.u
-            y: 12 * card.u
-            font.pixelSize: 22 * card.u
-            font.bold: true
-            color: "#ffd9a8"
-        }
-        Column {
-            id: body
-            x: 16 * card.u
-            anchors.top: titleText.bottom
-            anchors.topMargin: 8 * card.u
-            width: card.width - 32 * card.u
-            spacing: 6 * card.u
-        }
+    Image {
+        anchors.fill: parent
+        source: screen.assets + "static/background.png"
+        fillMode: Image.PreserveAspectCrop
+        cache: false
     }
 
     // ---- Header: back, title, the sensor settings.
@@ -113,48 +109,39 @@ Rectangle {
         width: screen.width - 2 * screen.margin
         height: 64 * screen.u
 
-        Rectangle {
+        BackButton {
             id: backButton
-            objectName: "BackButton"
-            width: 64 * screen.u
-            height: width
-            radius: width / 2
-            color: backTouch.pressed ? "#524a44" : "#3b3531"
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Back")
-            Accessible.onPressAction: PlatformEvents.request_go_back()
-            Image {
-                anchors.centerIn: parent
-                width: 40 * screen.u
-                height: width
-                source: screen.assets + "icons/back.png"
-                sourceSize.width: width
-                sourceSize.height: height
-            }
-            MouseArea {
-                id: backTouch
-                anchors.fill: parent
-                onClicked: PlatformEvents.request_go_back()
-            }
+            u: screen.u
         }
         Text {
             anchors.left: backButton.right
-            anchors.leftMargin: 16 * screen.u
+            anchors.leftMargin: Theme.radius * screen.u
+            anchors.right: sensorsRow.left
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Settings")
-            font.pixelSize: 30 * screen.u
+            elide: Text.ElideRight
+            font.pixelSize: Theme.fontTitle * screen.u
             font.bold: true
-            color: "#ffffff"
+            color: Theme.ink
         }
         Row {
+            id: sensorsRow
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8 * screen.u
-            Text {
+            spacing: Theme.spacing * screen.u
+            Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Sensors")
-                font.pixelSize: 20 * screen.u
-                color: "#dddddd"
+                width: sensorsLabel.implicitWidth + 2 * Theme.margin * screen.u
+                height: sensorsLabel.implicitHeight + Theme.spacing * screen.u
+                radius: height / 2
+                color: Theme.card
+                Text {
+                    id: sensorsLabel
+                    anchors.centerIn: parent
+                    text: qsTr("Sensors")
+                    font.pixelSize: Theme.fontBody * screen.u
+                    color: Theme.ink
+                }
             }
             SceneButton {
                 objectName: "SensorSettingsButton"
@@ -162,20 +149,21 @@ Rectangle {
                 height: width
                 icon_size: 44 * screen.u
                 target: "SensorSettings"
+                accessible_name: qsTr("Sensor settings")
                 icon: screen.assets + "icons/sensors.png"
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Sensor settings")
                 Rectangle {
                     z: -1
                     anchors.fill: parent
                     radius: width / 2
-                    color: "#3b3531"
+                    color: Theme.card
+                    border.color: Theme.cardEdge
+                    border.width: Math.max(1, Theme.edge * screen.u)
                 }
             }
         }
     }
 
-    // ---- Two columns that scroll together.
+    // ---- Two columns that scroll together: the thresholds wide, the rest beside them.
     Flickable {
         id: page
         objectName: "SettingsPage"
@@ -185,27 +173,29 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.leftMargin: screen.margin
-        anchors.rightMargin: screen.margin
+        anchors.rightMargin: screen.margin + Theme.spacing * screen.u
         contentWidth: width
         contentHeight: Math.max(leftColumn.height, rightColumn.height) + screen.margin
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.Pane
+        Accessible.name: qsTr("Settings")
 
-        readonly property real columnWidth: (width - screen.margin) / 2
-        readonly property real captionWidth: columnWidth - 3 * 56 * screen.u - 104 * screen.u
+        readonly property real wideWidth: Math.round((width - screen.margin) * 0.58)
 
         Column {
             id: leftColumn
-            width: page.columnWidth
+            width: page.wideWidth
             spacing: screen.margin
 
-            Card {
+            SettingsCard {
                 u: screen.u
+                width: parent.width
                 title: qsTr("Household")
                 RealSpinBox {
                     objectName: "HouseholdSpinBox"
                     u: screen.u
-                    captionWidth: page.captionWidth
+                    width: parent.width
                     caption: qsTr("People living here")
                     from: 1; to: 20; stepSize: 1; decimals: 0
                     value: root.values[objectName] ?? 1
@@ -213,12 +203,63 @@ Rectangle {
                 }
             }
 
-            Card {
+            // When the home screen dims for the night.
+            NightHoursSetting {
+                objectName: "NightHoursSetting"
+                width: parent.width
                 u: screen.u
+            }
+
+            SettingsCard {
+                id: thresholdCard
+                u: screen.u
+                width: parent.width
+                title: qsTr("When the mascot reacts")
+                Column {
+                    id: thresholdColumn
+                    objectName: "ThresholdSettingsPanel"
+                    width: parent.width
+                    spacing: Theme.spacing * screen.u / 2
+
+                    // An inline component sees no ids of the screen: the logic comes in.
+                    component Threshold: RealSpinBox {
+                        id: threshold
+                        required property AppSettingsRoot logic
+                        width: parent ? parent.width : implicitWidth
+                        value: threshold.logic.values[objectName] ?? 0
+                        onEdited: (v) => threshold.logic._on_config_value_changed(v, objectName)
+                    }
+
+                    Threshold { logic: root; u: screen.u; objectName: "ColdSpinBox"; caption: qsTr("Cold below"); unit: qsTr("°C"); from: 0; to: 30; stepSize: 0.5; decimals: 1 }
+                    Threshold { logic: root; u: screen.u; objectName: "HotSpinBox"; caption: qsTr("Hot above"); unit: qsTr("°C"); from: 10; to: 40; stepSize: 0.5; decimals: 1 }
+                    Threshold { logic: root; u: screen.u; objectName: "HighEnergySpinBox"; caption: qsTr("High power use"); unit: qsTr("W"); from: 0; to: 5000; stepSize: 10 }
+                    Threshold { logic: root; u: screen.u; objectName: "VHighEnergySpinBox"; caption: qsTr("Very high power"); unit: qsTr("W"); from: 0; to: 10000; stepSize: 10 }
+                    Threshold { logic: root; u: screen.u; objectName: "SomeWaterSpinBox"; caption: qsTr("High water use"); unit: qsTr("l/h"); from: 0; to: 100; stepSize: 0.5; decimals: 1 }
+                    Threshold { logic: root; u: screen.u; objectName: "PlentyWaterSpinBox"; caption: qsTr("Very high water use"); unit: qsTr("l/h"); from: 0; to: 100; stepSize: 0.5; decimals: 1 }
+                    Threshold { logic: root; u: screen.u; objectName: "SomeTrashSpinBox"; caption: qsTr("Much trash"); unit: qsTr("per day"); from: 0; to: 20; stepSize: 0.5; decimals: 1 }
+                    Threshold { logic: root; u: screen.u; objectName: "PlentyTrashSpinBox"; caption: qsTr("Very much trash"); unit: qsTr("per day"); from: 0; to: 20; stepSize: 0.5; decimals: 1 }
+                    Threshold { logic: root; u: screen.u; objectName: "LightsOnSpinBox"; caption: qsTr("Lights on above"); unit: qsTr("lx"); from: 0; to: 2000; stepSize: 5 }
+                    Threshold { logic: root; u: screen.u; objectName: "FullLightsSpinBox"; caption: qsTr("All lights on above"); unit: qsTr("lx"); from: 0; to: 5000; stepSize: 10 }
+                    Threshold { logic: root; u: screen.u; objectName: "LightsOnPowerSpinBox"; caption: qsTr("Power of a lamp"); unit: qsTr("W"); from: 0; to: 1000; stepSize: 5 }
+                    Threshold { logic: root; u: screen.u; objectName: "FullLightsPowerSpinBox"; caption: qsTr("Power, all lamps"); unit: qsTr("W"); from: 0; to: 2000; stepSize: 5 }
+                }
+            }
+        }
+
+        Column {
+            id: rightColumn
+            x: page.wideWidth + screen.margin
+            width: page.width - x
+            spacing: screen.margin
+
+            SettingsCard {
+                u: screen.u
+                width: parent.width
                 title: qsTr("Research data")
                 TouchCheckBox {
                     objectName: "UploadEveryDayCheckBox"
                     u: screen.u
+                    width: parent.width
                     text: qsTr("Send the data every day")
                     checked: root.upload_daily
                     onToggled: (on) => root._on_UploadEveryDayCheckBox_toggled(on)
@@ -226,6 +267,7 @@ Rectangle {
                 TouchCheckBox {
                     objectName: "UploadLogsCheckBox"
                     u: screen.u
+                    width: parent.width
                     text: qsTr("Include the app's log")
                     checked: root.upload_logs
                     onToggled: (on) => root._on_UploadLogsCheckBox_toggled(on)
@@ -233,6 +275,7 @@ Rectangle {
                 TouchButton {
                     objectName: "UploadDataButton"
                     u: screen.u
+                    width: parent.width
                     text: qsTr("Send the data now")
                     enabled: !root.uploading
                     onClicked: root._on_UploadDataButton_pressed()
@@ -244,8 +287,8 @@ Rectangle {
                           ? qsTr("Last sent: %1").arg(new Date(root.last_upload_success * 1000)
                                                       .toLocaleString(Qt.locale(), Locale.ShortFormat))
                           : qsTr("Not sent since the app started")
-                    color: "#dddddd"
-                    font.pixelSize: 16 * screen.u
+                    color: Theme.inkSoft
+                    font.pixelSize: Theme.fontCaption * screen.u
                     wrapMode: Text.WordWrap
                 }
                 Text {
@@ -253,14 +296,15 @@ Rectangle {
                     width: parent.width
                     visible: root.has_upload_problem
                     text: visible ? qsTr("Last error: %1").arg(screen.problemWords(root.upload_problem)) : ""
-                    color: "#f0b0a0"
-                    font.pixelSize: 16 * screen.u
+                    color: Theme.danger
+                    font.pixelSize: Theme.fontCaption * screen.u
                     wrapMode: Text.WordWrap
                 }
                 TouchButton {
                     objectName: "WhatIsSentButton"
                     u: screen.u
-                    baseColor: "#5a5552"
+                    width: parent.width
+                    kind: "plain"
                     text: whatIsSent.visible ? qsTr("Hide what is sent") : qsTr("What is sent?")
                     onClicked: {
                         if (!whatIsSent.visible)
@@ -273,48 +317,100 @@ Rectangle {
                     objectName: "WhatIsSent"
                     visible: false
                     width: parent.width
-                    spacing: 6 * screen.u
+                    spacing: Theme.spacing * screen.u
                     Text {
                         objectName: "FilesPreparing"
                         width: parent.width
                         visible: root.files_preparing
                         text: qsTr("Preparing the files…")
-                        color: "#dddddd"
-                        font.pixelSize: 16 * screen.u
+                        color: Theme.inkSoft
+                        font.pixelSize: Theme.fontCaption * screen.u
                         wrapMode: Text.WordWrap
                     }
                     Text {
                         width: parent.width
                         visible: !root.files_preparing && root.files_to_send.length === 0
                         text: qsTr("The upload service is not available.")
-                        color: "#dddddd"
-                        font.pixelSize: 16 * screen.u
+                        color: Theme.inkSoft
+                        font.pixelSize: Theme.fontCaption * screen.u
                         wrapMode: Text.WordWrap
                     }
-                    Text {
+                    Repeater {
                         objectName: "FilesToSend"
+                        // Words are made here, in the screen's scope; a delegate sees its entry only.
+                        model: root.files_preparing ? [] : screen.fileEntries(root.files_to_send)
+                        onItemAdded: (index, item) => item.showRaw.connect(rawView.show)
+                        delegate: Rectangle {
+                            id: fileCard
+                            required property var modelData
+                            readonly property real u: Window.height / Theme.baseHeight
+                            signal showRaw(var file)
+                            objectName: "File_" + modelData.file.target
+                            width: parent ? parent.width : 0
+                            height: fileColumn.height + 2 * Theme.spacing * u
+                            radius: Theme.radiusSmall * u
+                            color: Theme.well
+                            Column {
+                                id: fileColumn
+                                x: Theme.spacing * fileCard.u
+                                y: Theme.spacing * fileCard.u
+                                width: parent.width - 2 * Theme.spacing * fileCard.u
+                                spacing: Theme.spacing * fileCard.u / 2
+                                Text {
+                                    objectName: "title"
+                                    width: parent.width
+                                    text: fileCard.modelData.title
+                                    wrapMode: Text.WordWrap
+                                    font.pixelSize: Theme.fontBody * fileCard.u
+                                    font.bold: true
+                                    color: Theme.ink
+                                }
+                                Text {
+                                    objectName: "summary"
+                                    width: parent.width
+                                    text: fileCard.modelData.file.summary
+                                    wrapMode: Text.WordWrap
+                                    font.pixelSize: Theme.fontCaption * fileCard.u
+                                    color: Theme.ink
+                                }
+                                TouchButton {
+                                    objectName: "ShowRawButton_" + fileCard.modelData.file.target
+                                    u: fileCard.u
+                                    kind: "plain"
+                                    width: parent.width
+                                    text: qsTr("Show the text")
+                                    Accessible.name: fileCard.modelData.showName
+                                    onClicked: fileCard.showRaw(fileCard.modelData.file)
+                                }
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: "LogsNote"
                         width: parent.width
-                        visible: !root.files_preparing
-                        textFormat: Text.StyledText
-                        wrapMode: Text.WrapAnywhere
-                        color: "#bdb5ae"
-                        font.pixelSize: 14 * screen.u
-                        text: screen.describeFiles(root.files_to_send)
+                        visible: !root.files_preparing && root.files_to_send.length > 0
+                        text: !root.upload_logs ? qsTr("The app's log is not included.")
+                              : screen.logsInFiles ? qsTr("The app's log is included.")
+                              : qsTr("The app's log would be included, but there is none to send yet.")
+                        color: Theme.inkSoft
+                        font.pixelSize: Theme.fontCaption * screen.u
+                        wrapMode: Text.WordWrap
                     }
                 }
             }
 
-            Card {
+            SettingsCard {
                 u: screen.u
+                width: parent.width
                 title: qsTr("About")
                 Text {
                     objectName: "About"
                     width: parent.width
                     textFormat: Text.RichText
                     wrapMode: Text.WordWrap
-                    color: "#dddddd"
-                    linkColor: "#9fd3ff"
-                    font.pixelSize: 17 * screen.u
+                    color: Theme.ink
+                    linkColor: Theme.link
+                    font.pixelSize: Theme.fontCaption * screen.u
                     text: qsTr("Zelvo keeps your household company and shows how it is doing. "
                                + "It is part of a research project on home energy use: "
                                + "<a href=\"https://zelvo.example/research\">read about the research</a> "
@@ -330,50 +426,94 @@ Rectangle {
                 }
             }
         }
+    }
+    ScrollHint {
+        objectName: "SettingsPageScrollHint"
+        flickable: page
+        u: screen.u
+    }
 
-        Column {
-            id: rightColumn
-            x: page.columnWidth + screen.margin
-            width: page.columnWidth
-            spacing: screen.margin
+    // ---- The raw text of one file, for the curious: monospaced, broken between JSON tokens.
+    Item {
+        id: rawView
+        objectName: "RawFileView"
+        anchors.fill: parent
+        visible: false
+        z: 60
+        property var file: ({})
+        function show(file) {
+            rawView.file = file
+            rawPage.contentY = 0
+            rawView.visible = true
+        }
 
-            Card {
-                id: thresholdCard
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.scrim
+            MouseArea { anchors.fill: parent }
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: screen.margin
+            radius: Theme.radius * screen.u
+            color: Theme.cardSolid
+            border.color: Theme.cardEdge
+            border.width: Math.max(1, Theme.edge * screen.u)
+
+            Text {
+                id: rawTitle
+                objectName: "title"
+                x: Theme.radius * screen.u
+                anchors.verticalCenter: rawClose.verticalCenter
+                width: rawClose.x - x - Theme.margin * screen.u
+                text: rawView.file.file_name ?? ""
+                elide: Text.ElideMiddle
+                font.pixelSize: Theme.fontBody * screen.u
+                font.bold: true
+                color: Theme.ink
+            }
+            TouchButton {
+                id: rawClose
+                objectName: "RawFileCloseButton"
                 u: screen.u
-                title: qsTr("When the mascot reacts")
-                Column {
-                    id: thresholdColumn
-                    objectName: "ThresholdSettingsPanel"
-                    width: parent.width
-                    spacing: 4 * screen.u
-
-                    // An inline component sees no ids of the screen: the logic comes in.
-                    component Threshold: RealSpinBox {
-                        id: threshold
-                        required property AppSettingsRoot logic
-                        value: threshold.logic.values[objectName] ?? 0
-                        onEdited: (v) => threshold.logic._on_config_value_changed(v, objectName)
-                    }
-
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "ColdSpinBox"; caption: qsTr("Cold below"); unit: qsTr("°C"); from: 0; to: 30; stepSize: 0.5; decimals: 1 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "HotSpinBox"; caption: qsTr("Hot above"); unit: qsTr("°C"); from: 10; to: 40; stepSize: 0.5; decimals: 1 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "HighEnergySpinBox"; caption: qsTr("High power use"); unit: qsTr("W"); from: 0; to: 5000; stepSize: 10 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "VHighEnergySpinBox"; caption: qsTr("Very high power"); unit: qsTr("W"); from: 0; to: 10000; stepSize: 10 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "SomeWaterSpinBox"; caption: qsTr("High water use"); unit: qsTr("l/h"); from: 0; to: 100; stepSize: 0.5; decimals: 1 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "PlentyWaterSpinBox"; caption: qsTr("Very high water use"); unit: qsTr("l/h"); from: 0; to: 100; stepSize: 0.5; decimals: 1 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "SomeTrashSpinBox"; caption: qsTr("Much trash"); unit: qsTr("per day"); from: 0; to: 20; stepSize: 0.5; decimals: 1 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "PlentyTrashSpinBox"; caption: qsTr("Very much trash"); unit: qsTr("per day"); from: 0; to: 20; stepSize: 0.5; decimals: 1 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "LightsOnSpinBox"; caption: qsTr("Lights on above"); unit: qsTr("lx"); from: 0; to: 2000; stepSize: 5 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "FullLightsSpinBox"; caption: qsTr("All lights on above"); unit: qsTr("lx"); from: 0; to: 5000; stepSize: 10 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "LightsOnPowerSpinBox"; caption: qsTr("Power of a lamp"); unit: qsTr("W"); from: 0; to: 1000; stepSize: 5 }
-                    Threshold { logic: root; u: screen.u; captionWidth: page.captionWidth; objectName: "FullLightsPowerSpinBox"; caption: qsTr("Power, all lamps"); unit: qsTr("W"); from: 0; to: 2000; stepSize: 5 }
+                kind: "plain"
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.margin * screen.u
+                y: Theme.margin * screen.u
+                text: qsTr("Close")
+                onClicked: rawView.visible = false
+            }
+            Flickable {
+                id: rawPage
+                objectName: "RawFilePage"
+                anchors.top: rawClose.bottom
+                anchors.topMargin: Theme.margin * screen.u
+                anchors.left: parent.left
+                anchors.leftMargin: Theme.radius * screen.u
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.radius * screen.u
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: Theme.margin * screen.u
+                contentWidth: width
+                contentHeight: rawText.height
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                Text {
+                    id: rawText
+                    objectName: "RawFileText"
+                    width: rawPage.width
+                    text: rawView.file.raw ?? ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: Theme.fontMono
+                    font.pixelSize: Theme.fontCaption * screen.u
+                    color: Theme.ink
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: rawTitle.text
                 }
             }
-
-            // When the home screen dims for the night.
-            NightHoursSetting {
-                objectName: "NightHoursSetting"
-                width: parent.width
+            ScrollHint {
+                flickable: rawPage
                 u: screen.u
             }
         }

@@ -758,14 +758,16 @@ Item {
                     objectName: "SensorStatusRow_" + index
                     readonly property string uuid: modelData.uuid
                     readonly property var column: parent
+                    // A row drawn before it has its column takes the monitor's scale.
+                    readonly property real u: column ? column.u : monitor.u
                     width: column ? column.width : 0
-                    spacing: 2 * (column ? column.u : 1)
+                    spacing: 2 * u
 
                     Text {
                         width: parent.width
                         elide: Text.ElideMiddle
                         text: statusRow.modelData.uuid
-                        font.pixelSize: Theme.fontBody * (statusRow.column ? statusRow.column.u : 1)
+                        font.pixelSize: Theme.fontBody * statusRow.u
                         font.bold: true
                         color: statusRow.column ? statusRow.column.ink : Theme.ink
                     }
@@ -788,7 +790,7 @@ Item {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: health + " \u00b7 " + age
-                        font.pixelSize: Theme.fontCaption * (statusRow.column ? statusRow.column.u : 1)
+                        font.pixelSize: Theme.fontCaption * statusRow.u
                         color: entry.lost ? Theme.danger : Theme.warning
                     }
                 }

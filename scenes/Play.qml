@@ -432,8 +432,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: Qt.rgba(0, 0, 0, 1 - logic.modulate.r)
-                opacity: 0.5
+                color: Theme.usedShade
+                opacity: 0.5 * (1 - logic.modulate.r)
                 visible: logic.disabled
             }
             MouseArea {

@@ -1,4 +1,5 @@
 import QtQuick
+import Zelvo
 
 // A link-styled button that opens `url` in the system's browser; the outcome is not examined.
 Item {
@@ -24,8 +25,8 @@ Item {
         id: label
         anchors.centerIn: parent
         text: link.text
-        color: touch.pressed ? "#ffd27a" : "#9fd3ff"
-        font.pixelSize: 19 * link.u
+        color: touch.pressed ? Theme.linkPressed : Theme.link
+        font.pixelSize: Theme.fontBody * link.u
         font.underline: true
     }
 

@@ -1,18 +1,22 @@
 import QtQuick
 import Zelvo
 
-// Sensor settings: every known sensor with its health, the selected one's settings and latest
-// readings; configure it, or remove it with all its data.
-Rectangle {
+// Sensor settings: every known sensor by the name the household gave it, with its health, its
+// room and what it measures; the selected one's latest readings and settings; configure it, or
+// remove it with all its data.
+Item {
     id: screen
     objectName: "SensorSettings"
     width: 800
     height: 480
-    color: "#2b2724"
 
-    readonly property real u: height / 480
-    readonly property real margin: 12 * u
+    // Everything is sized from the height once, so 800x480 and 1280x800 look alike.
+    readonly property real u: height / Theme.baseHeight
+    readonly property real margin: Theme.margin * u
     readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
+    readonly property string selectedTitle: root.selected_name !== "" ? root.selected_name
+                                            : root.selected_uuid !== "" ? root.selected_uuid
+                                            : qsTr("(no name)")
 
     SensorSettingsRoot {
         id: root
@@ -37,6 +41,13 @@ Rectangle {
         return root.controls_disabled || root.invalid_controls[name] === true
     }
 
+    Image {
+        anchors.fill: parent
+        source: screen.assets + "static/background.png"
+        fillMode: Image.PreserveAspectCrop
+        cache: false
+    }
+
     // ---- Header.
     Item {
         id: header
@@ -44,80 +55,70 @@ Rectangle {
         y: screen.margin
         width: screen.width - 2 * screen.margin
         height: 64 * screen.u
-        Rectangle {
+        BackButton {
             id: backButton
-            objectName: "BackButton"
-            width: 64 * screen.u
-            height: width
-            radius: width / 2
-            color: backTouch.pressed ? "#524a44" : "#3b3531"
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Back")
-            Accessible.onPressAction: PlatformEvents.request_go_back()
-            Image {
-                anchors.centerIn: parent
-                width: 40 * screen.u
-                height: width
-                source: screen.assets + "icons/back.png"
-                sourceSize.width: width
-                sourceSize.height: height
-            }
-            MouseArea {
-                id: backTouch
-                anchors.fill: parent
-                onClicked: PlatformEvents.request_go_back()
-            }
+            u: screen.u
         }
         Text {
             anchors.left: backButton.right
-            anchors.leftMargin: 16 * screen.u
+            anchors.leftMargin: Theme.radius * screen.u
+            anchors.right: headerButtons.left
+            anchors.rightMargin: screen.margin
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Sensors")
-            font.pixelSize: 30 * screen.u
+            elide: Text.ElideRight
+            font.pixelSize: Theme.fontTitle * screen.u
             font.bold: true
-            color: "#ffffff"
+            color: Theme.ink
         }
         Row {
+            id: headerButtons
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 10 * screen.u
+            spacing: Theme.spacing * screen.u
             TouchButton {
                 objectName: "AddSensorButton"
                 u: screen.u
                 text: qsTr("Add a sensor")
-                baseColor: "#5a5552"
+                kind: "plain"
                 onClicked: addInfo.open()
             }
             TouchButton {
                 objectName: "RemoveSensorButton"
                 u: screen.u
                 text: qsTr("Remove")
-                baseColor: "#a4493d"
+                Accessible.name: qsTr("Remove the sensor")
+                kind: "danger"
                 enabled: !root.controls_disabled
                 onClicked: removeDialog.open()
             }
         }
     }
 
-    // ---- Left: the sensors and the selected one's latest readings.
+    // ---- Left: the sensors.
     Rectangle {
         id: listCard
         x: screen.margin
         anchors.top: header.bottom
         anchors.topMargin: screen.margin
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: screen.margin
         width: 300 * screen.u
-        height: screen.height - y - screen.margin - recentCard.height - screen.margin
-        radius: 16 * screen.u
-        color: "#3b3531"
-        clip: true
+        radius: Theme.radius * screen.u
+        color: Theme.card
+        border.color: Theme.cardEdge
+        border.width: Math.max(1, Theme.edge * screen.u / 2)
 
         ListView {
             id: sensorList
             objectName: "SensorList"
             anchors.fill: parent
-            anchors.margins: 6 * screen.u
+            anchors.margins: Theme.spacing * screen.u
+            anchors.rightMargin: 2 * Theme.spacing * screen.u
             model: root.sensor_model
             currentIndex: -1
+            clip: true
+            spacing: Theme.spacing * screen.u / 2
             boundsBehavior: Flickable.StopAtBounds
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Sensors")
@@ -133,45 +134,68 @@ Rectangle {
                 id: item
                 required property int index
                 required property string text
+                required property string name
                 required property url icon
                 required property string details
+                required property string age
+                readonly property string shownName: name !== "" ? name : text !== "" ? text : qsTr("(no name)")
+                // The screen's unit, which a delegate cannot name: the screen fills the window.
+                readonly property real u: Window.height / Theme.baseHeight
                 objectName: "SensorItem_" + index
                 width: ListView.view.width
-                height: Math.max(48, 64 * Window.height / 480)
-                radius: 10
-                color: ListView.isCurrentItem ? "#4f6b55" : "transparent"
+                height: Math.max(Theme.touchTarget * item.u, itemColumn.height + Theme.margin * item.u)
+                radius: Theme.radiusSmall * item.u
+                color: ListView.isCurrentItem ? Theme.selected : "transparent"
+                border.color: ListView.isCurrentItem ? Theme.selectedEdge : "transparent"
+                border.width: Math.max(1, Theme.edge * item.u / 2)
                 Accessible.role: Accessible.ListItem
-                Accessible.name: text
-                Accessible.description: details
+                Accessible.name: shownName
+                Accessible.description: (name !== "" ? text + ", " : "") + (age !== "" ? age + ", " : "") + details
+                Accessible.onPressAction: item.ListView.view.currentIndex = item.index
                 Image {
                     id: stateIcon
                     objectName: "icon"
-                    x: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.height * 0.62
+                    x: Theme.spacing * item.u
+                    y: Theme.spacing * item.u
+                    width: Theme.stateIcon * item.u
                     height: width
                     source: item.icon
                     sourceSize.width: width
                     sourceSize.height: height
                 }
                 Column {
+                    id: itemColumn
                     anchors.left: stateIcon.right
-                    anchors.leftMargin: 10
+                    anchors.leftMargin: Theme.spacing * item.u
                     anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.rightMargin: Theme.spacing * item.u
+                    y: Theme.spacing * item.u / 2
                     Text {
+                        objectName: "name"
                         width: parent.width
-                        text: item.text === "" ? qsTr("(no name)") : item.text
-                        color: "#ffffff"
-                        font.pixelSize: Math.max(12, 19 * Window.height / 480)
+                        text: item.shownName
+                        color: Theme.ink
+                        font.pixelSize: Theme.fontBody * item.u
                         font.bold: true
                         elide: Text.ElideRight
                     }
                     Text {
+                        objectName: "uuid"
                         width: parent.width
-                        text: item.details
-                        color: "#bdb5ae"
-                        font.pixelSize: Math.max(10, 14 * Window.height / 480)
+                        visible: item.name !== ""
+                        text: item.text
+                        color: Theme.inkSoft
+                        font.pixelSize: Theme.fontCaption * item.u
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        objectName: "details"
+                        width: parent.width
+                        text: item.age !== "" ? item.age + " · " + item.details : item.details
+                        color: Theme.inkSoft
+                        font.pixelSize: Theme.fontCaption * item.u
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                     }
                 }
@@ -184,19 +208,27 @@ Rectangle {
             footer: Item {
                 objectName: "SensorListEmptyArea"
                 width: ListView.view.width
-                height: Math.max(64, ListView.view.height - ListView.view.count * Math.max(48, 64 * Window.height / 480))
+                // Tall enough to tap beside a short list; a long one scrolls it into view.
+                height: Math.max(Theme.touchTarget * (Window.height / Theme.baseHeight), ListView.view.height / 2)
                 MouseArea {
                     anchors.fill: parent
                     onClicked: parent.ListView.view.currentIndex = -1
                 }
                 Text {
                     anchors.centerIn: parent
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
                     visible: parent.ListView.view.count === 0
                     text: qsTr("No sensors yet")
-                    color: "#878787"
-                    font.pixelSize: Math.max(12, 18 * Window.height / 480)
+                    wrapMode: Text.WordWrap
+                    color: Theme.inkSoft
+                    font.pixelSize: Theme.fontBody * (Window.height / Theme.baseHeight)
                 }
             }
+        }
+        ScrollHint {
+            flickable: sensorList
+            u: screen.u
         }
         Connections {
             target: root
@@ -204,48 +236,7 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        id: recentCard
-        x: screen.margin
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: screen.margin
-        width: listCard.width
-        height: 132 * screen.u
-        radius: 16 * screen.u
-        color: "#3b3531"
-        clip: true
-        Text {
-            id: recentTitle
-            x: 12 * screen.u
-            y: 8 * screen.u
-            text: qsTr("Latest readings")
-            color: "#ffd9a8"
-            font.pixelSize: 17 * screen.u
-            font.bold: true
-        }
-        ListView {
-            id: recentList
-            objectName: "RecentValuesList"
-            anchors.top: recentTitle.bottom
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 8 * screen.u
-            model: root.recent_values
-            interactive: false
-            Accessible.role: Accessible.List
-            Accessible.name: qsTr("Latest readings")
-            delegate: Text {
-                required property string modelData
-                text: modelData
-                color: "#dddddd"
-                font.pixelSize: Math.max(11, 16 * Window.height / 480)
-                font.family: "monospace"
-            }
-        }
-    }
-
-    // ---- Right: the selected sensor's settings.
+    // ---- Right: the selected sensor's name, latest readings and settings.
     Rectangle {
         id: panelCard
         anchors.left: listCard.right
@@ -256,30 +247,34 @@ Rectangle {
         anchors.topMargin: screen.margin
         anchors.bottom: parent.bottom
         anchors.bottomMargin: screen.margin
-        radius: 16 * screen.u
-        color: "#3b3531"
-        clip: true
+        radius: Theme.radius * screen.u
+        color: Theme.card
+        border.color: Theme.cardEdge
+        border.width: Math.max(1, Theme.edge * screen.u / 2)
 
         Flickable {
             id: panelPage
+            objectName: "SensorPanelPage"
             anchors.fill: parent
-            anchors.margins: 12 * screen.u
+            anchors.margins: Theme.margin * screen.u
+            anchors.rightMargin: Theme.margin * screen.u + Theme.spacing * screen.u
             contentWidth: width
             contentHeight: panelColumn.height
+            clip: true
             boundsBehavior: Flickable.StopAtBounds
 
             Column {
                 id: panelColumn
                 objectName: "SensorSettingsPanel"
                 width: panelPage.width
-                spacing: 4 * screen.u
-                readonly property real captionWidth: width - 3 * 56 * screen.u - 104 * screen.u - 30 * screen.u
+                spacing: Theme.spacing * screen.u
 
                 // The spin boxes of the panel: each tells the logic its range and its edits.
                 component Setting: RealSpinBox {
                     id: setting
                     required property SensorSettingsRoot logic
                     required property bool disabled
+                    width: parent ? parent.width : implicitWidth
                     editable: !disabled
                     value: setting.logic.values[objectName] ?? from
                     onEdited: (v) => setting.logic.edit_control(objectName, v)
@@ -287,46 +282,141 @@ Rectangle {
                     onFromChanged: if (setting.logic) setting.logic.set_control_range(objectName, from, to)
                     onToChanged: if (setting.logic) setting.logic.set_control_range(objectName, from, to)
                 }
-
-                Text {
-                    text: root.selected_uuid !== "" ? qsTr("Sensor %1").arg(root.selected_uuid)
-                                                    : qsTr("Choose a sensor from the list")
-                    color: root.controls_disabled ? "#878787" : "#dddddd"
-                    font.pixelSize: 20 * screen.u
+                component Heading: Text {
+                    required property real u
+                    width: parent ? parent.width : implicitWidth
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Theme.fontHeading * u
                     font.bold: true
-                    width: parent.width
+                    color: Theme.ink
+                }
+
+                Heading {
+                    objectName: "PanelTitle"
+                    u: screen.u
+                    text: root.selected_uuid !== "" || root.selected >= 0 ? screen.selectedTitle
+                                                                          : qsTr("Choose a sensor from the list")
+                    color: root.controls_disabled ? Theme.inkFaint : Theme.ink
+                    wrapMode: Text.NoWrap
                     elide: Text.ElideRight
                 }
-                Setting { logic: root; u: screen.u; captionWidth: panelColumn.captionWidth; disabled: screen.isDisabled(objectName)
+                Text {
+                    objectName: "PanelUuid"
+                    width: parent.width
+                    visible: root.selected_name !== ""
+                    text: qsTr("Sensor id %1").arg(root.selected_uuid)
+                    elide: Text.ElideRight
+                    font.pixelSize: Theme.fontCaption * screen.u
+                    color: Theme.inkSoft
+                }
+
+                // The name the household calls it; the uuid stands in while it has none.
+                Text {
+                    width: parent.width
+                    text: qsTr("Name")
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Theme.fontBody * screen.u
+                    color: root.controls_disabled ? Theme.inkFaint : Theme.ink
+                }
+                Rectangle {
+                    id: nameField
+                    objectName: "SensorNameField"
+                    width: parent.width
+                    height: Math.max(48, Theme.touchTarget * screen.u)
+                    radius: Theme.radiusSmall * screen.u
+                    color: root.controls_disabled ? Theme.well : Theme.field
+                    border.color: nameInput.activeFocus ? Theme.selectedEdge : Theme.cardEdge
+                    border.width: Math.max(1, Theme.edge * screen.u)
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: qsTr("Name of the sensor")
+                    Accessible.description: nameInput.text
+                    TextInput {
+                        id: nameInput
+                        objectName: "SensorNameInput"
+                        anchors.fill: parent
+                        anchors.leftMargin: Theme.margin * screen.u
+                        anchors.rightMargin: Theme.margin * screen.u
+                        verticalAlignment: TextInput.AlignVCenter
+                        readOnly: root.controls_disabled
+                        maximumLength: 40
+                        clip: true
+                        text: root.selected_name
+                        font.pixelSize: Theme.fontBody * screen.u
+                        color: Theme.ink
+                        onEditingFinished: if (text !== root.selected_name) root.rename_selected(text)
+                        Accessible.name: nameField.Accessible.name
+                    }
+                    Text {
+                        anchors.fill: nameInput
+                        verticalAlignment: Text.AlignVCenter
+                        visible: nameInput.text === "" && !nameInput.activeFocus
+                        text: root.controls_disabled ? "" : qsTr("For example: Kitchen")
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.fontBody * screen.u
+                        color: Theme.inkFaint
+                    }
+                }
+
+                Heading { u: screen.u; text: qsTr("Latest readings") }
+                Repeater {
+                    id: recentList
+                    objectName: "RecentValuesList"
+                    model: root.recent_readings
+                    delegate: Text {
+                        required property string modelData
+                        required property int index
+                        objectName: "Reading_" + index
+                        width: parent ? parent.width : 0
+                        text: modelData
+                        wrapMode: Text.WordWrap
+                        color: Theme.ink
+                        font.pixelSize: Theme.fontBody * Window.height / Theme.baseHeight
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData
+                    }
+                }
+                Text {
+                    width: parent.width
+                    visible: recentList.count === 0
+                    text: root.selected >= 0 ? qsTr("No readings yet") : ""
+                    wrapMode: Text.WordWrap
+                    color: Theme.inkSoft
+                    font.pixelSize: Theme.fontCaption * screen.u
+                }
+
+                Heading { u: screen.u; text: qsTr("Settings") }
+                Setting { logic: root; u: screen.u; disabled: screen.isDisabled(objectName)
                           objectName: "IntervalSpinBox"; caption: qsTr("Report interval"); unit: qsTr("s")
                           from: 0; to: root.interval_maximum; stepSize: 10 }
-                Setting { logic: root; u: screen.u; captionWidth: panelColumn.captionWidth; disabled: screen.isDisabled(objectName)
+                Setting { logic: root; u: screen.u; disabled: screen.isDisabled(objectName)
                           objectName: "TempCorrectionSpinBox"; caption: qsTr("Temperature correction"); unit: qsTr("°C")
                           from: -10; to: 10; stepSize: 0.1; decimals: 1 }
-                Setting { logic: root; u: screen.u; captionWidth: panelColumn.captionWidth; disabled: screen.isDisabled(objectName)
+                Setting { logic: root; u: screen.u; disabled: screen.isDisabled(objectName)
                           objectName: "EnergyPulseSpinBox"; caption: qsTr("Energy per pulse"); unit: qsTr("Wh")
                           from: 0.01; to: 100; stepSize: 0.01; decimals: 2 }
-                Setting { logic: root; u: screen.u; captionWidth: panelColumn.captionWidth; disabled: screen.isDisabled(objectName)
+                Setting { logic: root; u: screen.u; disabled: screen.isDisabled(objectName)
                           objectName: "WaterPulseSpinBox"; caption: qsTr("Water per pulse"); unit: qsTr("l")
                           from: 0.001; to: 10; stepSize: 0.001; decimals: 3 }
-                Setting { logic: root; u: screen.u; captionWidth: panelColumn.captionWidth; disabled: screen.isDisabled(objectName)
+                Setting { logic: root; u: screen.u; disabled: screen.isDisabled(objectName)
                           objectName: "FlushSpinBox"; caption: qsTr("Water per flush"); unit: qsTr("l")
                           from: 0.5; to: 20; stepSize: 0.5; decimals: 1 }
 
                 Text {
+                    width: parent.width
                     text: qsTr("Window of the room")
-                    color: screen.isDisabled("WindowDirectionOptions") ? "#878787" : "#dddddd"
-                    font.pixelSize: 18 * screen.u
+                    wrapMode: Text.WordWrap
+                    color: screen.isDisabled("WindowDirectionOptions") ? Theme.inkFaint : Theme.ink
+                    font.pixelSize: Theme.fontBody * screen.u
                 }
                 // The window-direction options, ids 0 to 9 in this order.
                 Grid {
                     id: directionOptions
                     objectName: "WindowDirectionOptions"
-                    columns: 5
-                    spacing: 6 * screen.u
+                    columns: 3
+                    spacing: Theme.spacing * screen.u
                     readonly property bool disabled: screen.isDisabled(objectName)
-                    readonly property real chipWidth: (panelColumn.width - 4 * spacing) / 5
-                    Accessible.role: Accessible.RadioButton
+                    readonly property real chipWidth: (panelColumn.width - (columns - 1) * spacing) / columns
+                    Accessible.role: Accessible.Grouping
                     Accessible.name: qsTr("Window of the room")
 
                     component Direction: Rectangle {
@@ -337,25 +427,28 @@ Rectangle {
                         required property bool disabled
                         required property real u
                         objectName: "Direction_" + position
-                        height: Math.max(48, 52 * u)
-                        radius: 10 * u
+                        height: Math.max(48, Theme.touchTarget * u, chipText.height + Theme.spacing * u)
+                        radius: Theme.radiusSmall * u
                         readonly property bool selected: chip.logic.direction_position === chip.position
-                        color: chip.selected ? (chip.disabled ? "#55665a" : "#4f8a5b") : "#2a2623"
-                        border.color: chip.disabled ? "#5a5552" : "#8a837d"
-                        border.width: Math.max(1, 1.5 * u)
+                        color: chip.selected ? (chip.disabled ? Theme.disabled : Theme.selected)
+                                             : (chip.disabled ? Theme.well : Theme.field)
+                        border.color: chip.selected && !chip.disabled ? Theme.selectedEdge : Theme.cardEdge
+                        border.width: Math.max(1, (chip.selected ? Theme.edge : Theme.edge / 2) * u)
                         Accessible.role: Accessible.RadioButton
                         Accessible.name: chip.label
+                        Accessible.checkable: true
                         Accessible.checked: chip.selected
                         Accessible.onPressAction: if (!chip.disabled) chip.logic.select_direction(chip.position)
                         Text {
+                            id: chipText
                             anchors.centerIn: parent
-                            width: parent.width - 6
+                            width: parent.width - Theme.spacing * chip.u
                             horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
                             text: chip.label
-                            color: chip.disabled ? "#878787" : "#dddddd"
-                            font.pixelSize: 16 * chip.u
-                            fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: 10
+                            color: chip.disabled ? Theme.inkFaint : Theme.ink
+                            font.pixelSize: Theme.fontCaption * chip.u
+                            font.bold: chip.selected
                         }
                         MouseArea {
                             anchors.fill: parent
@@ -364,7 +457,7 @@ Rectangle {
                         }
                     }
 
-                    Direction { logic: root; u: screen.u; disabled: directionOptions.disabled; width: directionOptions.chipWidth; position: 0; label: qsTr("Unknown") }
+                    Direction { logic: root; u: screen.u; disabled: directionOptions.disabled; width: directionOptions.chipWidth; position: 0; label: qsTr("Several or unknown") }
                     Direction { logic: root; u: screen.u; disabled: directionOptions.disabled; width: directionOptions.chipWidth; position: 1; label: qsTr("No window") }
                     Direction { logic: root; u: screen.u; disabled: directionOptions.disabled; width: directionOptions.chipWidth; position: 2; label: qsTr("North") }
                     Direction { logic: root; u: screen.u; disabled: directionOptions.disabled; width: directionOptions.chipWidth; position: 3; label: qsTr("Northeast") }
@@ -377,14 +470,16 @@ Rectangle {
                 }
 
                 Text {
+                    width: parent.width
                     text: qsTr("What the sensor measures")
-                    color: root.controls_disabled ? "#878787" : "#dddddd"
-                    font.pixelSize: 18 * screen.u
+                    wrapMode: Text.WordWrap
+                    color: root.controls_disabled ? Theme.inkFaint : Theme.ink
+                    font.pixelSize: Theme.fontBody * screen.u
                 }
                 Grid {
                     id: flagGrid
                     columns: 2
-                    columnSpacing: 12 * screen.u
+                    columnSpacing: Theme.margin * screen.u
                     readonly property real cellWidth: (panelColumn.width - columnSpacing) / 2
                     component Flag: TouchCheckBox {
                         id: flagBox
@@ -405,11 +500,21 @@ Rectangle {
                 TouchButton {
                     objectName: "ConfigureSensorButton"
                     u: screen.u
+                    width: parent.width
                     text: qsTr("Save the sensor's settings")
                     enabled: !root.controls_disabled
-                    onClicked: root._on_ConfigureSensorButton_pressed()
+                    onClicked: {
+                        if (nameInput.text !== root.selected_name)
+                            root.rename_selected(nameInput.text)
+                        root._on_ConfigureSensorButton_pressed()
+                    }
                 }
             }
+        }
+        ScrollHint {
+            objectName: "SensorPanelScrollHint"
+            flickable: panelPage
+            u: screen.u
         }
     }
 
@@ -418,8 +523,9 @@ Rectangle {
         objectName: "RemoveSensorDialog"
         u: screen.u
         title: qsTr("Remove the sensor?")
-        text: qsTr("The sensor %1 and all its readings will be deleted.").arg(root.selected_uuid)
+        text: qsTr("The sensor %1 and all its readings will be deleted.").arg(screen.selectedTitle)
         confirmText: qsTr("Remove")
+        confirmKind: "danger"
         cancelText: qsTr("Cancel")
         onConfirmed: root._on_RemoveSensorButton_pressed()
     }

@@ -4,269 +4,316 @@
 <context>
     <name>AppSettings</name>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="32"/>
+        <location filename="../scenes/AppSettings.qml" line="33"/>
         <source>The study&apos;s server refused the settings file (%1)</source>
         <translation>The study&apos;s server refused the settings file (%1)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="33"/>
+        <location filename="../scenes/AppSettings.qml" line="34"/>
         <source>The study&apos;s server refused the data file (%1)</source>
         <translation>The study&apos;s server refused the data file (%1)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="34"/>
+        <location filename="../scenes/AppSettings.qml" line="35"/>
         <source>The study&apos;s server refused the log file (%1)</source>
         <translation>The study&apos;s server refused the log file (%1)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="37"/>
+        <location filename="../scenes/AppSettings.qml" line="38"/>
         <source>The study&apos;s server refused the settings file: too large (413)</source>
         <translation>The study&apos;s server refused the settings file: too large (413)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="38"/>
+        <location filename="../scenes/AppSettings.qml" line="39"/>
         <source>The study&apos;s server refused the data file: too large (413)</source>
         <translation>The study&apos;s server refused the data file: too large (413)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="39"/>
+        <location filename="../scenes/AppSettings.qml" line="40"/>
         <source>The study&apos;s server refused the log file: too large (413)</source>
         <translation>The study&apos;s server refused the log file: too large (413)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="45"/>
+        <location filename="../scenes/AppSettings.qml" line="46"/>
         <source>The study&apos;s server could not be reached</source>
         <translation>The study&apos;s server could not be reached</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="46"/>
+        <location filename="../scenes/AppSettings.qml" line="47"/>
         <source>The upload could not be started</source>
         <translation>The upload could not be started</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="47"/>
+        <location filename="../scenes/AppSettings.qml" line="48"/>
         <source>The study&apos;s server did not answer in time</source>
         <translation>The study&apos;s server did not answer in time</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="48"/>
+        <location filename="../scenes/AppSettings.qml" line="49"/>
         <source>There was no log file to send</source>
         <translation>There was no log file to send</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="49"/>
+        <location filename="../scenes/AppSettings.qml" line="50"/>
         <source>The log file had no lines to send</source>
         <translation>The log file had no lines to send</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="60"/>
-        <source>%1 (%2 kB)</source>
-        <translation>%1 (%2 kB)</translation>
-    </message>
-    <message>
-        <location filename="../scenes/AppSettings.qml" line="124"/>
-        <source>Back</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <location filename="../scenes/AppSettings.qml" line="144"/>
+        <location filename="../scenes/AppSettings.qml" line="63"/>
+        <location filename="../scenes/AppSettings.qml" line="121"/>
+        <location filename="../scenes/AppSettings.qml" line="182"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="155"/>
+        <location filename="../scenes/AppSettings.qml" line="141"/>
         <source>Sensors</source>
         <translation>Sensors</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="167"/>
+        <location filename="../scenes/AppSettings.qml" line="152"/>
         <source>Sensor settings</source>
         <translation>Sensor settings</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="204"/>
+        <location filename="../scenes/AppSettings.qml" line="194"/>
         <source>Household</source>
         <translation>Household</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="209"/>
+        <location filename="../scenes/AppSettings.qml" line="199"/>
         <source>People living here</source>
         <translation>People living here</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="218"/>
+        <location filename="../scenes/AppSettings.qml" line="251"/>
         <source>Research data</source>
         <translation>Research data</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="222"/>
+        <location filename="../scenes/AppSettings.qml" line="256"/>
         <source>Send the data every day</source>
         <translation>Send the data every day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="229"/>
+        <location filename="../scenes/AppSettings.qml" line="264"/>
         <source>Include the app&apos;s log</source>
         <translation>Include the app&apos;s log</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="236"/>
+        <location filename="../scenes/AppSettings.qml" line="272"/>
         <source>Send the data now</source>
         <translation>Send the data now</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <location filename="../scenes/AppSettings.qml" line="280"/>
         <source>Last sent: %1</source>
         <translation>Last sent: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="246"/>
+        <location filename="../scenes/AppSettings.qml" line="282"/>
         <source>Not sent since the app started</source>
         <translation>Not sent since the app started</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="255"/>
+        <location filename="../scenes/AppSettings.qml" line="291"/>
         <source>Last error: %1</source>
         <translation>Last error: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="264"/>
+        <location filename="../scenes/AppSettings.qml" line="301"/>
         <source>Hide what is sent</source>
         <translation>Hide what is sent</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="264"/>
+        <location filename="../scenes/AppSettings.qml" line="301"/>
         <source>What is sent?</source>
         <translation>What is sent?</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="281"/>
+        <location filename="../scenes/AppSettings.qml" line="318"/>
         <source>Preparing the files…</source>
         <translation>Preparing the files…</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="289"/>
+        <location filename="../scenes/AppSettings.qml" line="326"/>
         <source>The upload service is not available.</source>
         <translation>The upload service is not available.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="309"/>
+        <location filename="../scenes/AppSettings.qml" line="398"/>
         <source>About</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="318"/>
+        <location filename="../scenes/AppSettings.qml" line="407"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
         <translation>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="324"/>
+        <location filename="../scenes/AppSettings.qml" line="413"/>
         <source>About the app</source>
         <translation>About the app</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="343"/>
+        <location filename="../scenes/AppSettings.qml" line="210"/>
         <source>When the mascot reacts</source>
         <translation>When the mascot reacts</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="358"/>
+        <location filename="../scenes/AppSettings.qml" line="58"/>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="59"/>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="64"/>
+        <source>Readings</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="65"/>
+        <source>The app&apos;s log</source>
+        <translation>The app&apos;s log</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="226"/>
         <source>Cold below</source>
         <translation>Cold below</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="358"/>
-        <location filename="../scenes/AppSettings.qml" line="359"/>
+        <location filename="../scenes/AppSettings.qml" line="226"/>
+        <location filename="../scenes/AppSettings.qml" line="227"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="359"/>
+        <location filename="../scenes/AppSettings.qml" line="227"/>
         <source>Hot above</source>
         <translation>Hot above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="360"/>
+        <location filename="../scenes/AppSettings.qml" line="228"/>
         <source>High power use</source>
         <translation>High power use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="360"/>
-        <location filename="../scenes/AppSettings.qml" line="361"/>
-        <location filename="../scenes/AppSettings.qml" line="368"/>
-        <location filename="../scenes/AppSettings.qml" line="369"/>
+        <location filename="../scenes/AppSettings.qml" line="228"/>
+        <location filename="../scenes/AppSettings.qml" line="229"/>
+        <location filename="../scenes/AppSettings.qml" line="236"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="361"/>
+        <location filename="../scenes/AppSettings.qml" line="229"/>
         <source>Very high power</source>
         <translation>Very high power</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="362"/>
+        <location filename="../scenes/AppSettings.qml" line="230"/>
         <source>High water use</source>
         <translation>High water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="362"/>
-        <location filename="../scenes/AppSettings.qml" line="363"/>
+        <location filename="../scenes/AppSettings.qml" line="230"/>
+        <location filename="../scenes/AppSettings.qml" line="231"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="363"/>
+        <location filename="../scenes/AppSettings.qml" line="231"/>
         <source>Very high water use</source>
         <translation>Very high water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="364"/>
+        <location filename="../scenes/AppSettings.qml" line="232"/>
         <source>Much trash</source>
         <translation>Much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="364"/>
-        <location filename="../scenes/AppSettings.qml" line="365"/>
+        <location filename="../scenes/AppSettings.qml" line="232"/>
+        <location filename="../scenes/AppSettings.qml" line="233"/>
         <source>per day</source>
         <translation>per day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="365"/>
+        <location filename="../scenes/AppSettings.qml" line="233"/>
         <source>Very much trash</source>
         <translation>Very much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="366"/>
+        <location filename="../scenes/AppSettings.qml" line="234"/>
         <source>Lights on above</source>
         <translation>Lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="366"/>
-        <location filename="../scenes/AppSettings.qml" line="367"/>
+        <location filename="../scenes/AppSettings.qml" line="234"/>
+        <location filename="../scenes/AppSettings.qml" line="235"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="367"/>
+        <location filename="../scenes/AppSettings.qml" line="235"/>
         <source>All lights on above</source>
         <translation>All lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="368"/>
+        <location filename="../scenes/AppSettings.qml" line="236"/>
         <source>Power of a lamp</source>
         <translation>Power of a lamp</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="369"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
         <source>Power, all lamps</source>
         <translation>Power, all lamps</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="388"/>
+        <location filename="../scenes/AppSettings.qml" line="74"/>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="374"/>
+        <source>Show the text</source>
+        <translation>Show the text</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="75"/>
+        <source>Show the text of %1</source>
+        <translation>Show the text of %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="385"/>
+        <source>The app&apos;s log is not included.</source>
+        <translation>The app&apos;s log is not included.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="386"/>
+        <source>The app&apos;s log is included.</source>
+        <translation>The app&apos;s log is included.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="387"/>
+        <source>The app&apos;s log would be included, but there is none to send yet.</source>
+        <translation>The app&apos;s log would be included, but there is none to send yet.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="476"/>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="528"/>
         <source>Virhe</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="389"/>
+        <location filename="../scenes/AppSettings.qml" line="529"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Sending failed. Try again later.</translation>
     </message>
@@ -282,6 +329,14 @@
         <location filename="../shell/AppWindow.qml" line="34"/>
         <source>Zelvo is listening to the home&apos;s sensors</source>
         <translation>Zelvo is listening to the home&apos;s sensors</translation>
+    </message>
+</context>
+<context>
+    <name>BackButton</name>
+    <message>
+        <location filename="../objects/BackButton.qml" line="18"/>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
 </context>
 <context>
@@ -440,7 +495,7 @@
 <context>
     <name>MessageBox</name>
     <message>
-        <location filename="../objects/MessageBox.qml" line="11"/>
+        <location filename="../objects/MessageBox.qml" line="13"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -448,103 +503,103 @@
 <context>
     <name>Monitor</name>
     <message>
-        <location filename="../scenes/Monitor.qml" line="205"/>
+        <location filename="../scenes/Monitor.qml" line="204"/>
         <source>Pet the mascot</source>
         <translation>Pet the mascot</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="330"/>
+        <location filename="../scenes/Monitor.qml" line="329"/>
         <source>History of %1</source>
         <translation>History of %1</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="358"/>
+        <location filename="../scenes/Monitor.qml" line="357"/>
         <source>Indoors now</source>
         <translation>Indoors now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="362"/>
+        <location filename="../scenes/Monitor.qml" line="361"/>
         <source>0 °C</source>
         <translation>0 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="367"/>
+        <location filename="../scenes/Monitor.qml" line="366"/>
         <source>Electricity now</source>
         <translation>Electricity now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="376"/>
+        <location filename="../scenes/Monitor.qml" line="375"/>
         <source>Water now</source>
         <translation>Water now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="385"/>
+        <location filename="../scenes/Monitor.qml" line="384"/>
         <source>Trash per day</source>
         <translation>Trash per day</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="389"/>
+        <location filename="../scenes/Monitor.qml" line="388"/>
         <source>0 kg</source>
         <translation>0 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="394"/>
+        <location filename="../scenes/Monitor.qml" line="393"/>
         <source>Light now</source>
         <translation>Light now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="398"/>
+        <location filename="../scenes/Monitor.qml" line="397"/>
         <source>0 lux</source>
         <translation>0 lux</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="430"/>
+        <location filename="../scenes/Monitor.qml" line="429"/>
         <source>Not listening for sensors: port %1 is in use</source>
         <translation>Not listening for sensors: port %1 is in use</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="462"/>
+        <location filename="../scenes/Monitor.qml" line="461"/>
         <source>History</source>
         <translation>History</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="486"/>
+        <location filename="../scenes/Monitor.qml" line="485"/>
         <source>Quiz</source>
         <translation>Quiz</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="496"/>
+        <location filename="../scenes/Monitor.qml" line="495"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="541"/>
-        <location filename="../scenes/Monitor.qml" line="608"/>
+        <location filename="../scenes/Monitor.qml" line="540"/>
+        <location filename="../scenes/Monitor.qml" line="607"/>
         <source>Sensors that need a look</source>
         <translation>Sensors that need a look</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="618"/>
+        <location filename="../scenes/Monitor.qml" line="617"/>
         <source>Every sensor reports again.</source>
         <translation>Every sensor reports again.</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="646"/>
+        <location filename="../scenes/Monitor.qml" line="645"/>
         <source>Lost, battery low</source>
         <translation>Lost, battery low</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="647"/>
+        <location filename="../scenes/Monitor.qml" line="646"/>
         <source>Connection lost</source>
         <translation>Connection lost</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="648"/>
+        <location filename="../scenes/Monitor.qml" line="647"/>
         <source>Battery low</source>
         <translation>Battery low</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="651"/>
+        <location filename="../scenes/Monitor.qml" line="650"/>
         <source>last reading %n s ago</source>
         <translation>
             <numerusform>last reading %n s ago</numerusform>
@@ -552,7 +607,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="652"/>
+        <location filename="../scenes/Monitor.qml" line="651"/>
         <source>last reading %n min ago</source>
         <translation>
             <numerusform>last reading %n min ago</numerusform>
@@ -560,7 +615,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="653"/>
+        <location filename="../scenes/Monitor.qml" line="652"/>
         <source>last reading %n h ago</source>
         <translation>
             <numerusform>last reading %n h ago</numerusform>
@@ -568,7 +623,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="654"/>
+        <location filename="../scenes/Monitor.qml" line="653"/>
         <source>last reading %n days ago</source>
         <translation>
             <numerusform>last reading %n days ago</numerusform>
@@ -576,12 +631,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="655"/>
+        <location filename="../scenes/Monitor.qml" line="654"/>
         <source>no reading yet</source>
         <translation>no reading yet</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="669"/>
+        <location filename="../scenes/Monitor.qml" line="668"/>
         <source>and %n more</source>
         <translation>
             <numerusform>and %n more</numerusform>
@@ -589,17 +644,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="680"/>
+        <location filename="../scenes/Monitor.qml" line="679"/>
         <source>Close the sensor list</source>
         <translation>Close the sensor list</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="696"/>
+        <location filename="../scenes/Monitor.qml" line="695"/>
         <source>Play</source>
         <translation>Play</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="729"/>
+        <location filename="../scenes/Monitor.qml" line="728"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Play in %n min</numerusform>
@@ -607,27 +662,27 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="730"/>
+        <location filename="../scenes/Monitor.qml" line="729"/>
         <source>Play opens after a quiz</source>
         <translation>Play opens after a quiz</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="773"/>
+        <location filename="../scenes/Monitor.qml" line="772"/>
         <source>Touch to light the screen</source>
         <translation>Touch to light the screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="785"/>
+        <location filename="../scenes/Monitor.qml" line="784"/>
         <source>Light the screen</source>
         <translation>Light the screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="371"/>
+        <location filename="../scenes/Monitor.qml" line="370"/>
         <source>0 W</source>
         <translation>0 W</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="380"/>
+        <location filename="../scenes/Monitor.qml" line="379"/>
         <source>0 l/h</source>
         <translation>0 l/h</translation>
     </message>
@@ -819,7 +874,7 @@
 <context>
     <name>PrivacyPolicyLinkButton</name>
     <message>
-        <location filename="../scenes/PrivacyPolicyLinkButton.qml" line="8"/>
+        <location filename="../scenes/PrivacyPolicyLinkButton.qml" line="9"/>
         <source>Privacy policy</source>
         <translation>Privacy policy</translation>
     </message>
@@ -827,29 +882,226 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="153"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="175"/>
         <source>never heard</source>
         <translation>never heard</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="156"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="178"/>
         <source>just now</source>
         <translation>just now</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="158"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="180"/>
         <source>%1 min ago</source>
         <translation>%1 min ago</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="160"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="182"/>
         <source>%1 h ago</source>
         <translation>%1 h ago</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="161"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="183"/>
         <source>%1 d ago</source>
         <translation>%1 d ago</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="188"/>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="190"/>
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="192"/>
+        <source>Electricity</source>
+        <translation>Electricity</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="194"/>
+        <source>Water</source>
+        <translation>Water</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="196"/>
+        <source>Trash</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="198"/>
+        <source>Somebody near</source>
+        <translation>Somebody near</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="200"/>
+        <source>Door</source>
+        <translation>Door</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="202"/>
+        <source>Battery</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="209"/>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="211"/>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="213"/>
+        <source>Wh</source>
+        <translation>Wh</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="215"/>
+        <source>l</source>
+        <translation>l</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="217"/>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="224"/>
+        <source>No window</source>
+        <translation>No window</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="226"/>
+        <source>Window to the north</source>
+        <translation>Window to the north</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="228"/>
+        <source>Window to the northeast</source>
+        <translation>Window to the northeast</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="230"/>
+        <source>Window to the east</source>
+        <translation>Window to the east</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="232"/>
+        <source>Window to the southeast</source>
+        <translation>Window to the southeast</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="234"/>
+        <source>Window to the south</source>
+        <translation>Window to the south</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="236"/>
+        <source>Window to the southwest</source>
+        <translation>Window to the southwest</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="238"/>
+        <source>Window to the west</source>
+        <translation>Window to the west</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="240"/>
+        <source>Window to the northwest</source>
+        <translation>Window to the northwest</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="242"/>
+        <source>Window not set</source>
+        <translation>Window not set</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="266"/>
+        <source>at %1</source>
+        <translation>at %1</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="268"/>
+        <source>on %1 at %2</source>
+        <translation>on %1 at %2</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="90"/>
+        <source>A file the app could not read back</source>
+        <translation>A file the app could not read back</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="105"/>
+        <source>No readings yet</source>
+        <translation>No readings yet</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="99"/>
+        <source>The household&apos;s settings and those of %1 sensor</source>
+        <translation>The household&apos;s settings and those of %1 sensor</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="100"/>
+        <source>The household&apos;s settings and those of %1 sensors</source>
+        <translation>The household&apos;s settings and those of %1 sensors</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="102"/>
+        <source>%1 line of the app&apos;s log</source>
+        <translation>%1 line of the app&apos;s log</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="103"/>
+        <source>%1 lines of the app&apos;s log</source>
+        <translation>%1 lines of the app&apos;s log</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="107"/>
+        <source>%1 reading</source>
+        <translation>%1 reading</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="107"/>
+        <source>%1 readings</source>
+        <translation>%1 readings</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="109"/>
+        <source>%1 series</source>
+        <comment>one</comment>
+        <translation>%1 series</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="109"/>
+        <source>%1 series</source>
+        <comment>many</comment>
+        <translation>%1 series</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="111"/>
+        <source>%1 sensor</source>
+        <translation>%1 sensor</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="111"/>
+        <source>%1 sensors</source>
+        <translation>%1 sensors</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="115"/>
+        <source>All from %1</source>
+        <translation>All from %1</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/UploadSummary.cpp" line="116"/>
+        <source>From %1 to %2</source>
+        <translation>From %1 to %2</translation>
     </message>
 </context>
 <context>
@@ -949,12 +1201,12 @@
 <context>
     <name>RealSpinBox</name>
     <message>
-        <location filename="../objects/RealSpinBox.qml" line="67"/>
+        <location filename="../objects/RealSpinBox.qml" line="74"/>
         <source>Decrease %1</source>
         <translation>Decrease %1</translation>
     </message>
     <message>
-        <location filename="../objects/RealSpinBox.qml" line="88"/>
+        <location filename="../objects/RealSpinBox.qml" line="108"/>
         <source>Increase %1</source>
         <translation>Increase %1</translation>
     </message>
@@ -962,217 +1214,242 @@
 <context>
     <name>SensorSettings</name>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="55"/>
-        <source>Back</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <location filename="../scenes/SensorSettings.qml" line="75"/>
-        <location filename="../scenes/SensorSettings.qml" line="123"/>
+        <location filename="../scenes/SensorSettings.qml" line="68"/>
+        <location filename="../scenes/SensorSettings.qml" line="124"/>
         <source>Sensors</source>
         <translation>Sensors</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="87"/>
+        <location filename="../scenes/SensorSettings.qml" line="82"/>
         <source>Add a sensor</source>
         <translation>Add a sensor</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="94"/>
-        <location filename="../scenes/SensorSettings.qml" line="422"/>
+        <location filename="../scenes/SensorSettings.qml" line="89"/>
+        <location filename="../scenes/SensorSettings.qml" line="527"/>
         <source>Remove</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="164"/>
+        <location filename="../scenes/SensorSettings.qml" line="19"/>
+        <location filename="../scenes/SensorSettings.qml" line="141"/>
         <source>(no name)</source>
         <translation>(no name)</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="195"/>
+        <location filename="../scenes/SensorSettings.qml" line="90"/>
+        <source>Remove the sensor</source>
+        <translation>Remove the sensor</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="222"/>
         <source>No sensors yet</source>
         <translation>No sensors yet</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="221"/>
-        <location filename="../scenes/SensorSettings.qml" line="237"/>
+        <location filename="../scenes/SensorSettings.qml" line="360"/>
         <source>Latest readings</source>
         <translation>Latest readings</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="292"/>
-        <source>Sensor %1</source>
-        <translation>Sensor %1</translation>
-    </message>
-    <message>
-        <location filename="../scenes/SensorSettings.qml" line="293"/>
+        <location filename="../scenes/SensorSettings.qml" line="298"/>
         <source>Choose a sensor from the list</source>
         <translation>Choose a sensor from the list</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="301"/>
+        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <source>Sensor id %1</source>
+        <translation>Sensor id %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="316"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="331"/>
+        <source>Name of the sensor</source>
+        <translation>Name of the sensor</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="353"/>
+        <source>For example: Kitchen</source>
+        <translation>For example: Kitchen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="381"/>
+        <source>No readings yet</source>
+        <translation>No readings yet</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="387"/>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location filename="../scenes/SensorSettings.qml" line="389"/>
         <source>Report interval</source>
         <translation>Report interval</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="301"/>
+        <location filename="../scenes/SensorSettings.qml" line="389"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="304"/>
+        <location filename="../scenes/SensorSettings.qml" line="392"/>
         <source>Temperature correction</source>
         <translation>Temperature correction</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="304"/>
+        <location filename="../scenes/SensorSettings.qml" line="392"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <location filename="../scenes/SensorSettings.qml" line="395"/>
         <source>Energy per pulse</source>
         <translation>Energy per pulse</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <location filename="../scenes/SensorSettings.qml" line="395"/>
         <source>Wh</source>
         <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="310"/>
+        <location filename="../scenes/SensorSettings.qml" line="398"/>
         <source>Water per pulse</source>
         <translation>Water per pulse</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="310"/>
-        <location filename="../scenes/SensorSettings.qml" line="313"/>
+        <location filename="../scenes/SensorSettings.qml" line="398"/>
+        <location filename="../scenes/SensorSettings.qml" line="401"/>
         <source>l</source>
         <translation>l</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="313"/>
+        <location filename="../scenes/SensorSettings.qml" line="401"/>
         <source>Water per flush</source>
         <translation>Water per flush</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="317"/>
-        <location filename="../scenes/SensorSettings.qml" line="330"/>
+        <location filename="../scenes/SensorSettings.qml" line="406"/>
+        <location filename="../scenes/SensorSettings.qml" line="420"/>
         <source>Window of the room</source>
         <translation>Window of the room</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="367"/>
-        <source>Unknown</source>
-        <translation>Unknown</translation>
+        <location filename="../scenes/SensorSettings.qml" line="460"/>
+        <source>Several or unknown</source>
+        <translation>Several or unknown</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="368"/>
+        <location filename="../scenes/SensorSettings.qml" line="461"/>
         <source>No window</source>
         <translation>No window</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="369"/>
+        <location filename="../scenes/SensorSettings.qml" line="462"/>
         <source>North</source>
         <translation>North</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="370"/>
+        <location filename="../scenes/SensorSettings.qml" line="463"/>
         <source>Northeast</source>
         <translation>Northeast</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="371"/>
+        <location filename="../scenes/SensorSettings.qml" line="464"/>
         <source>East</source>
         <translation>East</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="372"/>
+        <location filename="../scenes/SensorSettings.qml" line="465"/>
         <source>Southeast</source>
         <translation>Southeast</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="373"/>
+        <location filename="../scenes/SensorSettings.qml" line="466"/>
         <source>South</source>
         <translation>South</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="374"/>
+        <location filename="../scenes/SensorSettings.qml" line="467"/>
         <source>Southwest</source>
         <translation>Southwest</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="375"/>
+        <location filename="../scenes/SensorSettings.qml" line="468"/>
         <source>West</source>
         <translation>West</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="376"/>
+        <location filename="../scenes/SensorSettings.qml" line="469"/>
         <source>Northwest</source>
         <translation>Northwest</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="380"/>
+        <location filename="../scenes/SensorSettings.qml" line="474"/>
         <source>What the sensor measures</source>
         <translation>What the sensor measures</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="397"/>
+        <location filename="../scenes/SensorSettings.qml" line="492"/>
         <source>Temperature</source>
         <translation>Temperature</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="398"/>
+        <location filename="../scenes/SensorSettings.qml" line="493"/>
         <source>Brightness</source>
         <translation>Brightness</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="399"/>
+        <location filename="../scenes/SensorSettings.qml" line="494"/>
         <source>Door opening</source>
         <translation>Door opening</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="400"/>
+        <location filename="../scenes/SensorSettings.qml" line="495"/>
         <source>Toilet flush</source>
         <translation>Toilet flush</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="401"/>
+        <location filename="../scenes/SensorSettings.qml" line="496"/>
         <source>Electricity pulses</source>
         <translation>Electricity pulses</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="402"/>
+        <location filename="../scenes/SensorSettings.qml" line="497"/>
         <source>Water pulses</source>
         <translation>Water pulses</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="408"/>
+        <location filename="../scenes/SensorSettings.qml" line="504"/>
         <source>Save the sensor&apos;s settings</source>
         <translation>Save the sensor&apos;s settings</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="420"/>
+        <location filename="../scenes/SensorSettings.qml" line="525"/>
         <source>Remove the sensor?</source>
         <translation>Remove the sensor?</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="421"/>
+        <location filename="../scenes/SensorSettings.qml" line="526"/>
         <source>The sensor %1 and all its readings will be deleted.</source>
         <translation>The sensor %1 and all its readings will be deleted.</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="423"/>
+        <location filename="../scenes/SensorSettings.qml" line="529"/>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="430"/>
+        <location filename="../scenes/SensorSettings.qml" line="536"/>
         <source>Adding a sensor</source>
         <translation>Adding a sensor</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="431"/>
+        <location filename="../scenes/SensorSettings.qml" line="537"/>
         <source>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</source>
         <translation>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</translation>
     </message>
@@ -1180,22 +1457,22 @@
 <context>
     <name>UploadProgressRoot</name>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="41"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="53"/>
         <source>Sending the data…</source>
         <translation>Sending the data…</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="53"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="68"/>
         <source>Upload progress</source>
         <translation>Upload progress</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="66"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="81"/>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="76"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="91"/>
         <source>Hide</source>
         <translation>Hide</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "settings/AppSettingsRoot.h"
 
+#include "settings/UploadSummary.h"
+
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "settings/SettingsRecord.h"
@@ -238,6 +240,7 @@ void AppSettingsRoot::refresh_files_to_send() {
     service->files_to_send([self, asked](std::vector<UploadFilePreview> files) {
         if (!self || asked != self->m_files_asked)
             return;
+        const int utc_offset = self->clock() ? self->clock()->utc_offset_seconds() : 0;
         self->m_files.clear();
         for (const UploadFilePreview& file : files) {
             QVariantMap entry;
@@ -245,6 +248,9 @@ void AppSettingsRoot::refresh_files_to_send() {
             entry.insert(QStringLiteral("file_name"), file.file_name);
             entry.insert(QStringLiteral("size"), double(file.json.size()));
             entry.insert(QStringLiteral("first_lines"), first_lines(file.json));
+            entry.insert(QStringLiteral("summary"),
+                         upload_summary_text(summarize_upload_file(file), utc_offset));
+            entry.insert(QStringLiteral("raw"), readable_json_start(file.json));
             self->m_files.append(entry);
         }
         self->m_files_answered = asked;

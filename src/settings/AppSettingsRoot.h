@@ -43,7 +43,8 @@ class AppSettingsRoot : public StoreComponent {
     Q_PROPERTY(bool uploading READ uploading NOTIFY uploading_changed)
     Q_PROPERTY(bool input_enabled READ input_enabled NOTIFY uploading_changed)
     Q_PROPERTY(bool failure_shown READ failure_shown NOTIFY failure_shown_changed)
-    // What an upload would send now: {target, file_name, size, first_lines} per file.
+    // What an upload would send now, per file: {target, file_name, size, first_lines, summary
+    // (in words), raw (its beginning, breakable at JSON punctuation)}.
     Q_PROPERTY(QVariantList files_to_send READ files_to_send NOTIFY files_to_send_changed)
     // The files are being built; what files_to_send holds is from before.
     Q_PROPERTY(bool files_preparing READ files_preparing NOTIFY files_to_send_changed)

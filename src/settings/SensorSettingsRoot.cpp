@@ -6,6 +6,9 @@
 #include "settings/SensorSeriesReader.h"
 #include "settings/SettingsRecord.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -28,13 +31,21 @@ QVariant SensorListModel::data(const QModelIndex& index, int role) const {
         return item.icon;
     case DetailsRole:
         return item.details;
+    case NameRole:
+        return item.name;
+    case AgeRole:
+        return item.age;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> SensorListModel::roleNames() const {
-    return {{TextRole, "text"}, {IconRole, "icon"}, {DetailsRole, "details"}};
+    return {{TextRole, "text"},
+            {IconRole, "icon"},
+            {DetailsRole, "details"},
+            {NameRole, "name"},
+            {AgeRole, "age"}};
 }
 
 void SensorListModel::append(const Item& item) {
@@ -59,11 +70,22 @@ void SensorListModel::set_icon(int row, const QUrl& icon) {
     emit dataChanged(index(row), index(row), {IconRole});
 }
 
-void SensorListModel::set_details(int row, const QString& details) {
-    if (row < 0 || row >= int(m_items.size()) || m_items[size_t(row)].details == details)
+void SensorListModel::set_details(int row, const QString& details, const QString& age) {
+    if (row < 0 || row >= int(m_items.size()))
         return;
-    m_items[size_t(row)].details = details;
-    emit dataChanged(index(row), index(row), {DetailsRole});
+    Item& item = m_items[size_t(row)];
+    if (item.details == details && item.age == age)
+        return;
+    item.details = details;
+    item.age = age;
+    emit dataChanged(index(row), index(row), {DetailsRole, AgeRole});
+}
+
+void SensorListModel::set_name(int row, const QString& name) {
+    if (row < 0 || row >= int(m_items.size()) || m_items[size_t(row)].name == name)
+        return;
+    m_items[size_t(row)].name = name;
+    emit dataChanged(index(row), index(row), {NameRole});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,6 +183,94 @@ QString SensorSettingsRoot::age_text(double last_timestamp, qint64 now) {
     return QObject::tr("%1 d ago").arg(int(age / 86400));
 }
 
+QString SensorSettingsRoot::type_words(const std::string& type) {
+    if (type == "temperature")
+        return QObject::tr("Temperature");
+    if (type == "brightness")
+        return QObject::tr("Light");
+    if (type == "energy")
+        return QObject::tr("Electricity");
+    if (type == "water")
+        return QObject::tr("Water");
+    if (type == "trash")
+        return QObject::tr("Trash");
+    if (type == "activity")
+        return QObject::tr("Somebody near");
+    if (type == "entry")
+        return QObject::tr("Door");
+    if (type == "voltage")
+        return QObject::tr("Battery");
+    return to_q(type);
+}
+
+QString SensorSettingsRoot::type_unit(const std::string& type) {
+    // As the registry stores them: meters and pulses as the amount since the reading before.
+    if (type == "temperature")
+        return QObject::tr("°C");
+    if (type == "brightness")
+        return QObject::tr("lx");
+    if (type == "energy")
+        return QObject::tr("Wh");
+    if (type == "water")
+        return QObject::tr("l");
+    if (type == "voltage")
+        return QObject::tr("V");
+    return {};
+}
+
+QString SensorSettingsRoot::window_words(double direction) {
+    switch (int(std::lround(direction))) {
+    case CompassDirection::NONE:
+        return QObject::tr("No window");
+    case CompassDirection::NORTH:
+        return QObject::tr("Window to the north");
+    case CompassDirection::NORTHEAST:
+        return QObject::tr("Window to the northeast");
+    case CompassDirection::EAST:
+        return QObject::tr("Window to the east");
+    case CompassDirection::SOUTHEAST:
+        return QObject::tr("Window to the southeast");
+    case CompassDirection::SOUTH:
+        return QObject::tr("Window to the south");
+    case CompassDirection::SOUTHWEST:
+        return QObject::tr("Window to the southwest");
+    case CompassDirection::WEST:
+        return QObject::tr("Window to the west");
+    case CompassDirection::NORTHWEST:
+        return QObject::tr("Window to the northwest");
+    default:
+        return QObject::tr("Window not set");
+    }
+}
+
+QString SensorSettingsRoot::reading_text(const std::string& type, double value, double timestamp,
+                                         qint64 now, int utc_offset_seconds) {
+    const QLocale locale;
+    const QString unit = type_unit(type);
+    QString text = type_words(type) + QLatin1Char(' ') + locale.toString(value, 'f', 1);
+    if (!unit.isEmpty())
+        text += QLatin1Char(' ') + unit;
+    const double age = double(now) - timestamp;
+    QString when;
+    if (age < 3600) {
+        when = age_text(timestamp, now);
+    } else {
+        // Local time as the clock gives it, not the zone database's idea of it.
+        const auto local = [&](double at) {
+            return QDateTime::fromSecsSinceEpoch(qint64(std::floor(at)) + utc_offset_seconds,
+                                                 Qt::UTC);
+        };
+        const QDateTime then = local(timestamp);
+        const QString time = then.toString(QStringLiteral("HH:mm"));
+        if (then.date() == local(double(now)).date())
+            when = QObject::tr("at %1").arg(time);
+        else
+            when = QObject::tr("on %1 at %2")
+                       .arg(locale.toString(then.date(), QLocale::ShortFormat), time);
+    }
+    return text + QStringLiteral(" · ") + when;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Services and start
 
@@ -206,7 +316,7 @@ void SensorSettingsRoot::on_start() {
 // ---------------------------------------------------------------------------------------------
 // The list
 
-QString SensorSettingsRoot::details_for(const std::string& uuid) const {
+QString SensorSettingsRoot::age_for(const std::string& uuid) const {
     double last = 0.0;
     const json& sensors = m_store->sensors_view();
     const auto record = sensors.find(uuid);
@@ -215,20 +325,42 @@ QString SensorSettingsRoot::details_for(const std::string& uuid) const {
         if (stamp != record->end() && stamp->is_number())
             last = stamp->get<double>();
     }
-    QString text = age_text(last, clock()->unix_time());
+    return age_text(last, clock()->unix_time());
+}
+
+QString SensorSettingsRoot::details_for(const std::string& uuid) const {
+    // Read from the record itself: asking the registry would log a missing member as an error.
+    double direction = CompassDirection::UNKNOWN;
+    const json& sensors = m_store->sensors_view();
+    const auto record = sensors.find(uuid);
+    if (record != sensors.end() && record->is_object()) {
+        const auto window = record->find("window_direction");
+        if (window != record->end() && window->is_number())
+            direction = window->get<double>();
+    }
+    QString text = window_words(direction);
     const auto types = m_types.find(uuid);
     if (types != m_types.end() && !types->second.isEmpty())
         text += QStringLiteral(" · ") + types->second;
     return text;
 }
 
+namespace {
+
+QString types_in_words(const DataStore& store, const std::string& uuid) {
+    QStringList types;
+    for (const std::string& type : sensor_types_reported(store, uuid))
+        types.append(SensorSettingsRoot::type_words(type));
+    return types.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void SensorSettingsRoot::add_item(const std::string& uuid) {
     m_listed[uuid] = m_model.rowCount();
-    QStringList types;
-    for (const std::string& type : sensor_types_reported(*m_store, uuid))
-        types.append(to_q(type));
-    m_types[uuid] = types.join(QStringLiteral(", "));
-    m_model.append({to_q(uuid), icon_for(SensorState::UNKNOWN, false), details_for(uuid)});
+    m_types[uuid] = types_in_words(*m_store, uuid);
+    m_model.append({to_q(uuid), icon_for(SensorState::UNKNOWN, false), details_for(uuid),
+                    to_q(SettingsRecord::sensor_name(*m_store, uuid)), age_for(uuid)});
 }
 
 void SensorSettingsRoot::_add_missing_sensors(bool from_here) {
@@ -250,14 +382,32 @@ void SensorSettingsRoot::update_sensor_list_icons() {
         const bool green = state == SensorState::JUST_UPDATED || state == SensorState::MEASURING;
         m_model.set_icon(listed->second,
                          icon_for(state, green && m_sensors->has_low_battery(uuid)));
-        m_model.set_details(listed->second, details_for(uuid));
+        m_model.set_details(listed->second, details_for(uuid), age_for(uuid));
     }
+}
+
+QStringList SensorSettingsRoot::readings_of(const std::string& uuid) const {
+    QStringList readings;
+    const int offset = clock()->utc_offset_seconds();
+    const qint64 now = clock()->unix_time();
+    for (const SeriesLastPoint& point : sensor_last_points(*m_store, uuid))
+        readings.append(reading_text(point.type, point.value, point.timestamp, now, offset));
+    return readings;
 }
 
 void SensorSettingsRoot::process(double) {
     _add_missing_sensors();
     m_sensors->refresh_sensor_states();
     update_sensor_list_icons();
+    // The ages move on and new readings come in while the household looks.
+    if (!m_readings.isEmpty() || m_selected >= 0) {
+        const QString uuid = selected_uuid();
+        QStringList readings = uuid.isEmpty() ? QStringList() : readings_of(to_std(uuid));
+        if (readings != m_readings) {
+            m_readings = std::move(readings);
+            emit recent_values_changed();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,6 +440,26 @@ QString SensorSettingsRoot::selected_uuid() const {
     if (m_selected < 0 || m_selected >= m_model.rowCount())
         return {};
     return m_model.items()[size_t(m_selected)].text;
+}
+
+QString SensorSettingsRoot::selected_name() const {
+    if (m_selected < 0 || m_selected >= m_model.rowCount())
+        return {};
+    return m_model.items()[size_t(m_selected)].name;
+}
+
+void SensorSettingsRoot::rename_selected(const QString& name) {
+    const QString uuid = selected_uuid();
+    if (!is_started() || uuid.isEmpty())
+        return;
+    // One line of printable text: a name is shown in a list row and travels in the settings.
+    QString clean;
+    for (const QChar c : name)
+        clean += c.isPrint() ? c : QLatin1Char(' ');
+    clean = clean.simplified().left(NAME_LENGTH).trimmed();
+    SettingsRecord::set_sensor_name(*m_store, to_std(uuid), to_std(clean));
+    m_model.set_name(m_selected, clean);
+    emit selection_changed();
 }
 
 int SensorSettingsRoot::_get_value_for_selection(int position) const {
@@ -336,12 +506,7 @@ void SensorSettingsRoot::select_sensor(int position) {
     for (const auto& [toggle, flag] : toggle_to_flag())
         if (bits & flag)
             m_flags |= flag;
-    m_types[uuid] = [&] {
-        QStringList types;
-        for (const std::string& type : sensor_types_reported(*m_store, uuid))
-            types.append(to_q(type));
-        return types.join(QStringLiteral(", "));
-    }();
+    m_types[uuid] = types_in_words(*m_store, uuid);
     emit selection_changed();
     update_latest_values_list(uuid);
     _disable_sensor_controls(false);
@@ -353,6 +518,7 @@ void SensorSettingsRoot::clear_selection() {
     _disable_sensor_controls(true);
     if (!m_recent.isEmpty()) {
         m_recent.clear();
+        m_readings.clear();
         emit recent_values_changed();
     }
 }
@@ -375,6 +541,7 @@ void SensorSettingsRoot::update_latest_values_list(const std::string& sensor_uui
     const int offset = clock()->utc_offset_seconds();
     for (const SeriesLastPoint& point : sensor_last_points(*m_store, sensor_uuid))
         m_recent.append(to_q(recent_value_text(point.code, point.value, point.timestamp, offset)));
+    m_readings = readings_of(sensor_uuid);
     emit recent_values_changed();
 }
 

@@ -16,16 +16,19 @@
 #include <string>
 #include <vector>
 
-// The items of SensorList: text (the uuid), icon, and a line of details under the uuid.
+// The items of SensorList: text (the uuid), icon, the name the household gave it (empty for
+// none), the age of its last reading, and its room's window and types in words.
 class SensorListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
 public:
-    enum Role { TextRole = Qt::UserRole + 1, IconRole, DetailsRole };
+    enum Role { TextRole = Qt::UserRole + 1, IconRole, DetailsRole, NameRole, AgeRole };
     struct Item {
         QString text;
         QUrl icon;
         QString details;
+        QString name;
+        QString age;
     };
     using QAbstractListModel::QAbstractListModel;
 
@@ -38,7 +41,8 @@ public:
     void remove(int row);
     // Changes only what differs, and tells the view only then.
     void set_icon(int row, const QUrl& icon);
-    void set_details(int row, const QString& details);
+    void set_details(int row, const QString& details, const QString& age);
+    void set_name(int row, const QString& name);
 
 private:
     std::vector<Item> m_items;
@@ -73,6 +77,10 @@ class SensorSettingsRoot : public LogicComponent {
     Q_PROPERTY(int pressed_flags READ pressed_flags NOTIFY panel_changed)
     Q_PROPERTY(QVariantList direction_options READ direction_options CONSTANT)
     Q_PROPERTY(QStringList recent_values READ recent_values NOTIFY recent_values_changed)
+    // The same readings in the household's words: "Temperature 17.3 °C · 3 min ago".
+    Q_PROPERTY(QStringList recent_readings READ recent_readings NOTIFY recent_values_changed)
+    // The selected sensor's name; empty when it has none.
+    Q_PROPERTY(QString selected_name READ selected_name NOTIFY selection_changed)
 public:
     static constexpr const char* DIRECTION_CONTROL = "WindowDirectionOptions";
 
@@ -92,8 +100,19 @@ public:
     // "%s = %.1f @ %02d:%02d" with the timestamp's time of day shifted by `utc_offset_seconds`.
     static std::string recent_value_text(long long code, double value, double timestamp,
                                          int utc_offset_seconds);
-    // "just now", "2 min ago", "3 h ago", "4 d ago"; empty for a sensor never heard.
+    // "just now", "2 min ago", "3 h ago", "4 d ago"; "never heard" for a sensor never heard.
     static QString age_text(double last_timestamp, qint64 now);
+    // A measurement type in words ("Temperature"), and the unit its stored values are in.
+    static QString type_words(const std::string& type);
+    static QString type_unit(const std::string& type);
+    // A room's window in words, from a CompassDirection value.
+    static QString window_words(double direction);
+    // "Temperature 17.3 °C · 3 min ago"; a reading an hour old or more gives its local time of
+    // day ("at 13:05"), one from another day its date too. Numbers in the interface's locale.
+    static QString reading_text(const std::string& type, double value, double timestamp, qint64 now,
+                                int utc_offset_seconds);
+    // Names are kept short and on one line.
+    static constexpr int NAME_LENGTH = 40;
 
     QStringList panel_controls;
 
@@ -107,6 +126,8 @@ public:
     Q_INVOKABLE void set_toggle(const QString& toggle, bool pressed);
     Q_INVOKABLE void _on_ConfigureSensorButton_pressed();
     Q_INVOKABLE void _on_RemoveSensorButton_pressed();
+    // Names the selected sensor, kept in its record; an empty name gives the uuid back.
+    Q_INVOKABLE void rename_selected(const QString& name);
 
     void update_sensor_list_icons();
     void _add_missing_sensors(bool from_here = false);
@@ -133,6 +154,8 @@ public:
     int pressed_flags() const { return m_flags; }
     QVariantList direction_options() const;
     QStringList recent_values() const { return m_recent; }
+    QStringList recent_readings() const { return m_readings; }
+    QString selected_name() const;
 
 signals:
     void selection_changed();
@@ -145,6 +168,8 @@ private:
     void list_missing(std::vector<const char*>& missing) const override;
     void add_item(const std::string& uuid);
     QString details_for(const std::string& uuid) const;
+    QString age_for(const std::string& uuid) const;
+    QStringList readings_of(const std::string& uuid) const;
     void set_invalid(const std::string& control, bool invalid);
     // The range the screen gave a spin box; unbounded when it gave none.
     std::pair<double, double> range_of(const std::string& control) const;
@@ -164,4 +189,5 @@ private:
     int m_direction_position = -1;
     int m_flags = 0;
     QStringList m_recent;
+    QStringList m_readings;
 };

@@ -55,4 +55,25 @@ void set_config_flag(DataStore& store, const std::string& key, bool value) {
     config_of(store)[key] = value;
 }
 
+std::string sensor_name(const DataStore& store, const std::string& uuid) {
+    const json& sensors = store.sensors_view();
+    const auto record = sensors.find(uuid);
+    if (record == sensors.end() || !record->is_object())
+        return {};
+    const auto name = record->find("name");
+    return name != record->end() && name->is_string() ? name->get<std::string>() : std::string();
+}
+
+void set_sensor_name(DataStore& store, const std::string& uuid, const std::string& name) {
+    // The windows stay as they are: only the name member changes.
+    json& sensors = store.sensors_keeping_windows();
+    const auto record = sensors.find(uuid);
+    if (record == sensors.end() || !record->is_object())
+        return;
+    if (name.empty())
+        record->erase("name");
+    else
+        (*record)["name"] = name;
+}
+
 } // namespace SettingsRecord

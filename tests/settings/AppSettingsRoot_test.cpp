@@ -1,15 +1,31 @@
 #include "settings/AppSettingsRoot.h"
 
 #include "settings/StandInUploader.h"
+#include "settings/UploadSummary.h"
+#include "singletons/ResearchUploader.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWindow>
 
 #include <memory>
 
 namespace {
+
+// Numbers and dates in a known language while it lives.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) { QLocale::setDefault(QLocale(QLatin1String(name))); }
+    ~ScopedLocale() { QLocale::setDefault(m_before); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    QLocale m_before;
+};
 
 class AppSettingsRootTest : public ::testing::Test {
 protected:
@@ -236,6 +252,90 @@ TEST_F(AppSettingsRootTest, WhatIsSentShowsTheUploadersFilesWithTheirSizeAndFirs
     EXPECT_FALSE(root->files_preparing());
     ASSERT_EQ(root->files_to_send().size(), 1);
     EXPECT_EQ(root->files_to_send()[0].toMap()["file_name"].toString(), "abc_settings_2.json");
+}
+
+// A household of three sensors and a touch of the mascot, two days of readings: the preview
+// counts what the files themselves hold, in words.
+TEST_F(AppSettingsRootTest, WhatIsSentSaysInWordsWhatAKnownHouseholdsFilesHold) {
+    const qint64 now = s.clock.unix_time(); // 2023-11-14 22:13:20 UTC
+    for (const char* uuid : {"kitchen", "hall", "meter"})
+        s.sensors->set_sensor_configuration(uuid, "update_interval", 60.0);
+    s.store->store_measurement("temperature", "kitchen", 1, 21.0, now - 2 * 86400, false);
+    s.store->store_measurement("temperature", "kitchen", 1, 21.5, now - 86400, false);
+    s.store->store_measurement("temperature", "kitchen", 1, 22.0, now, false);
+    s.store->store_measurement("brightness", "hall", 2, 40.0, now - 3600, false);
+    s.store->store_measurement("energy", "meter", 64, 12.0, now - 600, true);
+    s.store->store_measurement("activity", "touch", 0, 1.0, now - 60, false);
+    s.clock.set_utc_offset(2 * 3600); // the dates are local: 22:13 UTC is the next day here
+    const ScopedLocale english("en_US");
+
+    auto root = std::make_unique<AppSettingsRoot>();
+    root->set_data_store(s.store.get());
+    root->set_frame_loop(&s.loop);
+    root->set_clock(&s.clock);
+    root->set_uploader(s.uploader.get());
+    root->set_window(&window);
+    ASSERT_TRUE(root->start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->files_preparing(); }, kNetWait));
+    const QVariantList files = root->files_to_send();
+    ASSERT_EQ(files.size(), 2) << "the log only where it is allowed";
+    EXPECT_EQ(files[0].toMap()["summary"].toString().toStdString(),
+              "The household's settings and those of 3 sensors");
+    EXPECT_EQ(files[1].toMap()["summary"].toString().toStdString(),
+              "6 readings · 4 series · 3 sensors\nFrom 11/13/23 to 11/15/23")
+        << "the touch series counts, the touch is no sensor, the template series is empty";
+
+    // The raw text breaks between tokens only: no name is cut.
+    const QString raw = files[1].toMap()["raw"].toString();
+    EXPECT_TRUE(raw.contains(QStringLiteral("\"kitchen_1\":\u200B{\u200B"))) << raw.toStdString();
+    EXPECT_EQ(QString(raw).remove(QChar(0x200B)).remove(QChar(0x2060)).toUtf8(),
+              s.store->data_record_json().dump().substr(0, 3000).c_str());
+}
+
+TEST(UploadSummaryText, EveryKindOfFileInWords) {
+    const ScopedLocale english("en_US");
+    struct Case {
+        const char* target;
+        const char* json;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"settings", R"({"sensors":{"a":{}}})", "The household's settings and those of 1 sensor"},
+        {"settings", R"({"config":{}})", "The household's settings and those of 0 sensors"},
+        {"logs", R"([{"time":"10:00:00","level":"info","msg":"x"}])", "1 line of the app's log"},
+        {"logs", R"([])", "0 lines of the app's log"},
+        {"data", R"({"schema":"1.1","temperature":{"DUMMY0":{"timestamps":[],"values":[]}}})",
+         "No readings yet"},
+        {"data",
+         R"({"schema":"1.1","temperature":{"a_1":{"uuid":"a","code":1,"timestamps":[1700000000,1699900000],"values":[1,2]}}})",
+         "2 readings · 1 series · 1 sensor\nFrom 11/13/23 to 11/14/23"},
+        {"data", "not json", "A file the app could not read back"},
+        {"settings", "[1,2", "A file the app could not read back"},
+    };
+    for (const Case& c : cases) {
+        const UploadSummary summary =
+            summarize_upload_file({QString::fromLatin1(c.target), "f.json", QByteArray(c.json)});
+        EXPECT_EQ(upload_summary_text(summary, 0).toStdString(), c.words) << c.json;
+    }
+    // One day only reads as such.
+    UploadSummary day;
+    day.target = "data";
+    day.series = day.sensors = 1;
+    day.readings = 1234;
+    day.first = day.last = 1700000000;
+    EXPECT_EQ(upload_summary_text(day, 0).toStdString(),
+              "1,234 readings · 1 series · 1 sensor\nAll from 11/14/23");
+}
+
+TEST(UploadSummaryText, RawTextBreaksAfterPunctuationAndSaysWhenItIsCut) {
+    EXPECT_EQ(readable_json_start(R"({"a":[1,2]})"),
+              QString::fromUtf8("{\u200B\"a\":\u200B[\u200B1,\u200B2]\u200B}\u200B"));
+    EXPECT_EQ(readable_json_start(R"({"kitchen-sink_256":1})"),
+              QString::fromUtf8("{\u200B\"kitchen-\u2060sink_256\":\u200B1}\u200B"))
+        << "no break inside a name at its hyphen";
+    const QString cut = readable_json_start(QByteArray(100, 'x'), 10);
+    EXPECT_EQ(cut, QString(10, QLatin1Char('x')) + QStringLiteral("…"));
+    EXPECT_EQ(readable_json_start("äö", 10), QStringLiteral("äö")) << "whole characters, no mark";
 }
 
 TEST_F(AppSettingsRootTest, ALinkThatCannotOpenIsLogged) {

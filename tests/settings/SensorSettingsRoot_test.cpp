@@ -1,5 +1,8 @@
 #include "settings/SensorSettingsRoot.h"
 
+#include "platform/Text.h"
+#include "settings/SettingsRecord.h"
+
 #include "singletons/SensorUDPServer.h"
 #include "support/TestSupport.h"
 #include "support/Waits.h"
@@ -134,7 +137,88 @@ TEST_F(SensorSettingsRootTest, OpeningListsTheRegisteredSensorsGreyAndWarnsOfUnb
     EXPECT_EQ(root->listed_sensors(), (std::map<std::string, int>{{"hall", 0}, {"kitchen", 1}}));
     EXPECT_EQ(root->model().items()[0].text, "hall");
     EXPECT_TRUE(root->controls_disabled()) << "nothing selected yet";
-    EXPECT_EQ(root->model().items()[1].details, "just now · temperature");
+    EXPECT_EQ(root->model().items()[1].age, "just now");
+    EXPECT_EQ(root->model().items()[1].details, "Window not set · Temperature");
+}
+
+// What a household reads of a reading: its kind in words, the number in the interface's
+// locale with its unit, and how long ago, or when in local time once it is an hour old.
+TEST(SensorSettingsTables, ReadingsInWords) {
+    const qint64 now = 1700000000; // 22:13:20 UTC, 2023-11-14
+    struct Case {
+        const char* locale;
+        const char* type;
+        double value;
+        qint64 ago;
+        int offset;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en", "temperature", 17.3, 180, 0, "Temperature 17.3 °C · 3 min ago"},
+        {"en", "temperature", 17.25, 20, 0, "Temperature 17.3 °C · just now"},
+        {"en", "voltage", 3.87, 600, 0, "Battery 3.9 V · 10 min ago"},
+        {"en", "brightness", 512, 59 * 60 + 59, 0, "Light 512.0 lx · 59 min ago"},
+        // An hour old: its local time, the clock's offset applied.
+        {"en", "energy", 12, 3600, 0, "Electricity 12.0 Wh · at 21:13"},
+        {"en", "energy", 12, 3600, 3600, "Electricity 12.0 Wh · at 22:13"},
+        // Local midnight passed since: the date comes too, the local one.
+        {"en", "water", 1.5, 2 * 3600, 3 * 3600, "Water 1.5 l · on 11/14/23 at 23:13"},
+        {"en", "water", 1.5, 3600, 3 * 3600, "Water 1.5 l · at 00:13"},
+        {"en", "activity", 1, 300, 0, "Somebody near 1.0 · 5 min ago"},
+        {"fi", "temperature", 17.3, 180, 0, "Temperature 17,3 °C · 3 min ago"},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(
+            SensorSettingsRoot::reading_text(c.type, c.value, double(now - c.ago), now, c.offset)
+                .toStdString(),
+            c.text)
+            << c.type << " " << c.ago << " " << c.locale;
+    }
+    QLocale::setDefault(before);
+}
+
+// The name is the household's, kept in the sensor's record as one line; clearing it gives the
+// uuid back, and it outlives a restart.
+TEST_F(SensorSettingsRootTest, ANameIsKeptInTheRecordAndListedWithTheUuidAsFallback) {
+    reading("t", "bathroom-0042", 1, 23.9);
+    reading("t", "hall", 1, 20.0);
+    s.store->sensors()["hall"]["window_direction"] = 180;
+    auto root = make_root();
+    ASSERT_EQ(root->model().rowCount(), 2);
+    EXPECT_EQ(root->model().items()[0].name, "") << "no name yet: the screen shows the uuid";
+    EXPECT_EQ(root->model().items()[1].details, "Window to the south · Temperature");
+
+    struct Case {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"Bathroom", "Bathroom"},
+        {"  Upstairs\n bath\troom  ", "Upstairs bath room"},
+        {QString(60, QLatin1Char('x')), QString(SensorSettingsRoot::NAME_LENGTH, QLatin1Char('x'))},
+        {"Sauna ♨ Löyly", "Sauna ♨ Löyly"},
+        {"   ", ""},
+    };
+    root->select_sensor(row_of(*root, "bathroom-0042"));
+    for (const Case& c : cases) {
+        root->rename_selected(c.typed);
+        EXPECT_EQ(root->selected_name(), c.kept) << c.typed.toStdString();
+        EXPECT_EQ(root->model().items()[0].name, c.kept);
+        EXPECT_EQ(to_q(SettingsRecord::sensor_name(*s.store, "bathroom-0042")), c.kept);
+    }
+    EXPECT_FALSE(sensor("bathroom-0042").contains("name")) << "an empty name leaves no member";
+
+    root->rename_selected("Bathroom");
+    EXPECT_EQ(sensor("hall").count("name"), 0u) << "only the selected sensor is named";
+    root.reset();
+    s.store->save_state_to_files();
+    ASSERT_TRUE(s.wait_for_saves());
+    s.restart();
+    auto again = make_root();
+    EXPECT_EQ(again->model().items()[0].name, "Bathroom");
+    EXPECT_EQ(again->model().items()[0].text, "bathroom-0042") << "the uuid stays the key";
 }
 
 TEST_F(SensorSettingsRootTest, IconsFollowTheStatesEachFrame) {

@@ -4,10 +4,14 @@
 #include "support/ScreenHarness.h"
 
 #include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -83,6 +87,13 @@ public:
         QCoreApplication::processEvents();
     }
     bool open(const char* name) { return switcher->change_scene(QString::fromLatin1(name)); }
+    // A colour of the screens' theme.
+    QColor theme(const char* name) {
+        QQuickItem* screen = switcher->current_screen();
+        QQmlExpression colour(qmlContext(screen), screen,
+                              QStringLiteral("Theme.") + QString::fromLatin1(name));
+        return colour.evaluate().value<QColor>();
+    }
     QString scene() const { return switcher->current_scene(); }
     void screenshot(const QString& file) {
         run(0.2);
@@ -129,13 +140,14 @@ TEST_F(SettingsScreensTest, AThresholdRaisedWithThePlusButtonIsInTheFileAfterGoi
     ASSERT_TRUE(app.open("Monitor"));
     ASSERT_TRUE(app.click("AppSettingsButton"));
     ASSERT_EQ(app.scene(), "AppSettings");
-    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "19.0 °C");
+    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "19.0");
+    EXPECT_EQ(app.find("ColdSpinBox/unit")->property("text").toString(), "°C");
 
     ASSERT_TRUE(app.click("ColdSpinBox/plus"));
     ASSERT_TRUE(app.click("ColdSpinBox/plus"));
     ASSERT_TRUE(app.click("HouseholdSpinBox/plus"));
     ASSERT_TRUE(app.click("HotSpinBox/minus"));
-    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "20.0 °C");
+    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "20.0");
     EXPECT_FALSE(both_files_saved()) << "nothing reaches the disk before leaving";
 
     ASSERT_TRUE(app.click("BackButton"));
@@ -273,17 +285,33 @@ TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
     app.run(0.1);
     ASSERT_EQ(root->model().rowCount(), 2);
     EXPECT_FALSE(app.find("RemoveSensorButton")->isEnabled()) << "nothing selected";
-    EXPECT_EQ(app.find("IntervalSpinBox/caption")->property("color").value<QColor>(),
-              QColor("#878787"));
+    // Dimmed and plain ink come from the theme: the light cards need dark ink.
+    const QColor dimmed = app.theme("inkFaint");
+    const QColor ink = app.theme("ink");
+    ASSERT_TRUE(dimmed.isValid() && ink.isValid());
+    EXPECT_EQ(app.find("IntervalSpinBox/caption")->property("color").value<QColor>(), dimmed);
 
     ASSERT_TRUE(app.click("SensorItem_1")); // kitchen, after hall
     EXPECT_EQ(root->selected_uuid(), "kitchen");
-    EXPECT_EQ(app.find("IntervalSpinBox/caption")->property("color").value<QColor>(),
-              QColor("#dddddd"));
+    EXPECT_EQ(app.find("IntervalSpinBox/caption")->property("color").value<QColor>(), ink);
     EXPECT_TRUE(app.find("TempCheckButton")->property("checked").toBool());
     EXPECT_TRUE(app.find("EnergyUseCheckButton")->property("checked").toBool());
     EXPECT_FALSE(app.find("BrightnessCheckButton")->property("checked").toBool());
     EXPECT_EQ(root->recent_values(), QStringList{"TEMP = 21.0 @ 22:13"});
+    EXPECT_EQ(app.find("Reading_0")->property("text").toString(), "Temperature 21.0 °C · just now");
+
+    // Named by touch and keys; the list shows the name with the uuid under it.
+    ASSERT_TRUE(app.click("SensorNameInput"));
+    for (const char key : std::string("Kitchen"))
+        QTest::keyClick(app.window, key);
+    QTest::keyClick(app.window, Qt::Key_Return);
+    app.run(FRAME);
+    EXPECT_EQ(root->selected_name(), "Kitchen");
+    EXPECT_EQ(s.store->sensors()["kitchen"]["name"], "Kitchen");
+    EXPECT_EQ(app.find("SensorItem_1/name")->property("text").toString(), "Kitchen");
+    EXPECT_EQ(app.find("SensorItem_1/uuid")->property("text").toString(), "kitchen");
+    EXPECT_TRUE(app.find("SensorItem_1/uuid")->isVisible());
+    EXPECT_FALSE(app.find("SensorItem_0/uuid")->isVisible()) << "hall has no name: its uuid is it";
 
     ASSERT_TRUE(app.click("TempCorrectionSpinBox/minus"));
     ASSERT_TRUE(app.click("TempCorrectionSpinBox/minus"));
@@ -295,11 +323,15 @@ TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
     EXPECT_NEAR(kitchen["local_temp_correction"].get<double>(), -0.2, 1e-9);
     EXPECT_EQ(kitchen["window_direction"].get<double>(), 180.0);
 
-    // Remove asks first, naming the sensor.
+    // Remove asks first, naming the sensor; the button that deletes is red, the way out not.
     ASSERT_TRUE(app.click("RemoveSensorButton"));
     ASSERT_TRUE(app.shown("RemoveSensorDialog"));
     EXPECT_TRUE(
-        app.find("RemoveSensorDialog/text")->property("text").toString().contains("kitchen"));
+        app.find("RemoveSensorDialog/text")->property("text").toString().contains("Kitchen"));
+    EXPECT_EQ(app.find("RemoveSensorDialog/confirmButton")->property("color").value<QColor>(),
+              app.theme("danger"));
+    EXPECT_NE(app.find("RemoveSensorDialog/cancelButton")->property("color").value<QColor>(),
+              app.theme("danger"));
     ASSERT_TRUE(app.click("RemoveSensorDialog/cancelButton"));
     EXPECT_EQ(root->model().rowCount(), 2);
     ASSERT_TRUE(app.click("RemoveSensorButton"));

@@ -171,7 +171,10 @@ QImage ScreenHarness::grab() {
 }
 
 void ScreenHarness::save_screenshot(const QString& name) {
-    const QString folder = QStringLiteral(ZELVO_BINARY_DIR "/screenshots");
+    // scripts/screenshots gathers them elsewhere, for the documentation.
+    const QString folder = qEnvironmentVariableIsEmpty("ZELVO_SCREENSHOT_DIR")
+                               ? QStringLiteral(ZELVO_BINARY_DIR "/screenshots")
+                               : qEnvironmentVariable("ZELVO_SCREENSHOT_DIR");
     QDir().mkpath(folder);
     const QImage image = grab();
     EXPECT_FALSE(image.isNull()) << name.toStdString();

@@ -16,6 +16,7 @@ public:
     virtual double work_share() const { return 1.0; }
 };
 
-// One worker thread, started on the first job, that yields to the frame loop: it runs at a
-// lower priority and works a tenth of the time, resting between pieces of work.
+// One worker thread ("zelvo-save"), started on the first job, that yields to the frame loop: it
+// runs at a lower priority and, under a CPU quota, works a share of the time that leaves the
+// frames theirs, resting between pieces of work.
 std::unique_ptr<SaveWorker> make_thread_save_worker();

@@ -88,6 +88,7 @@ int main(int argc, char* argv[]) {
     // The order matters: the others read the store's records, the receiver feeds the registry.
     DataStore store(clock, frame_loop, paths, random);
     store.set_save_interval_override(project.save_interval);
+    store.set_upload_check_interval_override(project.upload_check_interval);
     store.start();
     Log::info(sformat("Saving every %g s", store.save_interval()));
     SensorManager sensors(store, clock);
@@ -97,8 +98,10 @@ int main(int argc, char* argv[]) {
     receiver.start();
 
     std::unique_ptr<DayReport> day_report;
-    if (project.day_report)
+    if (project.day_report) {
         day_report = std::make_unique<DayReport>(clock, system_clock, frame_loop, paths);
+        day_report->watch_saves([&store] { return store.is_saving(); });
+    }
 
     QNetworkAccessManager network;
     HttpsClient https(network, clock, frame_loop, project);

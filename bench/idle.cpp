@@ -1,12 +1,15 @@
 // The monitor at rest, as a wall device runs it: the built app on the offscreen platform with the
 // software renderer at 800x480, a year of history, ten sensors reporting once a minute. Measured
 // from outside the process: its share of a core, its threads, its start, and the longest time
-// between two frames (saves included); then the same on a quarter of a core (a cgroup quota).
+// between two frames (saves included); then the same on a quarter of a core (a cgroup quota);
+// then at night, started at 23:30 local time through libfaketime.
 #include "Household.h"
 #include "Report.h"
+#include "support/AppEnvironment.h"
 #include "support/YearRecord.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,7 +34,13 @@ constexpr int SENSORS = 10;
 // A day of the app's clock in ten real seconds, so that its day report (the longest frame
 // interval) comes within the measurement; frames and timers keep real time.
 constexpr int TIME_SCALE = 8640;
-const char* const CGROUP = "/sys/fs/cgroup/cpu/zelvo-idle";
+const char* const FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// A cgroup of this run's own: two benches at once must not share (nor remove) one.
+QString cgroup() {
+    return QStringLiteral("/sys/fs/cgroup/cpu/zelvo-idle-%1")
+        .arg(QCoreApplication::applicationPid());
+}
 
 // CPU seconds of a process (or of one thread, through its task directory).
 double cpu_seconds(const QString& stat_path) {
@@ -55,54 +64,68 @@ struct Run {
     double start_s = -1;
     double core_share = -1;
     double longest_frame_ms = -1;
+    double longest_save_stall_ms = -1;
+    // The longest frame interval of the days that began before the measurement (the start's).
+    double first_day_frame_ms = -1;
     std::map<QString, std::pair<int, double>> threads; // name -> count, share of a core
+    // What the app printed, for a look at what it did.
+    QByteArray output;
+};
+
+// How one run differs from a day's on a whole core.
+struct Setup {
+    bool quarter_core = false;
+    // Saves every 2 s (a year of history is written each time) instead of the settings' pace.
+    bool saving = false;
+    // The app's clock starts at this local time ("yyyy-MM-dd hh:mm:ss") and keeps real pace.
+    QString faked_local_time;
 };
 
 std::optional<QString> quota_unavailable() {
-    if (!QDir().mkpath(QString::fromLatin1(CGROUP)))
-        return QStringLiteral("no cgroup of our own at ") + QString::fromLatin1(CGROUP);
-    QFile period(QString::fromLatin1(CGROUP) + QStringLiteral("/cpu.cfs_period_us"));
-    QFile quota(QString::fromLatin1(CGROUP) + QStringLiteral("/cpu.cfs_quota_us"));
+    if (!QDir().mkpath(cgroup()))
+        return QStringLiteral("no cgroup of our own at ") + cgroup();
+    QFile period(cgroup() + QStringLiteral("/cpu.cfs_period_us"));
+    QFile quota(cgroup() + QStringLiteral("/cpu.cfs_quota_us"));
     if (!period.open(QIODevice::WriteOnly) || period.write("100000") < 0 || !period.flush() ||
         !quota.open(QIODevice::WriteOnly) || quota.write("25000") < 0 || !quota.flush())
         return QStringLiteral("the cgroup's CPU quota cannot be set");
     return std::nullopt;
 }
 
-Run measure(const QString& app, const QString& home, bool quarter_core, bool saving) {
+Run measure(const QString& app, const QString& home, const Setup& setup) {
     Run run;
     QUdpSocket probe;
     probe.bind(QHostAddress::LocalHost, 0);
     const quint16 port = probe.localPort();
     probe.close();
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    QProcessEnvironment env = app_environment(home);
+    if (!setup.faked_local_time.isEmpty())
+        insert_variables(env,
+                         {QStringLiteral("LD_PRELOAD=") + QString::fromLatin1(FAKETIME_LIBRARY),
+                          QStringLiteral("FAKETIME=@") + setup.faked_local_time,
+                          QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1")});
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    // Saves every 2 s for the frame figures (a year of history is written each time); the
-    // settings' pace (300 s) for the share of a core.
-    QStringList arguments = {QStringLiteral("--udp-port"), QString::number(port),
-                             QStringLiteral("--time-scale"), QString::number(TIME_SCALE),
-                             QStringLiteral("--day-report")};
-    if (saving)
+    QStringList arguments = {QStringLiteral("--udp-port"), QString::number(port)};
+    // A night keeps the clock's pace: it must stay night for the measurement.
+    if (setup.faked_local_time.isEmpty())
+        arguments << QStringLiteral("--time-scale") << QString::number(TIME_SCALE)
+                  << QStringLiteral("--day-report");
+    if (setup.saving)
         arguments << QStringLiteral("--save-interval") << QStringLiteral("2");
     QElapsedTimer clock;
     clock.start();
-    if (quarter_core)
-        process.start(QStringLiteral("sh"),
-                      QStringList{QStringLiteral("-c"),
-                                  QStringLiteral("echo $$ > %1/cgroup.procs && exec \"$@\"")
-                                      .arg(QString::fromLatin1(CGROUP)),
-                                  QStringLiteral("sh"), app} +
-                          arguments);
+    if (setup.quarter_core)
+        process.start(
+            QStringLiteral("sh"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("echo $$ > %1/cgroup.procs && exec \"$@\"").arg(cgroup()),
+                        QStringLiteral("sh"), app} +
+                arguments);
     else
         process.start(app, arguments);
-    QByteArray output;
+    QByteArray& output = run.output;
     auto wait_for = [&](const char* text, int bound_ms) {
         while (!output.contains(text) && clock.elapsed() < bound_ms &&
                process.state() != QProcess::NotRunning) {
@@ -144,7 +167,6 @@ Run measure(const QString& app, const QString& home, bool quarter_core, bool sav
             cpu_seconds(proc + QStringLiteral("/task/") + task + QStringLiteral("/stat"));
     const double cpu0 = cpu_seconds(proc + QStringLiteral("/stat"));
     const qint64 t0 = clock.elapsed();
-    const qsizetype report_from = output.size();
     pump(t0 + MEASURE_MS);
     const double wall = double(clock.elapsed() - t0) / 1000.0;
     run.core_share = (cpu_seconds(proc + QStringLiteral("/stat")) - cpu0) / wall;
@@ -156,9 +178,22 @@ Run measure(const QString& app, const QString& home, bool quarter_core, bool sav
         ++count;
         share += used / wall;
     }
-    static const QRegularExpression longest(QStringLiteral("longest frame interval (\\d+) ms"));
-    for (auto it = longest.globalMatch(QString::fromUtf8(output.mid(report_from))); it.hasNext();)
-        run.longest_frame_ms = std::max(run.longest_frame_ms, it.next().captured(1).toDouble());
+    // Only the days that began within the measurement: the first holds the start, when the
+    // screen decodes every mood's strip at once (told apart below).
+    static const QRegularExpression day_line(
+        QStringLiteral("Day (\\d+): .*longest frame interval (\\d+) ms, during saves (\\d+) ms"));
+    const qint64 day_ms = 86400LL * 1000 / TIME_SCALE;
+    for (auto it = day_line.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
+        const auto match = it.next();
+        const double longest = match.captured(2).toDouble();
+        if ((match.captured(1).toLongLong() - 1) * day_ms < t0) {
+            run.first_day_frame_ms = std::max(run.first_day_frame_ms, longest);
+            continue;
+        }
+        run.longest_frame_ms = std::max(run.longest_frame_ms, longest);
+        run.longest_save_stall_ms =
+            std::max(run.longest_save_stall_ms, match.captured(3).toDouble());
+    }
     process.terminate();
     process.waitForFinished(60000);
     return run;
@@ -181,16 +216,49 @@ bool report(const char* when, const Run& quiet, const Run& saving, double share_
     bool met = bench::check("share of a core, ten sensors once a minute", quiet.core_share * 100.0,
                             share_target, "%");
     met &= bench::check("start with a year of history", quiet.start_s, 2.0, "s");
+    if (quiet.first_day_frame_ms >= 0)
+        std::printf("   longest frame interval of the first day (the start's): %.0f ms\n",
+                    quiet.first_day_frame_ms);
     std::printf("   with saves of the year every 2 s:\n");
     print_threads(saving);
-    if (saving.longest_frame_ms < 0)
+    if (saving.longest_frame_ms < 0 || saving.longest_save_stall_ms < 0) {
         std::printf("   no day report came within the measurement\n");
-    else if (starved)
+    } else if (starved) {
         met &= bench::check("longest frame interval (saves every 2 s)", saving.longest_frame_ms,
                             50.0, "ms");
-    else
-        std::printf("   longest frame interval: %.0f ms\n", saving.longest_frame_ms);
+        met &= bench::check("longest frame interval during a save", saving.longest_save_stall_ms,
+                            33.0, "ms");
+    } else {
+        std::printf("   longest frame interval: %.0f ms, during a save %.0f ms\n",
+                    saving.longest_frame_ms, saving.longest_save_stall_ms);
+    }
     return met;
+}
+
+// The share of a core from 23:30 local time on; the monitor dims in the night hours.
+bool report_night(const QString& app, const QString& home) {
+    std::printf("-- at night (started at 23:30 local time)\n");
+    if (!QFile::exists(QString::fromLatin1(FAKETIME_LIBRARY))) {
+        std::printf("   skipped: libfaketime is not installed (Debian package faketime)\n");
+        return true;
+    }
+    Setup night;
+    night.faked_local_time =
+        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:30:00");
+    const Run run = measure(app, home, night);
+    if (run.start_s < 0)
+        return false;
+    // The log's lines begin with the app's local time.
+    static const QRegularExpression night_line(QStringLiteral("(^|\n)23:3\\d:\\d\\d - "));
+    if (!QString::fromUtf8(run.output).contains(night_line)) {
+        std::printf("   unmeasurable: the app's clock did not read 23:30 (no line stamped so)\n");
+        return false;
+    }
+    print_threads(run);
+    // Nothing the app prints or exposes tells whether the screen dimmed: the clock is set, the
+    // rest is the screen's.
+    std::printf("   (the night hours by the clock; whether the monitor dimmed is not seen)\n");
+    return bench::check("share of a core at night", run.core_share * 100.0, 2.0, "%");
 }
 
 } // namespace
@@ -209,16 +277,21 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    bool met = report("a whole core", measure(zelvo, home.path(), false, false),
-                      measure(zelvo, home.path(), false, true), 10.0, false);
+    const auto setup = [](bool quarter_core, bool saving) {
+        Setup chosen;
+        chosen.quarter_core = quarter_core;
+        chosen.saving = saving;
+        return chosen;
+    };
+    bool met = report("a whole core", measure(zelvo, home.path(), setup(false, false)),
+                      measure(zelvo, home.path(), setup(false, true)), 10.0, false);
     if (const auto reason = quota_unavailable())
         std::printf("-- a quarter of a core: skipped, %s\n", qPrintable(*reason));
     else
         met &= report("a quarter of a core (cgroup quota 25 ms per 100 ms)",
-                      measure(zelvo, home.path(), true, false),
-                      measure(zelvo, home.path(), true, true), 25.0, true);
-    std::printf("-- at night (dimmed): not measured; the monitor dims only while the mascot "
-                "sleeps, which the bench cannot bring about from outside\n");
-    QDir().rmdir(QString::fromLatin1(CGROUP));
+                      measure(zelvo, home.path(), setup(true, false)),
+                      measure(zelvo, home.path(), setup(true, true)), 25.0, true);
+    QDir().rmdir(cgroup());
+    met &= report_night(zelvo, home.path());
     return met ? 0 : 1;
 }

@@ -138,20 +138,27 @@ HttpsClient::HttpsClient(QNetworkAccessManager& network, const Clock& clock, Fra
     : QObject(parent), m_network(network), m_clock(clock), m_loop(loop),
       m_primary_host(project.questionnaire_primary_host),
       m_secondary_host(project.questionnaire_secondary_host),
-      m_research_host(project.research_host), m_tls(QSslConfiguration::defaultConfiguration()) {
+      m_research_host(project.research_host), m_extra_ca_file(project.extra_ca_file) {}
+
+const QSslConfiguration& HttpsClient::tls() const {
+    // Made at the first request, not at start: reading the system's CAs takes a tenth of a
+    // second of a small board's core, and most runs send nothing for hours.
+    if (m_tls)
+        return *m_tls;
+    m_tls = QSslConfiguration::defaultConfiguration();
     // The system's CAs are named explicitly: a configuration given its own list would
     // otherwise stop loading them.
     QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
-    if (!project.extra_ca_file.isEmpty()) {
-        const QList<QSslCertificate> extra =
-            QSslCertificate::fromPath(project.extra_ca_file, QSsl::Pem);
+    if (!m_extra_ca_file.isEmpty()) {
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(m_extra_ca_file, QSsl::Pem);
         if (extra.isEmpty())
-            Log::warning("Cannot read the extra CA file " + to_std(project.extra_ca_file));
+            Log::warning("Cannot read the extra CA file " + to_std(m_extra_ca_file));
         authorities += extra;
     }
-    m_tls.setCaCertificates(authorities);
-    m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_tls.setProtocol(QSsl::SecureProtocols);
+    m_tls->setCaCertificates(authorities);
+    m_tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_tls->setProtocol(QSsl::SecureProtocols);
+    return *m_tls;
 }
 
 HttpsClient::~HttpsClient() = default;
@@ -172,7 +179,7 @@ QUrl HttpsClient::research_url(const QString& path) const {
 
 QNetworkRequest HttpsClient::request_for(const QUrl& url) const {
     QNetworkRequest request(url);
-    request.setSslConfiguration(m_tls);
+    request.setSslConfiguration(tls());
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Zelvo"));
     return request;

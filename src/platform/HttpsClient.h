@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class Clock;
@@ -121,7 +122,8 @@ public:
 
     const Clock& clock() const { return m_clock; }
     FrameLoop& frame_loop() const { return m_loop; }
-    const QSslConfiguration& tls() const { return m_tls; }
+    // The TLS settings of every request: the system's CAs and the extra CA file, peers verified.
+    const QSslConfiguration& tls() const;
 
 private:
     QNetworkRequest request_for(const QUrl& url) const;
@@ -132,5 +134,6 @@ private:
     QString m_primary_host;
     QString m_secondary_host;
     QString m_research_host;
-    QSslConfiguration m_tls;
+    QString m_extra_ca_file;
+    mutable std::optional<QSslConfiguration> m_tls;
 };

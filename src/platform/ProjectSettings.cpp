@@ -107,7 +107,7 @@ bool ProjectSettings::apply_arguments(const QStringList& arguments, QString* err
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? argument : argument.left(equals);
         if (name != QLatin1String("--time-scale") && name != QLatin1String("--save-interval") &&
-            name != QLatin1String("--udp-port"))
+            name != QLatin1String("--upload-check-interval") && name != QLatin1String("--udp-port"))
             return refuse(
                 QStringLiteral("Unknown option %1; zelvo --help lists the options").arg(argument));
         QString value;
@@ -126,6 +126,11 @@ bool ProjectSettings::apply_arguments(const QStringList& arguments, QString* err
             if (!positive_number(value, 86400.0, save_interval))
                 return refuse(QStringLiteral("Option --save-interval needs seconds above 0 and at "
                                              "most 86400, not %1")
+                                  .arg(value));
+        } else if (name == QLatin1String("--upload-check-interval")) {
+            if (!positive_number(value, 86400.0, upload_check_interval))
+                return refuse(QStringLiteral("Option --upload-check-interval needs seconds above 0 "
+                                             "and at most 86400, not %1")
                                   .arg(value));
         } else {
             bool ok = false;
@@ -160,9 +165,13 @@ QString ProjectSettings::usage() {
         "  --save-interval S    save both state files every S seconds of real time instead of\n"
         "                       the settings' save_interval_s (300 by default), off the\n"
         "                       frame loop as a go-back request does (0 < S <= 86400)\n"
+        "  --upload-check-interval S\n"
+        "                       look whether the daily upload is due every S seconds of real\n"
+        "                       time instead of every 300 (0 < S <= 86400)\n"
         "  --udp-port P         receive sensor datagrams on UDP port P instead of 9085\n"
         "  --day-report         log one line per day of the app's clock (counted from the\n"
         "                       start): resident memory, the sizes of the state files and of\n"
         "                       the log, and the longest real time between two frames since\n"
-        "                       the line before\n");
+        "                       the line before, also of those that began or ended during a\n"
+        "                       save\n");
 }

@@ -25,6 +25,8 @@ struct ProjectSettings {
     double time_scale = 1.0;
     // Seconds between periodic saves of both state files; 0: the settings' save_interval_s.
     double save_interval = 0.0;
+    // Seconds between the daily upload's checks; 0: the store's own (300).
+    double upload_check_interval = 0.0;
     // The sensor port; 0: the receiver's own.
     quint16 udp_port = 0;
     // One log line of figures per day of the app's clock.

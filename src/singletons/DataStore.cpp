@@ -67,7 +67,7 @@ DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& pat
     connect(&m_upload_timer, &FrameTimer::timeout, this, &DataStore::_on_upload_timer_timeout);
     connect(&m_silence_timer, &FrameTimer::timeout, this, &DataStore::_on_silence_timer_timeout);
     // A device nobody touches saves all the same: a power cut loses one interval at most.
-    connect(&m_save_timer, &FrameTimer::timeout, this, &DataStore::save_state_to_files);
+    connect(&m_save_timer, &FrameTimer::timeout, this, &DataStore::save_state_if_changed);
     // Usable before start(): every record holds its defaults.
     reset_to_defaults();
 }
@@ -76,6 +76,8 @@ void DataStore::reset_to_defaults() {
     m_default_settings = default_settings(m_clock.unix_time());
     settings = m_default_settings;
     m_data = SeriesStore::from_json(default_data());
+    ++m_data_changes;
+    m_saved.reset();
     m_ends.rebuild(m_data, sensors_view());
     cache = default_cache();
     upload_progress = json::object();
@@ -180,6 +182,7 @@ void DataStore::start() {
 
     settings = load_from_json_file("settings", m_paths.settings_file(), settings);
     m_data = load_from_json_file("sensordata", m_paths.sensordata_file(), m_data);
+    ++m_data_changes;
 
     const json& uuid =
         settings.is_object() && settings.contains("uuid") ? settings["uuid"] : json();
@@ -188,10 +191,16 @@ void DataStore::start() {
 
     m_ends.rebuild(m_data, sensors_view());
     update_current_values_cache();
-    m_upload_timer.start(UPLOAD_TIMER_CHECK_INTERVAL);
+    m_upload_timer.start(m_upload_check_interval);
     m_silence_timer.start(SILENCE_TIMER_INTERVAL);
     m_save_timer.start(chosen_save_interval());
     online_since = m_clock.unix_time();
+}
+
+void DataStore::set_upload_check_interval_override(double seconds) {
+    m_upload_check_interval = seconds > 0 ? seconds : UPLOAD_TIMER_CHECK_INTERVAL;
+    if (m_upload_timer.is_running())
+        m_upload_timer.start(m_upload_check_interval);
 }
 
 void DataStore::set_save_interval_override(double seconds) {

@@ -100,11 +100,16 @@ public:
     // on the calling thread. Nothing recorded before the call is lost. What failed, if anything:
     // the first file that could not be saved, with the step and its error.
     std::optional<std::string> save_state_to_files_and_wait();
+    // The periodic save: as save_state_to_files, unless neither record changed since the last
+    // save that wrote both files whole (a flash card is not rewritten for nothing).
+    void save_state_if_changed();
     // A save is being written, or one more is due after it.
     bool is_saving() const { return bool(m_running_save) || m_save_again; }
     // The pace of the periodic saves: `seconds` instead of the settings' save_interval_s; 0
     // goes back to the settings. A running pace changes at once.
     void set_save_interval_override(double seconds);
+    // The pace of the daily upload's checks: `seconds` instead of 300; 0 goes back to 300.
+    void set_upload_check_interval_override(double seconds);
     // Seconds between periodic saves, as start() chose them.
     double save_interval() const { return m_save_timer.wait(); }
     // Runs the saves on `worker` (which must outlive the store) instead of the store's own
@@ -225,8 +230,14 @@ private:
     FrameTimer m_silence_timer;
     FrameTimer m_save_timer;
     double m_save_interval_override = 0.0;
+    double m_upload_check_interval = UPLOAD_TIMER_CHECK_INTERVAL;
     json m_default_settings;
     SeriesStore m_data;
+    // Counts the changes to m_data, so a save can tell whether its record is the one saved.
+    quint64 m_data_changes = 0;
+    // What the last save that wrote both files whole held: m_data's change count and the
+    // settings. None until one has, and after any save that failed.
+    std::optional<std::pair<quint64, json>> m_saved;
     // The last points of m_data's series, kept with every change to them.
     SeriesEnds m_ends;
     // State files that could be neither read nor moved aside: never saved over in this run.

@@ -70,20 +70,29 @@ private:
 };
 
 // The writes of one save; neither logs, so either may run on the worker.
-std::optional<StateFiles::WriteFailure> write_record(const json& object, const QString& path) {
-    return StateFiles::write_atomically(path, [&object](StateFiles::ChunkWriter& out) {
-        // As dump(2): two-space indentation, and replacement keeps invalid UTF-8 from throwing.
-        const auto output = std::make_shared<ChunkOutput>(out);
-        nlohmann::detail::serializer<json> serializer(output, ' ', json::error_handler_t::replace);
-        json_text::print(object, serializer, *output, true);
-    });
+// `pace`: see StateFiles::Pacer.
+std::optional<StateFiles::WriteFailure> write_record(const json& object, const QString& path,
+                                                     const StateFiles::Pace& pace = {}) {
+    return StateFiles::write_atomically(
+        path,
+        [&object](StateFiles::ChunkWriter& out) {
+            // As dump(2): two-space indentation; replacement keeps invalid UTF-8 from throwing.
+            const auto output = std::make_shared<ChunkOutput>(out);
+            nlohmann::detail::serializer<json> serializer(output, ' ',
+                                                          json::error_handler_t::replace);
+            json_text::print(object, serializer, *output, true);
+        },
+        pace);
 }
 
-std::optional<StateFiles::WriteFailure> write_record(const SeriesStore& object,
-                                                     const QString& path) {
-    return StateFiles::write_atomically(path, [&object](StateFiles::ChunkWriter& out) {
-        object.print([&out](const char* data, size_t size) { out.write(data, size); }, true);
-    });
+std::optional<StateFiles::WriteFailure> write_record(const SeriesStore& object, const QString& path,
+                                                     const StateFiles::Pace& pace = {}) {
+    return StateFiles::write_atomically(
+        path,
+        [&object](StateFiles::ChunkWriter& out) {
+            object.print([&out](const char* data, size_t size) { out.write(data, size); }, true);
+        },
+        pace);
 }
 
 void log_write(const std::string& target, const QString& path,
@@ -223,11 +232,14 @@ struct DataStore::RunningSave {
     json settings;
     QString data_path;
     QString settings_path;
+    quint64 data_changes = 0;
     bool write_data = true;
     bool write_settings = true;
     std::optional<StateFiles::WriteFailure> data_failure;
     std::optional<StateFiles::WriteFailure> settings_failure;
     std::atomic<bool> done{false};
+    // Set by the frame loop when it waits for the save: the worker writes on without rests.
+    std::atomic<bool> hurry{false};
 };
 
 void DataStore::SaveWatcher::process(double) {
@@ -253,6 +265,15 @@ void DataStore::save_state_to_files() {
     start_save();
 }
 
+void DataStore::save_state_if_changed() {
+    if (!m_running_save && m_saved && m_saved->first == m_data_changes &&
+        m_saved->second == settings) {
+        Log::debug("Nothing changed since the last save; the files are not written again");
+        return;
+    }
+    save_state_to_files();
+}
+
 void DataStore::start_save() {
     if (!m_worker) {
         m_own_worker = make_thread_save_worker();
@@ -262,18 +283,20 @@ void DataStore::start_save() {
     // The snapshot: shared chunks of the series and a copy of the small records.
     save->data = m_data.snapshot();
     save->settings = settings;
+    save->data_changes = m_data_changes;
     save->data_path = m_paths.sensordata_file();
     save->settings_path = m_paths.settings_file();
     save->write_data = may_save_over("sensordata", save->data_path);
     save->write_settings = may_save_over("settings", save->settings_path);
     m_running_save = save;
     m_frame_loop.add(&m_save_watcher);
-    m_worker->start([save] {
+    m_worker->start([save, share = m_worker->work_share()] {
+        const StateFiles::Pace pace{share, &save->hurry};
         // The data record first, then the settings; a failure of one does not stop the other.
         if (save->write_data)
-            save->data_failure = write_record(save->data, save->data_path);
+            save->data_failure = write_record(save->data, save->data_path, pace);
         if (save->write_settings)
-            save->settings_failure = write_record(save->settings, save->settings_path);
+            save->settings_failure = write_record(save->settings, save->settings_path, pace);
         save->done.store(true, std::memory_order_release);
     });
 }
@@ -281,8 +304,10 @@ void DataStore::start_save() {
 bool DataStore::finish_save_if_done(bool wait) {
     if (!m_running_save)
         return false;
-    if (wait)
+    if (wait) {
+        m_running_save->hurry.store(true, std::memory_order_relaxed);
         m_worker->wait_idle();
+    }
     if (!m_running_save->done.load(std::memory_order_acquire))
         return false;
     const std::shared_ptr<RunningSave> save = std::move(m_running_save);
@@ -292,6 +317,10 @@ bool DataStore::finish_save_if_done(bool wait) {
         log_write("sensordata", save->data_path, save->data_failure);
     if (save->write_settings)
         log_write("settings", save->settings_path, save->settings_failure);
+    if (save->write_data && save->write_settings && !save->data_failure && !save->settings_failure)
+        m_saved.emplace(save->data_changes, std::move(save->settings));
+    else
+        m_saved.reset();
     if (m_save_again && !wait) {
         m_save_again = false;
         start_save();

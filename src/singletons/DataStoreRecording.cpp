@@ -83,6 +83,7 @@ json template_series(const SeriesMap& series_map, const std::string& type) {
 
 void DataStore::store_measurement(const std::string& type, const std::string& uuid, qint64 code,
                                   double value, qint64 timestamp, bool is_cumulative) {
+    ++m_data_changes;
     SeriesMap* series_map = m_data.find_map(type);
     if (!series_map) {
         // An accepted file may lack a type's map; a measurement type gets its default one back
@@ -164,6 +165,7 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
 }
 
 void DataStore::clear_data(const std::string& sensor_uuid) {
+    ++m_data_changes;
     for (const char* type : SENSOR_TYPES) {
         SeriesMap* series_map = m_data.find_map(type);
         if (!series_map)
@@ -182,6 +184,7 @@ void DataStore::clear_data(const std::string& sensor_uuid) {
 
 void DataStore::_update_running_average(const std::string& type, const std::string& uuid,
                                         qint64 code, double value, qint64 timestamp) {
+    ++m_data_changes;
     SeriesMap* series_map = m_data.find_map(type);
     if (!series_map)
         return;

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace StateFiles {
@@ -44,7 +47,37 @@ ReadStatus open_regular(const QString& path, int& fd, struct stat& info) {
     return ReadStatus::Read;
 }
 
+qint64 thread_cpu_nsecs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 } // namespace
+
+Pacer::Pacer(const Pace& pace) : m_pace(pace), m_worked_from_nsecs(thread_cpu_nsecs()) {
+    m_pace.share = std::clamp(m_pace.share, 0.01, 1.0);
+}
+
+void Pacer::rest_if_due() {
+    if (m_pace.share >= 1.0 || (m_pace.hurry && m_pace.hurry->load(std::memory_order_relaxed)))
+        return;
+    const qint64 worked = thread_cpu_nsecs() - m_worked_from_nsecs;
+    if (worked < PIECE_NSECS)
+        return;
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(qint64(double(worked) * (1.0 / m_pace.share - 1.0))));
+    m_worked_from_nsecs = thread_cpu_nsecs();
+}
+
+void ChunkWriter::checkpoint() {
+    if (m_buffer.size() >= CHUNK)
+        flush();
+    if (!m_pacer)
+        return;
+    m_pacer->rest_if_due();
+    m_check_at = std::min(m_buffer.size() + PACE_STEP, CHUNK);
+}
 
 void ChunkWriter::flush() {
     if (m_error == 0 && !write_fully(m_fd, m_buffer.data(), m_buffer.size()))
@@ -53,7 +86,8 @@ void ChunkWriter::flush() {
 }
 
 std::optional<WriteFailure> write_atomically(const QString& path,
-                                             const std::function<void(ChunkWriter&)>& produce) {
+                                             const std::function<void(ChunkWriter&)>& produce,
+                                             const Pace& pace) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray directory = QFile::encodeName(QFileInfo(path).absolutePath());
     QByteArray pattern = target + ".tmp-XXXXXX";
@@ -74,7 +108,10 @@ std::optional<WriteFailure> write_atomically(const QString& path,
             return mask;
         }());
     {
-        ChunkWriter writer(fd);
+        std::optional<Pacer> pacer;
+        if (pace.share < 1.0)
+            pacer.emplace(pace);
+        ChunkWriter writer(fd, pacer ? &*pacer : nullptr);
         try {
             produce(writer);
         } catch (...) {

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -20,36 +22,71 @@ struct WriteFailure {
     const char* step;
 };
 
+// Holds a thread that works in the background to a share of the time: it rests between
+// pieces of work. On a small CPU quota (a cgroup's) a writer that ran flat out would use up
+// the period's quota, and every thread of the process, the frame loop's too, would wait for
+// the next period.
+struct Pace {
+    // The share of the time the thread may work, in (0, 1]; 1 never rests.
+    double share = 1.0;
+    // Once set (by another thread that waits for the writer), no more rests.
+    const std::atomic<bool>* hurry = nullptr;
+};
+
+class Pacer {
+public:
+    explicit Pacer(const Pace& pace);
+    // Rests once the thread has worked a piece (its own CPU time) since the last rest.
+    void rest_if_due();
+    // The thread CPU time one piece of work may take before a rest.
+    static constexpr qint64 PIECE_NSECS = 2'000'000;
+
+private:
+    Pace m_pace;
+    qint64 m_worked_from_nsecs;
+};
+
 // Buffers what a producer writes and hands it to the file in large chunks, so a big record is
 // never held twice in memory. After a failed write the rest is dropped and the error kept.
 class ChunkWriter {
 public:
     void put(char c) {
         m_buffer.push_back(c);
-        if (m_buffer.size() >= CHUNK)
-            flush();
+        if (m_buffer.size() >= m_check_at)
+            checkpoint();
     }
     void write(const char* data, size_t size) {
         m_buffer.append(data, size);
-        if (m_buffer.size() >= CHUNK)
-            flush();
+        if (m_buffer.size() >= m_check_at)
+            checkpoint();
     }
 
 private:
     friend std::optional<struct WriteFailure>
-    write_atomically(const QString&, const std::function<void(ChunkWriter&)>&);
+    write_atomically(const QString&, const std::function<void(ChunkWriter&)>&, const Pace&);
     static constexpr size_t CHUNK = size_t(1) << 20;
+    // How much is produced between two looks at the pacer: a fraction of a piece's work.
+    static constexpr size_t PACE_STEP = size_t(32) << 10;
     // A small start: most state files are a few KiB; a big record grows it to a chunk once.
-    explicit ChunkWriter(int fd) : m_fd(fd) { m_buffer.reserve(size_t(64) << 10); }
+    ChunkWriter(int fd, Pacer* pacer)
+        : m_fd(fd), m_pacer(pacer), m_check_at(pacer ? PACE_STEP : CHUNK) {
+        m_buffer.reserve(size_t(64) << 10);
+    }
+    void checkpoint();
     void flush();
 
     int m_fd;
+    Pacer* m_pacer;
+    size_t m_check_at;
     int m_error = 0;
     std::string m_buffer;
 };
 
+// `pace`: how the writing thread shares the time (see Pacer); a writer on the frame loop's
+// thread writes flat out.
 std::optional<WriteFailure> write_atomically(const QString& path,
-                                             const std::function<void(ChunkWriter&)>& produce);
+                                             const std::function<void(ChunkWriter&)>& produce,
+                                             const Pace& pace = {});
 std::optional<WriteFailure> write_atomically(const QString& path, const std::string& bytes);
 
 // What reading a file came to. Unreadable: something is there but cannot be read whole as a

@@ -63,6 +63,31 @@ TEST(DayReport, OneLinePerDayOfTheAppClockWithTheLongestFrameSinceTheLineBefore)
     EXPECT_EQ(run.day_line(6), "0 lines");
 }
 
+TEST(DayReport, TheSavesStallsAreTheIntervalsThatBeginOrEndDuringOne) {
+    FastRun run;
+    DayReport report(run.app, run.real, run.loop, run.temp.paths);
+    bool saving = false;
+    report.watch_saves([&saving] { return saving; });
+
+    run.frames(5.0, 20);
+    run.stall(300); // no save runs: a stall, but not a save's
+    run.frames(5.0, 20);
+    saving = true;
+    run.stall(40); // ends in a save
+    run.frames(2.0, 20);
+    saving = false;
+    run.stall(60); // begins in one
+    run.frames(12.5, 20);
+    const std::string first = run.day_line(1);
+    EXPECT_NE(first.find("longest frame interval 300 ms, during saves 60 ms"), std::string::npos)
+        << first;
+
+    run.frames(24.0, 20);
+    EXPECT_NE(run.day_line(2).find("longest frame interval 20 ms, during saves 0 ms"),
+              std::string::npos)
+        << run.day_line(2);
+}
+
 TEST(DayReport, ResidentMemoryComesFromTheSystem) {
     // A test process holds far more than a megabyte and less than the machine.
     EXPECT_GT(DayReport::resident_bytes(), qint64(1) << 20);

@@ -131,6 +131,7 @@ TEST(ProjectSettings, SoakAndTestOptionsTakeCheckedValues) {
         double time_scale, save_interval;
         int udp_port;
         bool day_report, help;
+        double upload_check_interval = 0.0;
     } cases[] = {
         {{}, true, 1.0, 0.0, 0, false, false},
         {{"--time-scale", "3600"}, true, 3600.0, 0.0, 0, false, false},
@@ -143,6 +144,8 @@ TEST(ProjectSettings, SoakAndTestOptionsTakeCheckedValues) {
          true,
          false},
         {{"--fullscreen", "--help"}, true, 1.0, 0.0, 0, false, true},
+        {{"--upload-check-interval", "0.5"}, true, 1.0, 0.0, 0, false, false, 0.5},
+        {{"--upload-check-interval=0"}, false, 1.0, 0.0, 0, false, false},
         {{"-h"}, true, 1.0, 0.0, 0, false, true},
         {{"--time-scale", "0"}, false, 1.0, 0.0, 0, false, false},
         {{"--time-scale", "-2"}, false, 1.0, 0.0, 0, false, false},
@@ -168,6 +171,7 @@ TEST(ProjectSettings, SoakAndTestOptionsTakeCheckedValues) {
             EXPECT_EQ(s.udp_port, c.udp_port);
             EXPECT_EQ(s.day_report, c.day_report);
             EXPECT_EQ(s.help, c.help);
+            EXPECT_EQ(s.upload_check_interval, c.upload_check_interval);
         } else {
             const QString name = c.arguments.first().section('=', 0, 0);
             EXPECT_TRUE(error.contains(name)) << error.toStdString();

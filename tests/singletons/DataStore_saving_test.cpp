@@ -194,6 +194,80 @@ TEST(DataStoreSaving, AFailedWriteIsReportedOnTheFrameLoopAndKeepsTheOldFile) {
     EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
 }
 
+// A flash card is not rewritten for nothing: the periodic save writes unless neither record
+// changed since the last save that wrote both files whole.
+TEST(DataStoreSaving, APeriodicSaveIsSkippedOnlyWhenNeitherRecordChanged) {
+    struct Case {
+        const char* change;
+        std::function<void(DataStore&, qint64)> make;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"nothing", [](DataStore&, qint64) {}, false},
+        {"a reading",
+         [](DataStore& s, qint64 t) { s.store_measurement("water", "tap", 256, 2.0, t, false); },
+         true},
+        {"a cleared sensor", [](DataStore& s, qint64) { s.clear_data("tap"); }, true},
+        {"a settings member", [](DataStore& s, qint64) { s.settings["done_questionnaires"] = 3; },
+         true},
+        {"a sensor's record", [](DataStore& s, qint64) { s.sensors()["tap"]["name"] = "kitchen"; },
+         true},
+        {"a member set to what it holds",
+         [](DataStore& s, qint64) { s.settings["uuid"] = s.settings["uuid"].get<std::string>(); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SavingFixture f;
+        DataStore& store = f.start_held();
+        store.set_save_interval_override(10);
+        store.store_measurement("water", "tap", 256, 1.0, f.clock.unix_time(), false);
+        f.run(10.5);
+        ASSERT_EQ(f.worker.held(), 1u) << c.change;
+        f.worker.run_next();
+        f.frame();
+        const QByteArray data_then = read_file(f.sensordata_file());
+
+        c.make(store, f.clock.unix_time());
+        f.run(10);
+        EXPECT_EQ(f.worker.held(), c.saves ? 1u : 0u) << c.change;
+        f.worker.wait_idle();
+        f.frame();
+        if (!c.saves) {
+            EXPECT_EQ(read_file(f.sensordata_file()), data_then) << c.change;
+        }
+        EXPECT_EQ(f.read_json(f.sensordata_file()), f.record()) << c.change;
+        EXPECT_EQ(f.read_json(f.settings_file()), store.settings) << c.change;
+    }
+}
+
+TEST(DataStoreSaving, APeriodicSaveIsNotSkippedAfterAFailedOneNorForAChangeDuringTheWrite) {
+    SavingFixture f;
+    DataStore& store = f.start_held();
+    store.set_save_interval_override(10);
+    // The settings file's place is taken by a directory: the first save fails at its rename.
+    ASSERT_TRUE(QDir().mkpath(f.settings_file()));
+    f.run(10.5);
+    ASSERT_EQ(f.worker.held(), 1u);
+    f.worker.run_next();
+    f.frame();
+    ASSERT_TRUE(QDir().rmdir(f.settings_file()));
+    f.run(10);
+    ASSERT_EQ(f.worker.held(), 1u) << "nothing changed, but the last save failed";
+
+    // A reading recorded while the save is being written is not in that save.
+    store.store_measurement("trash", "bin", 8, 2.0, f.clock.unix_time(), false);
+    f.worker.run_next();
+    f.frame();
+    f.run(10);
+    ASSERT_EQ(f.worker.held(), 1u) << "the reading came after the snapshot";
+    f.worker.run_next();
+    f.frame();
+    EXPECT_EQ(f.read_json(f.sensordata_file()), f.record());
+    EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
+    f.run(10);
+    EXPECT_EQ(f.worker.held(), 0u);
+}
+
 // The store's own worker thread, with the frame loop recording on while it writes.
 TEST(DataStoreSaving, TheOwnWorkerThreadWritesTheSnapshotWhileReadingsGoOn) {
     StoreFixture f;

@@ -1,5 +1,6 @@
 #include "support/AppRun.h"
 
+#include "support/AppEnvironment.h"
 #include "support/Waits.h"
 
 #include <QTest>
@@ -8,17 +9,9 @@
 
 AppRun::AppRun(const QStringList& arguments, const QString& home_dir, const Options& options)
     : home(home_dir.isEmpty() ? own_home.path() : home_dir) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    QProcessEnvironment env = app_environment(home);
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    for (const QString& variable : options.environment) {
-        const qsizetype equals = variable.indexOf(QLatin1Char('='));
-        env.insert(variable.left(equals), variable.mid(equals + 1));
-    }
+    insert_variables(env, options.environment);
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
     if (options.in_child)

@@ -1,5 +1,6 @@
 #include "support/ScreenFit.h"
 #include "support/ScreenHarness.h"
+#include "support/Waits.h"
 
 #include "settings/SettingsRecord.h"
 
@@ -8,6 +9,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 #include <QTranslator>
 
 #include <cmath>
@@ -101,7 +103,21 @@ const ScreenState STATES[] = {
          ASSERT_TRUE(h.click("RemoveSensorButton"));
          ASSERT_TRUE(h.shown("RemoveSensorDialog"));
      }},
-    {"Monitor", "Monitor", nothing},
+    // The mascot comes on after its first wait, once its strip is decoded (on a thread, in real
+    // time); a monitor without it is not what a person sees.
+    {"Monitor", "Monitor",
+     [](ScreenHarness& h) {
+         auto* mascot = h.find<QQuickItem>(QStringLiteral("mascot"));
+         ASSERT_NE(mascot, nullptr);
+         ASSERT_TRUE(h.run_frames_until(
+             [&] { return !mascot->property("animation").toString().isEmpty(); }));
+         EXPECT_TRUE(QTest::qWaitFor(
+             [&] {
+                 h.run(kFrame);
+                 return !mascot->property("shown").toString().isEmpty();
+             },
+             kRenderWait));
+     }},
     {"Questionnaire", "Questionnaire", nothing},
     {"Charts", "Charts", nothing},
     {"Play", "Play", nothing},
@@ -204,6 +220,13 @@ TEST_P(ScreenFit, NothingClippedNothingOverlapping) {
     if (HasFatalFailure())
         return;
     h.run(0.2);
+    // Pictures load on a thread of their own (the mascot's strips): the screenshot waits for them.
+    EXPECT_TRUE(h.run_frames_until([&] {
+        for (const QQuickItem* item : h.root()->findChildren<QQuickItem*>())
+            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+                return false;
+        return true;
+    })) << "a picture was still loading";
     h.grab(); // lays out what changed
     h.save_screenshot(QString::fromStdString(case_name(c)));
 

@@ -86,77 +86,77 @@
         <translation>People living here</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="251"/>
+        <location filename="../scenes/AppSettings.qml" line="258"/>
         <source>Research data</source>
         <translation>Research data</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="256"/>
+        <location filename="../scenes/AppSettings.qml" line="263"/>
         <source>Send the data every day</source>
         <translation>Send the data every day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="264"/>
+        <location filename="../scenes/AppSettings.qml" line="271"/>
         <source>Include the app&apos;s log</source>
         <translation>Include the app&apos;s log</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="272"/>
+        <location filename="../scenes/AppSettings.qml" line="279"/>
         <source>Send the data now</source>
         <translation>Send the data now</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="280"/>
+        <location filename="../scenes/AppSettings.qml" line="287"/>
         <source>Last sent: %1</source>
         <translation>Last sent: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="282"/>
+        <location filename="../scenes/AppSettings.qml" line="289"/>
         <source>Not sent since the app started</source>
         <translation>Not sent since the app started</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="291"/>
+        <location filename="../scenes/AppSettings.qml" line="298"/>
         <source>Last error: %1</source>
         <translation>Last error: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="301"/>
+        <location filename="../scenes/AppSettings.qml" line="308"/>
         <source>Hide what is sent</source>
         <translation>Hide what is sent</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="301"/>
+        <location filename="../scenes/AppSettings.qml" line="308"/>
         <source>What is sent?</source>
         <translation>What is sent?</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="318"/>
+        <location filename="../scenes/AppSettings.qml" line="325"/>
         <source>Preparing the files…</source>
         <translation>Preparing the files…</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="326"/>
+        <location filename="../scenes/AppSettings.qml" line="333"/>
         <source>The upload service is not available.</source>
         <translation>The upload service is not available.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="398"/>
+        <location filename="../scenes/AppSettings.qml" line="405"/>
         <source>About</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="407"/>
+        <location filename="../scenes/AppSettings.qml" line="414"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
         <translation>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="413"/>
+        <location filename="../scenes/AppSettings.qml" line="420"/>
         <source>About the app</source>
         <translation>About the app</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="210"/>
+        <location filename="../scenes/AppSettings.qml" line="217"/>
         <source>When the mascot reacts</source>
         <translation>When the mascot reacts</translation>
     </message>
@@ -181,94 +181,94 @@
         <translation>The app&apos;s log</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="226"/>
+        <location filename="../scenes/AppSettings.qml" line="233"/>
         <source>Cold below</source>
         <translation>Cold below</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="226"/>
-        <location filename="../scenes/AppSettings.qml" line="227"/>
+        <location filename="../scenes/AppSettings.qml" line="233"/>
+        <location filename="../scenes/AppSettings.qml" line="234"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="227"/>
+        <location filename="../scenes/AppSettings.qml" line="234"/>
         <source>Hot above</source>
         <translation>Hot above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="228"/>
+        <location filename="../scenes/AppSettings.qml" line="235"/>
         <source>High power use</source>
         <translation>High power use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="228"/>
-        <location filename="../scenes/AppSettings.qml" line="229"/>
+        <location filename="../scenes/AppSettings.qml" line="235"/>
         <location filename="../scenes/AppSettings.qml" line="236"/>
-        <location filename="../scenes/AppSettings.qml" line="237"/>
+        <location filename="../scenes/AppSettings.qml" line="243"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="229"/>
+        <location filename="../scenes/AppSettings.qml" line="236"/>
         <source>Very high power</source>
         <translation>Very high power</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="230"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
         <source>High water use</source>
         <translation>High water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="230"/>
-        <location filename="../scenes/AppSettings.qml" line="231"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
+        <location filename="../scenes/AppSettings.qml" line="238"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="231"/>
+        <location filename="../scenes/AppSettings.qml" line="238"/>
         <source>Very high water use</source>
         <translation>Very high water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="232"/>
+        <location filename="../scenes/AppSettings.qml" line="239"/>
         <source>Much trash</source>
         <translation>Much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="232"/>
-        <location filename="../scenes/AppSettings.qml" line="233"/>
+        <location filename="../scenes/AppSettings.qml" line="239"/>
+        <location filename="../scenes/AppSettings.qml" line="240"/>
         <source>per day</source>
         <translation>per day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="233"/>
+        <location filename="../scenes/AppSettings.qml" line="240"/>
         <source>Very much trash</source>
         <translation>Very much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="234"/>
+        <location filename="../scenes/AppSettings.qml" line="241"/>
         <source>Lights on above</source>
         <translation>Lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="234"/>
-        <location filename="../scenes/AppSettings.qml" line="235"/>
+        <location filename="../scenes/AppSettings.qml" line="241"/>
+        <location filename="../scenes/AppSettings.qml" line="242"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="235"/>
+        <location filename="../scenes/AppSettings.qml" line="242"/>
         <source>All lights on above</source>
         <translation>All lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="236"/>
+        <location filename="../scenes/AppSettings.qml" line="243"/>
         <source>Power of a lamp</source>
         <translation>Power of a lamp</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="237"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>Power, all lamps</source>
         <translation>Power, all lamps</translation>
     </message>
@@ -278,7 +278,7 @@
         <translation>%1, %2</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="374"/>
+        <location filename="../scenes/AppSettings.qml" line="381"/>
         <source>Show the text</source>
         <translation>Show the text</translation>
     </message>
@@ -288,32 +288,32 @@
         <translation>Show the text of %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="385"/>
+        <location filename="../scenes/AppSettings.qml" line="392"/>
         <source>The app&apos;s log is not included.</source>
         <translation>The app&apos;s log is not included.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="386"/>
+        <location filename="../scenes/AppSettings.qml" line="393"/>
         <source>The app&apos;s log is included.</source>
         <translation>The app&apos;s log is included.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="387"/>
+        <location filename="../scenes/AppSettings.qml" line="394"/>
         <source>The app&apos;s log would be included, but there is none to send yet.</source>
         <translation>The app&apos;s log would be included, but there is none to send yet.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="476"/>
+        <location filename="../scenes/AppSettings.qml" line="483"/>
         <source>Close</source>
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="528"/>
+        <location filename="../scenes/AppSettings.qml" line="535"/>
         <source>Virhe</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="529"/>
+        <location filename="../scenes/AppSettings.qml" line="536"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Sending failed. Try again later.</translation>
     </message>
@@ -342,132 +342,117 @@
 <context>
     <name>Charts</name>
     <message>
-        <location filename="../scenes/Charts.qml" line="18"/>
+        <location filename="../scenes/Charts.qml" line="19"/>
         <source>Temperature</source>
         <translation>Temperature</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="18"/>
+        <location filename="../scenes/Charts.qml" line="19"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="19"/>
+        <location filename="../scenes/Charts.qml" line="20"/>
         <source>Electricity</source>
         <translation>Electricity</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="19"/>
-        <source>Wh</source>
-        <translation>Wh</translation>
-    </message>
-    <message>
-        <location filename="../scenes/Charts.qml" line="20"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>Water</source>
         <translation>Water</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="20"/>
-        <source>l</source>
-        <translation>l</translation>
-    </message>
-    <message>
-        <location filename="../scenes/Charts.qml" line="21"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>Trash</source>
         <translation>Trash</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="21"/>
-        <source>kg</source>
-        <translation>kg</translation>
-    </message>
-    <message>
-        <location filename="../scenes/Charts.qml" line="22"/>
+        <location filename="../scenes/Charts.qml" line="23"/>
         <source>Light</source>
         <translation>Light</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="22"/>
+        <location filename="../scenes/Charts.qml" line="23"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="25"/>
+        <location filename="../scenes/Charts.qml" line="26"/>
         <source>6 h</source>
         <translation>6 h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="25"/>
+        <location filename="../scenes/Charts.qml" line="26"/>
         <source>the last 6 hours</source>
         <translation>the last 6 hours</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="26"/>
+        <location filename="../scenes/Charts.qml" line="27"/>
         <source>24 h</source>
         <translation>24 h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="26"/>
+        <location filename="../scenes/Charts.qml" line="27"/>
         <source>the last 24 hours</source>
         <translation>the last 24 hours</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="27"/>
+        <location filename="../scenes/Charts.qml" line="28"/>
         <source>3 days</source>
         <translation>3 days</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="27"/>
+        <location filename="../scenes/Charts.qml" line="28"/>
         <source>the last 3 days</source>
         <translation>the last 3 days</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="28"/>
+        <location filename="../scenes/Charts.qml" line="29"/>
         <source>Week</source>
         <translation>Week</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="28"/>
+        <location filename="../scenes/Charts.qml" line="29"/>
         <source>the last week</source>
         <translation>the last week</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="29"/>
+        <location filename="../scenes/Charts.qml" line="30"/>
         <source>30 days</source>
         <translation>30 days</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="29"/>
+        <location filename="../scenes/Charts.qml" line="30"/>
         <source>the last 30 days</source>
         <translation>the last 30 days</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="40"/>
+        <location filename="../scenes/Charts.qml" line="41"/>
         <source>cold</source>
         <translation>cold</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="40"/>
+        <location filename="../scenes/Charts.qml" line="41"/>
         <source>hot</source>
         <translation>hot</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="140"/>
+        <location filename="../scenes/Charts.qml" line="141"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="273"/>
+        <location filename="../scenes/Charts.qml" line="274"/>
         <source>%1 over %2</source>
         <translation>%1 over %2</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="390"/>
+        <location filename="../scenes/Charts.qml" line="403"/>
         <source>Choose a span above to see how it went.</source>
         <translation>Choose a span above to see how it went.</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="391"/>
+        <location filename="../scenes/Charts.qml" line="404"/>
         <source>No readings of this kind in this span yet.</source>
         <translation>No readings of this kind in this span yet.</translation>
     </message>
@@ -503,103 +488,103 @@
 <context>
     <name>Monitor</name>
     <message>
-        <location filename="../scenes/Monitor.qml" line="204"/>
+        <location filename="../scenes/Monitor.qml" line="221"/>
         <source>Pet the mascot</source>
         <translation>Pet the mascot</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="329"/>
+        <location filename="../scenes/Monitor.qml" line="375"/>
         <source>History of %1</source>
         <translation>History of %1</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="357"/>
+        <location filename="../scenes/Monitor.qml" line="404"/>
         <source>Indoors now</source>
         <translation>Indoors now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="361"/>
+        <location filename="../scenes/Monitor.qml" line="408"/>
         <source>0 °C</source>
         <translation>0 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="366"/>
+        <location filename="../scenes/Monitor.qml" line="414"/>
         <source>Electricity now</source>
         <translation>Electricity now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="375"/>
+        <location filename="../scenes/Monitor.qml" line="424"/>
         <source>Water now</source>
         <translation>Water now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="384"/>
+        <location filename="../scenes/Monitor.qml" line="434"/>
         <source>Trash per day</source>
         <translation>Trash per day</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="388"/>
+        <location filename="../scenes/Monitor.qml" line="438"/>
         <source>0 kg</source>
         <translation>0 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="393"/>
+        <location filename="../scenes/Monitor.qml" line="444"/>
         <source>Light now</source>
         <translation>Light now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="397"/>
+        <location filename="../scenes/Monitor.qml" line="448"/>
         <source>0 lux</source>
         <translation>0 lux</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="429"/>
+        <location filename="../scenes/Monitor.qml" line="486"/>
         <source>Not listening for sensors: port %1 is in use</source>
         <translation>Not listening for sensors: port %1 is in use</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="461"/>
+        <location filename="../scenes/Monitor.qml" line="592"/>
         <source>History</source>
         <translation>History</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="485"/>
+        <location filename="../scenes/Monitor.qml" line="616"/>
         <source>Quiz</source>
         <translation>Quiz</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="495"/>
+        <location filename="../scenes/Monitor.qml" line="626"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="540"/>
-        <location filename="../scenes/Monitor.qml" line="607"/>
+        <location filename="../scenes/Monitor.qml" line="671"/>
+        <location filename="../scenes/Monitor.qml" line="738"/>
         <source>Sensors that need a look</source>
         <translation>Sensors that need a look</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="617"/>
+        <location filename="../scenes/Monitor.qml" line="748"/>
         <source>Every sensor reports again.</source>
         <translation>Every sensor reports again.</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="645"/>
+        <location filename="../scenes/Monitor.qml" line="778"/>
         <source>Lost, battery low</source>
         <translation>Lost, battery low</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="646"/>
+        <location filename="../scenes/Monitor.qml" line="779"/>
         <source>Connection lost</source>
         <translation>Connection lost</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="647"/>
+        <location filename="../scenes/Monitor.qml" line="780"/>
         <source>Battery low</source>
         <translation>Battery low</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="650"/>
+        <location filename="../scenes/Monitor.qml" line="783"/>
         <source>last reading %n s ago</source>
         <translation>
             <numerusform>last reading %n s ago</numerusform>
@@ -607,7 +592,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="651"/>
+        <location filename="../scenes/Monitor.qml" line="784"/>
         <source>last reading %n min ago</source>
         <translation>
             <numerusform>last reading %n min ago</numerusform>
@@ -615,7 +600,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="652"/>
+        <location filename="../scenes/Monitor.qml" line="785"/>
         <source>last reading %n h ago</source>
         <translation>
             <numerusform>last reading %n h ago</numerusform>
@@ -623,7 +608,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="653"/>
+        <location filename="../scenes/Monitor.qml" line="786"/>
         <source>last reading %n days ago</source>
         <translation>
             <numerusform>last reading %n days ago</numerusform>
@@ -631,12 +616,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="654"/>
+        <location filename="../scenes/Monitor.qml" line="787"/>
         <source>no reading yet</source>
         <translation>no reading yet</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="668"/>
+        <location filename="../scenes/Monitor.qml" line="801"/>
         <source>and %n more</source>
         <translation>
             <numerusform>and %n more</numerusform>
@@ -644,17 +629,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="679"/>
+        <location filename="../scenes/Monitor.qml" line="812"/>
         <source>Close the sensor list</source>
         <translation>Close the sensor list</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="695"/>
+        <location filename="../scenes/Monitor.qml" line="828"/>
         <source>Play</source>
         <translation>Play</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="728"/>
+        <location filename="../scenes/Monitor.qml" line="861"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Play in %n min</numerusform>
@@ -662,27 +647,27 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="729"/>
+        <location filename="../scenes/Monitor.qml" line="862"/>
         <source>Play opens after a quiz</source>
         <translation>Play opens after a quiz</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="772"/>
+        <location filename="../scenes/Monitor.qml" line="907"/>
         <source>Touch to light the screen</source>
         <translation>Touch to light the screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="784"/>
+        <location filename="../scenes/Monitor.qml" line="927"/>
         <source>Light the screen</source>
         <translation>Light the screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="370"/>
+        <location filename="../scenes/Monitor.qml" line="418"/>
         <source>0 W</source>
         <translation>0 W</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="379"/>
+        <location filename="../scenes/Monitor.qml" line="428"/>
         <source>0 l/h</source>
         <translation>0 l/h</translation>
     </message>
@@ -1107,83 +1092,83 @@
 <context>
     <name>Questionnaire</name>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="26"/>
+        <location filename="../scenes/Questionnaire.qml" line="28"/>
         <source>A fresh start! Every question you try teaches the whole house something.</source>
         <translation>A fresh start! Every question you try teaches the whole house something.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="27"/>
+        <location filename="../scenes/Questionnaire.qml" line="29"/>
         <source>One right! Curious minds save energy.</source>
         <translation>One right! Curious minds save energy.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="28"/>
+        <location filename="../scenes/Questionnaire.qml" line="30"/>
         <source>Two right. The mascot thanks you for trying!</source>
         <translation>Two right. The mascot thanks you for trying!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="29"/>
+        <location filename="../scenes/Questionnaire.qml" line="31"/>
         <source>Three right. You are warming up, just not the rooms.</source>
         <translation>Three right. You are warming up, just not the rooms.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="30"/>
+        <location filename="../scenes/Questionnaire.qml" line="32"/>
         <source>Four right. Nice! Small habits add up.</source>
         <translation>Four right. Nice! Small habits add up.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="31"/>
+        <location filename="../scenes/Questionnaire.qml" line="33"/>
         <source>Five right: half way to a home hero.</source>
         <translation>Five right: half way to a home hero.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="32"/>
+        <location filename="../scenes/Questionnaire.qml" line="34"/>
         <source>Six right! You know your watts and litres.</source>
         <translation>Six right! You know your watts and litres.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="33"/>
+        <location filename="../scenes/Questionnaire.qml" line="35"/>
         <source>Seven right! The mascot is impressed.</source>
         <translation>Seven right! The mascot is impressed.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="34"/>
+        <location filename="../scenes/Questionnaire.qml" line="36"/>
         <source>Eight right! Your home is in good hands.</source>
         <translation>Eight right! Your home is in good hands.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="35"/>
+        <location filename="../scenes/Questionnaire.qml" line="37"/>
         <source>Nine right! Nearly perfect, a true saver.</source>
         <translation>Nine right! Nearly perfect, a true saver.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="36"/>
+        <location filename="../scenes/Questionnaire.qml" line="38"/>
         <source>All right! A champion of the household!</source>
         <translation>All right! A champion of the household!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="114"/>
-        <location filename="../scenes/Questionnaire.qml" line="298"/>
+        <location filename="../scenes/Questionnaire.qml" line="128"/>
+        <location filename="../scenes/Questionnaire.qml" line="320"/>
         <source>Back to the home screen</source>
         <translation>Back to the home screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="123"/>
+        <location filename="../scenes/Questionnaire.qml" line="137"/>
         <source>Question %1 of %2</source>
         <translation>Question %1 of %2</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="147"/>
+        <location filename="../scenes/Questionnaire.qml" line="161"/>
         <source>New questions ready</source>
         <translation>New questions ready</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="166"/>
+        <location filename="../scenes/Questionnaire.qml" line="180"/>
         <source>Score %1</source>
         <translation>Score %1</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="283"/>
+        <location filename="../scenes/Questionnaire.qml" line="305"/>
         <source>No questions today. Come back soon!</source>
         <translation>No questions today. Come back soon!</translation>
     </message>

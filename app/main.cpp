@@ -40,10 +40,13 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("zelvo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelvo"));
 
-    // Texts follow the system's language where a catalogue exists; English otherwise.
+    // Texts follow the system's language where a catalogue exists; English otherwise, from its
+    // own catalogue, which holds the singular and plural forms ("1 room", "2 rooms").
     QTranslator translator;
-    if (translator.load(QLocale(), QStringLiteral("zelvo"), QStringLiteral("_"),
-                        QStringLiteral(":/qt/qml/Zelvo/i18n")))
+    const QString catalogues = QStringLiteral(":/qt/qml/Zelvo/i18n");
+    if (translator.load(QLocale(), QStringLiteral("zelvo"), QStringLiteral("_"), catalogues) ||
+        translator.load(QLocale(QLocale::English), QStringLiteral("zelvo"), QStringLiteral("_"),
+                        catalogues))
         QCoreApplication::installTranslator(&translator);
 
     const Paths paths = Paths::standard();

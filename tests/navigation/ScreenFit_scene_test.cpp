@@ -150,9 +150,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 // The interface's language while it lives: the catalogue and the locale of numbers.
 class Language {
 public:
+    // English too has its catalogue, as the app loads it: the plural forms are in it.
     explicit Language(const char* language) : m_default(QLocale()) {
-        if (std::string(language) == "en")
-            return;
         const QLocale locale(QString::fromLatin1(language));
         EXPECT_TRUE(m_translator.load(locale, QStringLiteral("zelvo"), QStringLiteral("_"),
                                       QStringLiteral(":/qt/qml/Zelvo/i18n")))

@@ -39,6 +39,9 @@ Item {
         anchors.fill: parent
         source: monitor.assets + "static/background.png"
         fillMode: Image.PreserveAspectCrop
+        // Scaled once on loading: whatever moves over it then redraws it by plain copies.
+        sourceSize.width: width
+        sourceSize.height: height
         smooth: true
         cache: false
     }
@@ -914,13 +917,14 @@ Item {
             // quarter second. Between steps nothing runs, so the night draws four frames a second.
             readonly property int breathSteps: 32
             property int breathStep: 0
+            function breathe() { breathStep = (breathStep + 1) % breathSteps }
             opacity: 0.725 + 0.275 * Math.cos(2 * Math.PI * breathStep / breathSteps)
             SequentialAnimation {
                 objectName: "NightBreath"
                 running: nightDimmer.dimmed
                 loops: Animation.Infinite
                 PauseAnimation { duration: 250 }
-                ScriptAction { script: nightHint.breathStep = (nightHint.breathStep + 1) % nightHint.breathSteps }
+                ScriptAction { script: nightHint.breathe() }
             }
         }
     }

@@ -39,9 +39,6 @@ Item {
         anchors.fill: parent
         source: monitor.assets + "static/background.png"
         fillMode: Image.PreserveAspectCrop
-        // Scaled once on loading: whatever moves over it then redraws it by plain copies.
-        sourceSize.width: width
-        sourceSize.height: height
         smooth: true
         cache: false
     }

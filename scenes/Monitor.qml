@@ -887,9 +887,12 @@ Item {
         objectName: "NightVeil"
         anchors.fill: parent
         z: 100
-        opacity: nightDimmer.dimmed ? 1.0 : 0.0
+        // The veil covers the whole screen, so each change of its opacity draws every pixel
+        // again: the fade goes in a few steps rather than at every frame.
+        property real shade: nightDimmer.dimmed ? 1.0 : 0.0
+        Behavior on shade { NumberAnimation { duration: 1200; easing.type: Easing.InOutQuad } }
+        opacity: Math.round(shade * 8) / 8
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 1200; easing.type: Easing.InOutQuad } }
 
         Rectangle {
             anchors.fill: parent
@@ -907,13 +910,18 @@ Item {
             text: qsTr("Touch to light the screen")
             font.pixelSize: Theme.fontBody * monitor.u
             color: Theme.nightInk
-            // The one thing that moves at night: a slow breath.
-            SequentialAnimation on opacity {
+            // The one thing that moves at night: a slow breath of eight seconds, in steps of a
+            // quarter second. Between steps nothing runs, so the night draws four frames a second.
+            readonly property int breathSteps: 32
+            property int breathStep: 0
+            function breathe() { breathStep = (breathStep + 1) % breathSteps }
+            opacity: 0.725 + 0.275 * Math.cos(2 * Math.PI * breathStep / breathSteps)
+            SequentialAnimation {
                 objectName: "NightBreath"
                 running: nightDimmer.dimmed
                 loops: Animation.Infinite
-                NumberAnimation { from: 1.0; to: 0.45; duration: 4000; easing.type: Easing.InOutSine }
-                NumberAnimation { from: 0.45; to: 1.0; duration: 4000; easing.type: Easing.InOutSine }
+                PauseAnimation { duration: 250 }
+                ScriptAction { script: nightHint.breathe() }
             }
         }
     }

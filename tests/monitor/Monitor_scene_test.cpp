@@ -794,6 +794,54 @@ TEST(MonitorNightTest, DimsFromTheNightHourAndInADarkRoomNobodyIsNear) {
     EXPECT_TRUE(waves->property("running").toBool());
 }
 
+// How a property of a screen item moves over some seconds of frames: how often it changed and
+// the lowest and highest value it took.
+struct Course {
+    int changes = 0;
+    double low = 0.0;
+    double high = 0.0;
+};
+Course course_of(MonitorScreen& screen, const char* name, const char* property, double seconds) {
+    double last = screen.property(name, property).toDouble();
+    Course c{0, last, last};
+    for (double t = 0.0; t < seconds; t += kFrame) {
+        screen.run(kFrame);
+        const double now = screen.property(name, property).toDouble();
+        if (now != last)
+            ++c.changes;
+        c.low = std::min(c.low, now);
+        c.high = std::max(c.high, now);
+        last = now;
+    }
+    return c;
+}
+
+// The veil covers the screen and the hint breathes all night: each is drawn a few times a
+// second, not at every frame, and still goes the whole way.
+TEST(MonitorNightTest, TheVeilAndTheBreathChangeAFewTimesASecond) {
+    TestServices s;
+    s.start();
+    s.clock.set_unix_time(FakeClock::DEFAULT_START_MSECS / 1000 - (22 * 3600 + 13 * 60 + 20) +
+                          (21 * 3600 + 59 * 60 + 58)); // 21:59:58
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    s.store->settings["config"]["night_from_hour"] = 22;
+    s.store->settings["config"]["night_until_hour"] = 7;
+    ASSERT_TRUE(screen.run_frames_until(
+        [&] { return screen.property("NightDimmer", "dimmed").toBool(); }, 5.0));
+
+    const Course fade = course_of(screen, "NightVeil", "opacity", 2.0);
+    EXPECT_DOUBLE_EQ(fade.high, 1.0);
+    EXPECT_GE(fade.changes, 4) << "a fade, not a cut";
+    EXPECT_LE(fade.changes, 10);
+
+    const Course breath = course_of(screen, "NightHint", "opacity", 8.5);
+    EXPECT_NEAR(breath.high, 1.0, 0.01);
+    EXPECT_NEAR(breath.low, 0.45, 0.01);
+    EXPECT_GE(breath.changes, 16) << "it breathes";
+    EXPECT_LE(breath.changes, 42) << "about four a second";
+}
+
 TEST(MonitorSensorPanelTest, TheWarningOpensTheSensorsThatNeedALookAndClosesByItself) {
     TestServices s;
     s.start();

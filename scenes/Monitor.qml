@@ -82,8 +82,8 @@ Item {
             anchors.fill: parent
             clip: true
 
-            // Every mood's strip is decoded once, off the GUI thread, when the screen opens, and
-            // kept: a change of mood shows another strip, and the one shown stays up until the
+            // Every mood's strip is decoded once, off the GUI thread, the first time its mood comes,
+            // and kept: a change of mood shows another strip, and the one shown stays up until the
             // next is ready. (A strip is larger than the image cache keeps, so one image changing
             // its source would decode again on the GUI thread at every change: a stutter.)
             property string shown: ""
@@ -97,10 +97,12 @@ Item {
                     required property var modelData
                     readonly property var view: parent
                     readonly property bool wanted: view !== null && view.animation === modelData.name
+                    // A start decodes no strip: on a small board the eleven at once took its quota.
+                    property bool kept: false
                     x: view ? -view.currentFrame * view.width : 0
                     width: view ? view.width * modelData.frames : 0
                     height: view ? view.height : 0
-                    source: modelData.url
+                    source: kept || wanted ? modelData.url : ""
                     // Scaled once on loading; each frame is then a plain copy.
                     sourceSize.width: width
                     sourceSize.height: height
@@ -108,6 +110,8 @@ Item {
                     smooth: true
                     visible: view !== null && view.shown === modelData.name
                     function showIfWanted() {
+                        if (wanted)
+                            kept = true
                         if (wanted && status === Image.Ready)
                             view.shown = modelData.name
                     }

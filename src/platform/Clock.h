@@ -48,6 +48,11 @@ public:
     // 2023-11-14 22:13:20 UTC: a plain evening well inside the valid datagram range.
     static constexpr qint64 DEFAULT_START_MSECS = 1700000000000;
 
+    // The unix time of hh:mm:ss UTC on the default start's day.
+    static constexpr qint64 start_day_at(int hour, int minute, int second = 0) {
+        return DEFAULT_START_MSECS / 1000 / 86400 * 86400 + hour * 3600 + minute * 60 + second;
+    }
+
     explicit FakeClock(qint64 unix_msecs = DEFAULT_START_MSECS, int utc_offset_seconds = 0)
         : m_unix_msecs(unix_msecs), m_utc_offset(utc_offset_seconds) {}
 

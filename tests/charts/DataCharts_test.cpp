@@ -284,7 +284,7 @@ protected:
 
 // Local time of the fake clock's day (UTC unless a test sets TZ).
 qint64 at_utc(int hour, int minute) {
-    return NOW - (22 * 3600 + 13 * 60 + 20) + hour * 3600 + minute * 60;
+    return FakeClock::start_day_at(hour, minute);
 }
 
 TEST_F(DrawnStepsTest, AnEnergyDayReadsTheKnownWattsOfAllItsMetersTogether) {

@@ -749,8 +749,7 @@ TEST(MonitorNightTest, SleepDimsTheScreenATouchLightsItForAMinute) {
 TEST(MonitorNightTest, DimsFromTheNightHourAndInADarkRoomNobodyIsNear) {
     TestServices s;
     s.start();
-    s.clock.set_unix_time(FakeClock::DEFAULT_START_MSECS / 1000 - (22 * 3600 + 13 * 60 + 20) +
-                          (21 * 3600 + 59 * 60 + 30)); // 21:59:30
+    s.clock.set_unix_time(FakeClock::start_day_at(21, 59, 30));
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
     s.store->settings["config"]["night_from_hour"] = 22;
@@ -821,8 +820,7 @@ Course course_of(MonitorScreen& screen, const char* name, const char* property, 
 TEST(MonitorNightTest, TheVeilAndTheBreathChangeAFewTimesASecond) {
     TestServices s;
     s.start();
-    s.clock.set_unix_time(FakeClock::DEFAULT_START_MSECS / 1000 - (22 * 3600 + 13 * 60 + 20) +
-                          (21 * 3600 + 59 * 60 + 58)); // 21:59:58
+    s.clock.set_unix_time(FakeClock::start_day_at(21, 59, 58));
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
     s.store->settings["config"]["night_from_hour"] = 22;

@@ -153,7 +153,7 @@ TEST_F(NightDimmerTest, TheNightHoursDimByTheLocalClock) {
     night_hours(22, 7);
     // 21:59:30 local time, three hours east of UTC.
     s.clock.set_utc_offset(3 * 3600);
-    s.clock.set_unix_time(1700000000 - (22 * 3600 + 13 * 60 + 20) + (18 * 3600 + 59 * 60 + 30));
+    s.clock.set_unix_time(FakeClock::start_day_at(18, 59, 30));
     ASSERT_EQ(s.clock.local_time().hour, 21);
     s.run(1.5, 0.5);
     EXPECT_FALSE(dimmer.dimmed());

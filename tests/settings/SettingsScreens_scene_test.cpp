@@ -132,6 +132,14 @@ protected:
         QFile::remove(s.paths.settings_file());
         QFile::remove(s.paths.sensordata_file());
     }
+    // The app settings, open, with a stand-in for the uploader; null when they did not open.
+    AppSettingsRoot* open_with_uploader(App& app, StandInUploader& uploader) {
+        auto* root =
+            app.open("AppSettings") ? app.logic<AppSettingsRoot>("AppSettingsRoot") : nullptr;
+        if (root)
+            root->set_uploader(&uploader);
+        return root;
+    }
     TestServices s;
 };
 
@@ -192,11 +200,9 @@ TEST_F(SettingsScreensTest, CheckBoxesToggleWithATouchAndLeavingByTheSensorsButt
 
 TEST_F(SettingsScreensTest, UploadKeepsTheScreenDeafUntilItFailsThenTheDialogTellsIt) {
     App app(s);
-    ASSERT_TRUE(app.open("AppSettings"));
     StandInUploader uploader;
-    auto* root = app.logic<AppSettingsRoot>("AppSettingsRoot");
+    AppSettingsRoot* root = open_with_uploader(app, uploader);
     ASSERT_NE(root, nullptr);
-    root->set_uploader(&uploader);
 
     ASSERT_TRUE(app.click("UploadDataButton"));
     EXPECT_TRUE(uploader.running());
@@ -227,11 +233,9 @@ TEST_F(SettingsScreensTest, UploadKeepsTheScreenDeafUntilItFailsThenTheDialogTel
 
 TEST_F(SettingsScreensTest, TheResearchCardSaysWhenDataWasLastSentAndWhyAnUploadFailed) {
     App app(s);
-    ASSERT_TRUE(app.open("AppSettings"));
     StandInUploader uploader;
-    auto* root = app.logic<AppSettingsRoot>("AppSettingsRoot");
+    AppSettingsRoot* root = open_with_uploader(app, uploader);
     ASSERT_NE(root, nullptr);
-    root->set_uploader(&uploader);
     app.run(FRAME);
     const auto text = [&](const char* name) {
         QQuickItem* item = app.find(QString::fromLatin1(name));

@@ -27,7 +27,7 @@ QString ShownNumbers::decimal(double value, int decimals) {
     if (!std::isfinite(value))
         return QStringLiteral("\u2013");
     const double scale = std::pow(10.0, decimals);
-    // -0.04 shown with one place is "-0.0" by printf's rules; a reading of "minus zero" only puzzles.
+    // -0.04 with one place would read "-0.0": a minus zero only puzzles.
     if (std::round(std::fabs(value) * scale) == 0.0)
         value = 0.0;
     return locale().toString(value, 'f', decimals);

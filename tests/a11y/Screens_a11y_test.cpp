@@ -8,10 +8,10 @@
 
 namespace {
 
-const QStringList kControls = {
-    QStringLiteral("push button"), QStringLiteral("check box"), QStringLiteral("radio button"),
-    QStringLiteral("spin button"), QStringLiteral("list item"), QStringLiteral("link"),
-    QStringLiteral("toggle button"), QStringLiteral("slider")};
+const QStringList kControls = {QStringLiteral("push button"),   QStringLiteral("check box"),
+                               QStringLiteral("radio button"),  QStringLiteral("spin button"),
+                               QStringLiteral("list item"),     QStringLiteral("link"),
+                               QStringLiteral("toggle button"), QStringLiteral("slider")};
 
 class ScreensA11yTest : public ::testing::Test {
 protected:

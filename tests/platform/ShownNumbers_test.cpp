@@ -70,8 +70,8 @@ TEST_P(ShownNumbersTest, RecordsKeepTheirPointWhateverTheInterfaceShows) {
     EXPECT_EQ(ShownNumbers::decimal(19.8, 1), QStringLiteral("19,8"));
 }
 
-INSTANTIATE_TEST_SUITE_P(ProcessLocales, ShownNumbersTest,
-                         ::testing::Values("C", "fi_FI.UTF-8"), [](const auto& param) {
+INSTANTIATE_TEST_SUITE_P(ProcessLocales, ShownNumbersTest, ::testing::Values("C", "fi_FI.UTF-8"),
+                         [](const auto& param) {
                              return std::string(param.index == 0 ? "C" : "Finnish");
                          });
 

@@ -50,10 +50,9 @@ AccessibilityBus::~AccessibilityBus() {
 bool AccessibilityBus::start_x_server() {
     // -displayfd picks a free display and prints its number: no clash with another test's server.
     m_x_server.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                      QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("800x480x24"), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp")});
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("800x480x24"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     const QString number = first_line(m_x_server, QProcess::StandardOutput);
     bool ok = false;
     number.toInt(&ok);

@@ -4,6 +4,7 @@
 #include "platform/DayReport.h"
 #include "platform/FrameLoop.h"
 #include "platform/HttpsClient.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/Log.h"
 #include "platform/LogFile.h"
 #include "platform/Paths.h"
@@ -26,7 +27,6 @@
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -40,14 +40,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("zelvo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelvo"));
 
-    // Texts follow the system's language where a catalogue exists; English otherwise, from its
-    // own catalogue, which holds the singular and plural forms ("1 room", "2 rooms").
-    QTranslator translator;
-    const QString catalogues = QStringLiteral(":/qt/qml/Zelvo/i18n");
-    if (translator.load(QLocale(), QStringLiteral("zelvo"), QStringLiteral("_"), catalogues) ||
-        translator.load(QLocale(QLocale::English), QStringLiteral("zelvo"), QStringLiteral("_"),
-                        catalogues))
-        QCoreApplication::installTranslator(&translator);
+    // Texts and the numbers among them follow the system's language where a catalogue exists.
+    const InterfaceLanguage language{QLocale::system()};
 
     const Paths paths = Paths::standard();
     paths.ensure_dirs();

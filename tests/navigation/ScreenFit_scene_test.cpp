@@ -2,6 +2,7 @@
 #include "support/ScreenHarness.h"
 #include "support/Waits.h"
 
+#include "platform/InterfaceLanguage.h"
 #include "settings/SettingsRecord.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
-#include <QTranslator>
 
 #include <cmath>
 #include <functional>
@@ -147,30 +147,6 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << case_name(c);
 }
 
-// The interface's language while it lives: the catalogue and the locale of numbers.
-class Language {
-public:
-    // English too has its catalogue, as the app loads it: the plural forms are in it.
-    explicit Language(const char* language) : m_default(QLocale()) {
-        const QLocale locale(QString::fromLatin1(language));
-        EXPECT_TRUE(m_translator.load(locale, QStringLiteral("zelvo"), QStringLiteral("_"),
-                                      QStringLiteral(":/qt/qml/Zelvo/i18n")))
-            << language;
-        QCoreApplication::installTranslator(&m_translator);
-        QLocale::setDefault(locale);
-    }
-    ~Language() {
-        QCoreApplication::removeTranslator(&m_translator);
-        QLocale::setDefault(m_default);
-    }
-    Language(const Language&) = delete;
-    Language& operator=(const Language&) = delete;
-
-private:
-    QLocale m_default;
-    QTranslator m_translator;
-};
-
 class ScreenFit : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
@@ -211,7 +187,9 @@ protected:
 // without showing so.
 TEST_P(ScreenFit, NothingClippedNothingOverlapping) {
     const Case& c = GetParam();
-    const Language language(c.language);
+    const InterfaceLanguage language{QLocale(QString::fromLatin1(c.language))};
+    ASSERT_EQ(language.locale().language(), QLocale(QString::fromLatin1(c.language)).language())
+        << "no catalogue for " << c.language;
     ScreenHarness h(s, QSize(c.size.width, c.size.height));
     ASSERT_TRUE(h.open(QString::fromLatin1(c.state->screen)));
     h.run(0.5);

@@ -1,0 +1,59 @@
+#include "support/A11yAppTest.h"
+
+#include <QHostAddress>
+#include <QUdpSocket>
+
+#include <map>
+
+using namespace a11y;
+
+namespace {
+quint16 free_udp_port() {
+    QUdpSocket probe;
+    return probe.bind(QHostAddress::LocalHost, 0) ? probe.localPort() : 0;
+}
+} // namespace
+
+void A11yAppTest::SetUp() {
+    ASSERT_TRUE(bus.failure().isEmpty()) << bus.failure().toStdString();
+    port = free_udp_port();
+    AppRun::Options options;
+    options.environment = bus.app_environment();
+    options.wrapper = {QStringLiteral("faketime"), QStringLiteral("-f"),
+                       QStringLiteral("@2026-06-15 12:00:00")};
+    app = std::make_unique<AppRun>(QStringList{QStringLiteral("--udp-port"), QString::number(port)},
+                                   QString(), options);
+    tree = AccessibleTree::find_application(QStringLiteral("zelvo"));
+    ASSERT_TRUE(tree) << "the app never appeared on the accessibility bus:\n"
+                      << app->output.toStdString();
+    ASSERT_TRUE(tree->wait_for(kScreen, QStringLiteral("Zelvo"))) << screens();
+}
+
+std::string A11yAppTest::screens() const {
+    std::string names;
+    for (const auto& object : tree->objects())
+        if (object.showing && object.role == kScreen)
+            names += " '" + object.name.toStdString() + "'";
+    return "showing screens:" + names;
+}
+
+void A11yAppTest::press_and_expect(const QString& control, const QString& screen) {
+    const auto button = tree->wait_for(kButton, control);
+    ASSERT_TRUE(button) << "no control '" << control.toStdString() << "'; " << screens();
+    ASSERT_TRUE(AccessibleTree::do_action(*button, QStringLiteral("Press")));
+    ASSERT_TRUE(tree->wait_for(kScreen, screen))
+        << "'" << control.toStdString() << "' did not open '" << screen.toStdString() << "'; "
+        << screens();
+}
+
+void A11yAppTest::expect_named_once(const std::string& where) const {
+    std::map<QString, int> seen;
+    for (const auto& control : tree->showing(kControls)) {
+        EXPECT_FALSE(control.name.trimmed().isEmpty())
+            << where << ": a " << control.role.toStdString() << " without a name";
+        if (!control.name.isEmpty() && ++seen[control.name] == 2)
+            ADD_FAILURE() << where << ": two controls named '" << control.name.toStdString() << "'";
+        EXPECT_FALSE(control.actions.isEmpty())
+            << where << ": '" << control.name.toStdString() << "' has no action";
+    }
+}

@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
     QNetworkAccessManager network;
     HttpsClient https(network, clock, frame_loop, project);
     ResearchUploader uploader(store, https, clock, paths);
-    store.research_uploader = &uploader;
+    store.set_upload_service(&uploader);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

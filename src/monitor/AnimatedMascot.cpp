@@ -73,15 +73,15 @@ void AnimatedMascot::on_start() {
     set_wave_offset(wave_offset_for(m_water_level));
 
     // A flag (or a number other than 0); a file that lacks it keeps the default, shown.
-    if (m_store->config_number("show_clock") != 0.0) {
+    if (m_store->settings().config_flag("show_clock")) {
         m_clock_visible = true;
         update_clock();
     }
 
     if (m_play_button) {
-        m_play_button->set_block_time(m_store->config_number("game_block_time"),
-                                      m_store->elapsed_blocked_play_time(),
-                                      m_store->config_number("time_multiplier"));
+        m_play_button->set_block_time(m_store->settings().config_number("game_block_time"),
+                                      m_store->settings().elapsed_blocked_play_time(),
+                                      m_store->settings().config_number("time_multiplier"));
     }
 }
 
@@ -162,7 +162,7 @@ void AnimatedMascot::_on_touch_pressed() {
 
 void AnimatedMascot::_on_PlayButton_BlockedTimeChanged(double elapsed) {
     if (m_store)
-        m_store->set_elapsed_blocked_play_time(elapsed);
+        m_store->settings().set_elapsed_blocked_play_time(elapsed);
 }
 
 void AnimatedMascot::play(const QString& name, int from_frame) {

@@ -70,7 +70,7 @@ void DataBar::update_freshness() {
     m_since_freshness_check = 0.0;
     // Without a clock only the first reading is seen, not its age.
     const std::optional<qint64> newest = newest_reading_time(*m_store, type());
-    const double max_interval = m_store->config_number("sensor_max_report_interval");
+    const double max_interval = m_store->settings().config_number("sensor_max_report_interval");
     const Freshness next = clock() ? freshness_of(newest, clock()->unix_time(), max_interval)
                                    : (newest ? Freshness::Live : Freshness::Never);
     const ReadingAgeText age = next == Freshness::Stale

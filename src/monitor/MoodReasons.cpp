@@ -109,7 +109,7 @@ MoodReasons::Inputs MoodReasons::read_inputs() const {
     in.hot_th = store.get_threshold_value("hot_th");
 
     const qint64 now = clock()->unix_time();
-    const double window = store.config_number("sensor_max_report_interval");
+    const double window = store.settings().config_number("sensor_max_report_interval");
     const auto measured = [&](const char* type) {
         return freshness_of(newest_reading_time(store, type), now, window) == Freshness::Live;
     };

@@ -73,12 +73,13 @@ void NightDimmer::check_night() {
     const DataStore& store = *m_store;
     const int hour = clock()->local_time().hour;
     const bool night_hours = NightHours::is_night_hour(
-        hour, NightHours::hour_of(store.config_number(NightHours::FROM_KEY)),
-        NightHours::hour_of(store.config_number(NightHours::UNTIL_KEY)));
+        hour, NightHours::hour_of(store.settings().config_number(NightHours::FROM_KEY)),
+        NightHours::hour_of(store.settings().config_number(NightHours::UNTIL_KEY)));
     Room room;
     room.light_measured =
         freshness_of(newest_reading_time(store, "brightness"), clock()->unix_time(),
-                     store.config_number("sensor_max_report_interval")) == Freshness::Live;
+                     store.settings().config_number("sensor_max_report_interval")) ==
+        Freshness::Live;
     room.brightness = store.get_current("brightness");
     room.lights_on_th = store.get_threshold_value("lights_on_th");
     room.activity = store.get_current("activity");

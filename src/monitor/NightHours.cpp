@@ -18,11 +18,11 @@ int NightHours::hour_of(double stored) {
 }
 
 int NightHours::from_hour() const {
-    return m_store ? hour_of(m_store->config_number(FROM_KEY)) : 22;
+    return m_store ? hour_of(m_store->settings().config_number(FROM_KEY)) : 22;
 }
 
 int NightHours::until_hour() const {
-    return m_store ? hour_of(m_store->config_number(UNTIL_KEY)) : 7;
+    return m_store ? hour_of(m_store->settings().config_number(UNTIL_KEY)) : 7;
 }
 
 void NightHours::set_from_hour(int hour) {
@@ -34,14 +34,12 @@ void NightHours::set_until_hour(int hour) {
 }
 
 void NightHours::write(const char* key, int hour) {
-    if (!m_store || !m_store->settings.is_object())
+    if (!m_store)
         return;
-    nlohmann::json& config = m_store->settings["config"];
-    if (!config.is_object()) // a record no load would leave; nothing to write into
-        return;
+    SettingsRecord& settings = m_store->settings();
     const int value = hour_of(hour);
-    if (hour_of(m_store->config_number(key)) == value && config.contains(key))
+    if (hour_of(settings.config_number(key)) == value && settings.has_config(key))
         return;
-    config[key] = value;
+    settings.set_config_whole(key, value);
     emit hours_changed();
 }

@@ -2,19 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The quizzes done and not yet spent on an opening of the lock.
-double pending_quiz_credits(const DataStore& store) {
-    const json& settings = store.settings;
-    if (!settings.is_object())
-        return 0.0;
-    const auto credits = settings.find("done_questionnaires");
-    return credits != settings.end() && credits->is_number() ? credits->get<double>() : 0.0;
-}
-
-} // namespace
-
 int PlayCountdown::minutes_until_open(double max_block_time, double elapsed, double time_multiplier,
                                       double credits) {
     const double missing = max_block_time - elapsed;
@@ -49,5 +36,5 @@ int PlayCountdown::minutes_left() const {
         return 0;
     return minutes_until_open(m_lock->max_block_time(), m_lock->elapsed_blocked_time(),
                               m_lock->time_multiplier(),
-                              m_store ? pending_quiz_credits(*m_store) : 0.0);
+                              m_store ? m_store->settings().quiz_credits() : 0.0);
 }

@@ -117,13 +117,13 @@ void SwitchScene::set_block_time(double max_block_time, double elapsed_time,
 }
 
 double SwitchScene::credits() const {
-    return m_store ? m_store->done_questionnaires() : 0.0;
+    return m_store ? m_store->settings().quiz_credits() : 0.0;
 }
 
 void SwitchScene::spend_credit() {
     if (!m_store)
         return;
-    m_store->set_done_questionnaires(credits() - 1.0);
+    m_store->settings().set_quiz_credits(credits() - 1.0);
 }
 
 void SwitchScene::_on_BlockedTimer_timeout() {

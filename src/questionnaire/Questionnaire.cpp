@@ -4,7 +4,6 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "questionnaire/QuizCredits.h"
 #include "singletons/StateFiles.h"
 
 #include <QFile>
@@ -252,7 +251,7 @@ void Questionnaire::_on_questionnaire_ended() {
     m_ended = true;
     m_result_line = result_line_for(m_result_lines, m_correct_answers);
     if (m_store)
-        add_quiz_credit(*m_store);
+        m_store->settings().set_quiz_credits(m_store->settings().quiz_credits() + 1.0);
     emit ended_changed();
 }
 

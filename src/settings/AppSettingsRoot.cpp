@@ -4,7 +4,6 @@
 
 #include "platform/Log.h"
 #include "platform/Text.h"
-#include "settings/SettingsRecord.h"
 
 #include <QDesktopServices>
 
@@ -59,9 +58,9 @@ void AppSettingsRoot::on_start() {
 void AppSettingsRoot::load_values() {
     m_values.clear();
     for (const auto& [control, key] : control_to_config_key())
-        m_values.insert(to_q(control), SettingsRecord::config_value(*m_store, key));
+        m_values.insert(to_q(control), m_store->settings().config_number(key));
     for (const auto& [control, key] : control_to_threshold_key())
-        m_values.insert(to_q(control), SettingsRecord::threshold_value(*m_store, key));
+        m_values.insert(to_q(control), m_store->settings().threshold_number(key));
     emit values_changed();
 }
 
@@ -82,10 +81,10 @@ void AppSettingsRoot::_on_config_value_changed(double value, const QString& emit
         return;
     const auto threshold = control_to_threshold_key().find(control);
     if (threshold != control_to_threshold_key().end()) {
-        SettingsRecord::set_threshold_value(*m_store, threshold->second, value);
+        m_store->settings().set_threshold_number(threshold->second, value);
     } else if (const auto config = control_to_config_key().find(control);
                config != control_to_config_key().end()) {
-        SettingsRecord::set_config_value(*m_store, config->second, value);
+        m_store->settings().set_config_number(config->second, value);
     } else {
         Log::error(
             sformat("The control %s was not set to change any config setting", control.c_str()));
@@ -96,24 +95,24 @@ void AppSettingsRoot::_on_config_value_changed(double value, const QString& emit
 }
 
 bool AppSettingsRoot::upload_daily() const {
-    return m_store && SettingsRecord::config_flag(*m_store, "upload_daily");
+    return m_store && m_store->settings().upload_daily();
 }
 
 bool AppSettingsRoot::upload_logs() const {
-    return m_store && SettingsRecord::config_flag(*m_store, "upload_logs");
+    return m_store && m_store->settings().upload_logs();
 }
 
 void AppSettingsRoot::_on_UploadEveryDayCheckBox_toggled(bool pressed) {
     if (!is_started())
         return;
-    SettingsRecord::set_config_flag(*m_store, "upload_daily", pressed);
+    m_store->settings().set_config_flag("upload_daily", pressed);
     emit values_changed();
 }
 
 void AppSettingsRoot::_on_UploadLogsCheckBox_toggled(bool pressed) {
     if (!is_started())
         return;
-    SettingsRecord::set_config_flag(*m_store, "upload_logs", pressed);
+    m_store->settings().set_config_flag("upload_logs", pressed);
     emit values_changed();
     refresh_files_to_send();
 }

@@ -4,7 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "settings/SensorSeriesReader.h"
-#include "settings/SettingsRecord.h"
+#include "singletons/RecordValue.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -307,7 +307,7 @@ void SensorSettingsRoot::on_start() {
         if (!bound)
             Log::warning(sformat("%s was not connected to a config variable", control.c_str()));
     }
-    m_interval_maximum = SettingsRecord::config_value(*m_store, "sensor_max_report_interval");
+    m_interval_maximum = m_store->settings().config_number("sensor_max_report_interval");
     emit interval_maximum_changed();
     _add_missing_sensors(true);
     update_sensor_list_icons();
@@ -317,27 +317,18 @@ void SensorSettingsRoot::on_start() {
 // The list
 
 QString SensorSettingsRoot::age_for(const std::string& uuid) const {
-    double last = 0.0;
-    const json& sensors = m_store->sensors_view();
-    const auto record = sensors.find(uuid);
-    if (record != sensors.end() && record->is_object()) {
-        const auto stamp = record->find("last_recvd_timestamp");
-        if (stamp != record->end() && stamp->is_number())
-            last = stamp->get<double>();
-    }
+    const json* record = record_value::member(m_store->sensors_view(), uuid);
+    const double last =
+        record ? SettingsRecord::sensor_number(*record, "last_recvd_timestamp").value_or(0.0) : 0.0;
     return age_text(last, clock()->unix_time());
 }
 
 QString SensorSettingsRoot::details_for(const std::string& uuid) const {
     // Read from the record itself: asking the registry would log a missing member as an error.
-    double direction = CompassDirection::UNKNOWN;
-    const json& sensors = m_store->sensors_view();
-    const auto record = sensors.find(uuid);
-    if (record != sensors.end() && record->is_object()) {
-        const auto window = record->find("window_direction");
-        if (window != record->end() && window->is_number())
-            direction = window->get<double>();
-    }
+    const json* record = record_value::member(m_store->sensors_view(), uuid);
+    const double direction = record ? SettingsRecord::sensor_number(*record, "window_direction")
+                                          .value_or(CompassDirection::UNKNOWN)
+                                    : double(CompassDirection::UNKNOWN);
     QString text = window_words(direction);
     const auto types = m_types.find(uuid);
     if (types != m_types.end() && !types->second.isEmpty())
@@ -360,7 +351,7 @@ void SensorSettingsRoot::add_item(const std::string& uuid) {
     m_listed[uuid] = m_model.rowCount();
     m_types[uuid] = types_in_words(*m_store, uuid);
     m_model.append({to_q(uuid), icon_for(SensorState::UNKNOWN, false), details_for(uuid),
-                    to_q(SettingsRecord::sensor_name(*m_store, uuid)), age_for(uuid)});
+                    to_q(m_store->settings().sensor_name(uuid)), age_for(uuid)});
 }
 
 void SensorSettingsRoot::_add_missing_sensors(bool from_here) {
@@ -457,7 +448,7 @@ void SensorSettingsRoot::rename_selected(const QString& name) {
     for (const QChar c : name)
         clean += c.isPrint() ? c : QLatin1Char(' ');
     clean = clean.simplified().left(NAME_LENGTH).trimmed();
-    SettingsRecord::set_sensor_name(*m_store, to_std(uuid), to_std(clean));
+    m_store->settings().set_sensor_name(to_std(uuid), to_std(clean));
     m_model.set_name(m_selected, clean);
     emit selection_changed();
 }
@@ -484,7 +475,7 @@ void SensorSettingsRoot::select_sensor(int position) {
     const std::string uuid = to_std(m_model.items()[size_t(position)].text);
     for (const auto& [control, key] : control_to_sensor_setting()) {
         const json stored = m_sensors->get_sensor_setting(uuid, key);
-        const double value = stored.is_number() ? stored.get<double>() : 0.0;
+        const double value = record_value::number(&stored).value_or(0.0);
         if (control == DIRECTION_CONTROL) {
             int found = -1;
             for (int id = 0; id < DIRECTION_IDS && found < 0; ++id)
@@ -501,7 +492,7 @@ void SensorSettingsRoot::select_sensor(int position) {
         set_invalid(control, !valid);
     }
     const json flags = m_sensors->get_sensor_setting(uuid, "active_sensor_flags");
-    const long long bits = flags.is_number() ? std::llround(flags.get<double>()) : 0;
+    const long long bits = std::llround(record_value::number(&flags).value_or(0.0));
     m_flags = 0;
     for (const auto& [toggle, flag] : toggle_to_flag())
         if (bits & flag)

@@ -31,5 +31,5 @@ void UploadProgressLogic::process(double) {
     // The uploader's own estimate, so the bar and the uploader's figures never disagree.
     if (m_shown && m_store && clock())
         set_value(
-            ResearchUploader::progress_percent(m_store->upload_progress, clock()->tick_msecs()));
+            ResearchUploader::progress_percent(m_store->upload_progress(), clock()->tick_msecs()));
 }

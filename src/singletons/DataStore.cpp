@@ -1,10 +1,10 @@
 // DataStore: the records, their defaults, the start-up order and the settings accessors.
 #include "singletons/DataStore.h"
-#include "singletons/ResearchUploader.h"
 
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "singletons/DataStoreDetail.h"
+#include "singletons/RecordValue.h"
 
 #include <cmath>
 #include <map>
@@ -23,11 +23,7 @@ const std::map<std::string, double>& defaults_by_type() {
 }
 
 double as_number(const json& value, double fallback) {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_boolean())
-        return value.get<bool>() ? 1.0 : 0.0;
-    return fallback;
+    return record_value::number(&value).value_or(fallback);
 }
 
 } // namespace datastore_detail
@@ -73,14 +69,14 @@ DataStore::DataStore(const Clock& clock, FrameLoop& frame_loop, const Paths& pat
 }
 
 void DataStore::reset_to_defaults() {
-    m_default_settings = default_settings(m_clock.unix_time());
-    settings = m_default_settings;
+    json defaults = default_settings(m_clock.unix_time());
+    m_settings = SettingsRecord(defaults, defaults);
     m_data = SeriesStore::from_json(default_data());
     ++m_data_changes;
     m_saved.reset();
     m_ends.rebuild(m_data, sensors_view());
     cache = default_cache();
-    upload_progress = json::object();
+    m_upload_progress = default_upload_progress();
 }
 
 DataStore::~DataStore() {
@@ -89,7 +85,7 @@ DataStore::~DataStore() {
     finish_save_if_done(true);
     if (again) {
         save_to_json_file("sensordata", m_data, m_paths.sensordata_file());
-        save_to_json_file("settings", settings, m_paths.settings_file());
+        save_to_json_file("settings", m_settings.as_json(), m_paths.settings_file());
     }
 }
 
@@ -176,18 +172,36 @@ json DataStore::default_cache() {
     return record;
 }
 
+json DataStore::default_upload_progress() {
+    return json{{"target", "none"},
+                {"bytes_total", 0},
+                {"started_at_ms", 0},
+                {"observed_speed", INITIAL_OBSERVED_SPEED}};
+}
+
+void DataStore::note_upload_started(const std::string& target, qint64 bytes_total,
+                                    qint64 started_at_ms) {
+    m_upload_progress["target"] = target;
+    m_upload_progress["bytes_total"] = bytes_total;
+    m_upload_progress["started_at_ms"] = started_at_ms;
+}
+
+void DataStore::note_upload_speed(double kib_per_second) {
+    if (std::isfinite(kib_per_second))
+        m_upload_progress["observed_speed"] = kib_per_second;
+}
+
 void DataStore::start() {
     reset_to_defaults();
     m_kept_in_place.clear();
 
-    settings = load_from_json_file("settings", m_paths.settings_file(), settings);
+    m_settings.replace(
+        load_from_json_file("settings", m_paths.settings_file(), m_settings.as_json()));
     m_data = load_from_json_file("sensordata", m_paths.sensordata_file(), m_data);
     ++m_data_changes;
 
-    const json& uuid =
-        settings.is_object() && settings.contains("uuid") ? settings["uuid"] : json();
-    if (!uuid.is_string() || uuid.get<std::string>().empty())
-        settings["uuid"] = _generate_random_uuid();
+    if (m_settings.uuid().empty())
+        m_settings.set_uuid(_generate_random_uuid());
 
     m_ends.rebuild(m_data, sensors_view());
     update_current_values_cache();
@@ -214,7 +228,7 @@ double DataStore::chosen_save_interval() const {
         return m_save_interval_override;
     // A second is the shortest pace a save of a big record can keep; a week the longest that
     // still means something for a device that runs for months.
-    const double seconds = config_number("save_interval_s");
+    const double seconds = m_settings.config_number("save_interval_s");
     if (seconds >= 1.0 && seconds <= 604800.0)
         return seconds;
     Log::warning(sformat("The save interval save_interval_s %s is not from 1 to 604800 "
@@ -224,24 +238,11 @@ double DataStore::chosen_save_interval() const {
 }
 
 double DataStore::get_highscore(const std::string& game_name) const {
-    if (settings.is_object()) {
-        const auto scores = settings.find("highscores");
-        if (scores != settings.end() && scores->is_object()) {
-            const auto entry = scores->find(game_name);
-            if (entry != scores->end() && entry->is_number())
-                return entry->get<double>();
-        }
-    }
-    return DEFAULT_HIGHSCORE;
+    return m_settings.highscore(game_name, DEFAULT_HIGHSCORE);
 }
 
 void DataStore::set_highscore(const std::string& game_name, double new_highscore) {
-    if (!std::isfinite(new_highscore))
-        return;
-    json& scores = settings["highscores"];
-    if (!scores.is_object())
-        scores = json::object();
-    scores[game_name] = new_highscore;
+    m_settings.set_highscore(game_name, new_highscore);
 }
 
 std::string DataStore::_generate_random_uuid() {
@@ -253,102 +254,18 @@ std::string DataStore::_generate_random_uuid() {
     return uuid;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Settings access with fallback to the defaults
-
-const json* DataStore::settings_member(bool in_thresholds, const std::string& key) const {
-    auto find_in = [&](const json& record) -> const json* {
-        if (!record.is_object())
-            return nullptr;
-        const auto config = record.find("config");
-        if (config == record.end() || !config->is_object())
-            return nullptr;
-        const json* map = &*config;
-        if (in_thresholds) {
-            const auto thresholds = map->find("thresholds");
-            if (thresholds == map->end() || !thresholds->is_object())
-                return nullptr;
-            map = &*thresholds;
-        }
-        const auto value = map->find(key);
-        return value == map->end() ? nullptr : &*value;
-    };
-    // The stored value first: the default record is only needed when the file lacked it (or
-    // code put a number there that no file can hold).
-    if (const json* value = find_in(settings);
-        value &&
-        (value->is_boolean() || (value->is_number() && std::isfinite(value->get<double>()))))
-        return value;
-    return find_in(m_default_settings);
-}
-
-double DataStore::settings_number(bool in_thresholds, const char* key, double last_resort) const {
-    const json* value = settings_member(in_thresholds, key);
-    return value ? as_number(*value, last_resort) : last_resort;
-}
-
 double DataStore::default_current(const std::string& type) {
     const auto it = defaults_by_type().find(type);
     return it != defaults_by_type().end() ? it->second : 0.0;
 }
 
-double DataStore::config_number(const char* key) const {
-    return settings_number(false, key, 0.0);
-}
-
-double DataStore::threshold_number(const char* key) const {
-    return settings_number(true, key, 1.0);
-}
-
-namespace {
-
-// A top-level number of the settings record; 0 when it is missing or not a number.
-double top_level_number(const json& settings, const char* key) {
-    if (!settings.is_object())
-        return 0.0;
-    const auto it = settings.find(key);
-    if (it == settings.end() || !it->is_number())
-        return 0.0;
-    const double value = it->get<double>();
-    return std::isfinite(value) ? value : 0.0;
-}
-
-} // namespace
-
-double DataStore::done_questionnaires() const {
-    return top_level_number(settings, "done_questionnaires");
-}
-
-void DataStore::set_done_questionnaires(double count) {
-    if (!std::isfinite(count))
-        return;
-    if (!settings.is_object())
-        settings = json::object();
-    // Counts stay whole numbers in the file.
-    if (count == std::floor(count) && std::abs(count) < 9e15)
-        settings["done_questionnaires"] = static_cast<qint64>(count);
-    else
-        settings["done_questionnaires"] = count;
-}
-
-double DataStore::elapsed_blocked_play_time() const {
-    return top_level_number(settings, "elapsed_blocked_play_time");
-}
-
-void DataStore::set_elapsed_blocked_play_time(double seconds) {
-    if (!std::isfinite(seconds))
-        return;
-    if (!settings.is_object())
-        settings = json::object();
-    settings["elapsed_blocked_play_time"] = seconds;
+void DataStore::replace_settings(json record) {
+    m_settings.replace(std::move(record));
+    m_ends.sensors_changed();
 }
 
 const json& DataStore::sensors_view() const {
-    static const json empty = json::object();
-    if (!settings.is_object())
-        return empty;
-    const auto map = settings.find("sensors");
-    return map != settings.end() && map->is_object() ? *map : empty;
+    return m_settings.sensors();
 }
 
 json& DataStore::sensors() {
@@ -357,13 +274,10 @@ json& DataStore::sensors() {
 }
 
 json& DataStore::sensors_keeping_windows() {
-    if (!settings.is_object())
-        settings = json::object();
-    json& map = settings["sensors"];
-    if (!map.is_object()) {
-        map = json::object();
+    bool made = false;
+    json& map = m_settings.sensors_for_change(&made);
+    if (made)
         m_ends.sensors_changed();
-    }
     return map;
 }
 
@@ -372,25 +286,17 @@ void DataStore::sensor_windows_changed(const std::string& uuid) {
 }
 
 double DataStore::get_household_size_multiplier(const std::string& for_type_or_threshold) const {
-    return is_per_person(for_type_or_threshold) ? config_number("household_size") : 1.0;
+    return is_per_person(for_type_or_threshold) ? m_settings.config_number("household_size") : 1.0;
 }
 
 double DataStore::get_threshold_value(const std::string& threshold_name) const {
     // An accepted file may lack a threshold (or all of them): the default one stands in.
-    const json* value = settings_member(true, threshold_name);
-    if (!value || !value->is_number()) {
+    const std::optional<double> value = m_settings.threshold(threshold_name);
+    if (!value) {
         Log::error(sformat("Missing threshold value for %s", threshold_name.c_str()));
         return 1.0;
     }
-    return value->get<double>() * get_household_size_multiplier(threshold_name);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Research upload
-
-void DataStore::_on_upload_timer_timeout() {
-    if (research_uploader)
-        research_uploader->_on_upload_timer_timeout();
+    return *value * get_household_size_multiplier(threshold_name);
 }
 
 // ---------------------------------------------------------------------------------------------

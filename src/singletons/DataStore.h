@@ -9,6 +9,7 @@
 #include "singletons/SaveWorker.h"
 #include "singletons/SeriesEnds.h"
 #include "singletons/SeriesStore.h"
+#include "singletons/SettingsRecord.h"
 
 #include <QObject>
 #include <QSet>
@@ -23,13 +24,13 @@
 
 using json = nlohmann::json;
 
-class ResearchUploader;
+class UploadService;
 
 // The household's state: the settings record, the data record of measurement series, the
-// current-value cache and the upload progress. The settings, the cache and the upload progress
-// are plain JSON records that other services read and write by key; the data record lives in
-// storage made for time series, read through the series accessors below and changed only by
-// store_measurement and clear_data. Only the saves write the state files.
+// current-value cache and the upload progress. The settings record is read and written through
+// its accessor (settings()); the cache and the upload progress are plain JSON records; the data
+// record lives in storage made for time series, read through the series accessors below and
+// changed only by store_measurement and clear_data. Only the saves write the state files.
 class DataStore : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ public:
     static constexpr double SILENCE_TIMER_INTERVAL = 0.25;
     static constexpr double DEFAULT_SAVE_INTERVAL = 300.0;
     static constexpr qint64 INITIAL_LAST_UPDATED = 1588933916;
+    // KiB/s an upload is expected to make before one has been measured.
+    static constexpr double INITIAL_OBSERVED_SPEED = 150.0;
     static constexpr std::array<const char*, 8> SENSOR_TYPES = {
         "temperature", "brightness", "energy", "water", "trash", "activity", "entry", "voltage"};
 
@@ -51,15 +54,26 @@ public:
     // The start-up order: defaults, both files, identifier, current values, timers, online_since.
     void start();
 
-    json settings;
+    // The settings record's members, typed.
+    SettingsRecord& settings() { return m_settings; }
+    const SettingsRecord& settings() const { return m_settings; }
+    // Puts a whole record in place of the settings record, as a file read at start would; the
+    // sensors' records are read again from it.
+    void replace_settings(json record);
     json cache;
-    json upload_progress;
+    // The progress of the upload under way, as the uploads note it and the overlay's bar reads it:
+    // target, bytes_total, started_at_ms (on the tick counter; 0 before any request went out) and
+    // observed_speed (KiB/s).
+    const json& upload_progress() const { return m_upload_progress; }
+    void note_upload_started(const std::string& target, qint64 bytes_total, qint64 started_at_ms);
+    void note_upload_speed(double kib_per_second);
     qint64 online_since = 0;
 
     // Default records, as a fresh installation has them.
     static json default_settings(qint64 now);
     static json default_data();
     static json default_cache();
+    static json default_upload_progress();
 
     // --- Series of the data record, for the charts, the sensor settings and the upload.
     // The keys of a type's map in ascending order, the template "DUMMY0" (which has no points)
@@ -144,7 +158,7 @@ public:
     double get_current_energy_use_of_lights();
     int get_number_of_active_lights_on() const;
 
-    // --- Research upload, carried out by research_uploader; without one each answers false.
+    // --- Research upload, carried out by the upload service; without one each answers false.
     // The sequence: settings, data, then the logs when upload_logs is on; stops at a failure.
     void upload_to_HTTP_server(std::function<void(bool)> done);
     // One record as one JSON file, printed compact.
@@ -153,21 +167,10 @@ public:
     void _upload_logs_to_HTTP_server(std::function<void(bool)> done);
     // The daily check.
     void _on_upload_timer_timeout();
-    // Who sends the research data; main sets it once both exist.
-    ResearchUploader* research_uploader = nullptr;
+    // Who sends the research data, handed over once both exist; it must outlive the store's
+    // frames (the daily check calls it).
+    void set_upload_service(UploadService* service) { m_upload_service = service; }
 
-    // A member of settings["config"] (or of its thresholds) as a number; a member missing from
-    // an accepted file, or one that is not a finite number, falls back to the default record's
-    // value (0 for config, 1 for a threshold, when the defaults lack it too).
-    double config_number(const char* key) const;
-    double threshold_number(const char* key) const;
-
-    // Play-time lock and quiz credits, for the screens: 0 when missing or not a number; a
-    // setter refuses a non-finite value, which no file can hold.
-    double done_questionnaires() const;
-    void set_done_questionnaires(double count);
-    double elapsed_blocked_play_time() const;
-    void set_elapsed_blocked_play_time(double seconds);
     // settings["sensors"], made an object if an accepted file lacked it. The caller may change
     // any record through it, so the lights estimate reads every room's windows again next time.
     json& sensors();
@@ -216,10 +219,6 @@ private:
     void keep_unreadable(const std::string& target_name, const QString& file_path);
     // False, with its error line, for a file kept in place by keep_unreadable.
     bool may_save_over(const std::string& target, const QString& file_path) const;
-    // A member of settings.config (or of its thresholds) that is a number or a flag; the default
-    // record's member when the accepted file lacks it; null when neither has it.
-    const json* settings_member(bool in_thresholds, const std::string& key) const;
-    double settings_number(bool in_thresholds, const char* key, double last_resort) const;
 
     const Clock& m_clock;
     WallClockWatch m_wall_clock{m_clock};
@@ -231,7 +230,9 @@ private:
     FrameTimer m_save_timer;
     double m_save_interval_override = 0.0;
     double m_upload_check_interval = UPLOAD_TIMER_CHECK_INTERVAL;
-    json m_default_settings;
+    SettingsRecord m_settings;
+    UploadService* m_upload_service = nullptr;
+    json m_upload_progress;
     SeriesStore m_data;
     // Counts the changes to m_data, so a save can tell whether its record is the one saved.
     quint64 m_data_changes = 0;

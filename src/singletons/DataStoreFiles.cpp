@@ -267,7 +267,7 @@ void DataStore::save_state_to_files() {
 
 void DataStore::save_state_if_changed() {
     if (!m_running_save && m_saved && m_saved->first == m_data_changes &&
-        m_saved->second == settings) {
+        m_saved->second == m_settings.as_json()) {
         Log::debug("Nothing changed since the last save; the files are not written again");
         return;
     }
@@ -282,7 +282,7 @@ void DataStore::start_save() {
     auto save = std::make_shared<RunningSave>();
     // The snapshot: shared chunks of the series and a copy of the small records.
     save->data = m_data.snapshot();
-    save->settings = settings;
+    save->settings = m_settings.as_json();
     save->data_changes = m_data_changes;
     save->data_path = m_paths.sensordata_file();
     save->settings_path = m_paths.settings_file();
@@ -343,6 +343,6 @@ std::optional<std::string> DataStore::save_state_to_files_and_wait() {
             problem = sformat("the %s file: %s", target, failure_text(*failure).c_str());
     };
     save("sensordata", m_data, m_paths.sensordata_file());
-    save("settings", settings, m_paths.settings_file());
+    save("settings", m_settings.as_json(), m_paths.settings_file());
     return problem;
 }

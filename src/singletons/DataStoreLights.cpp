@@ -6,14 +6,14 @@
 
 double DataStore::get_current_energy_use_of_lights() {
     const LightsEstimate::Settings numbers{
-        config_number("longitude"),
-        config_number("latitude"),
-        config_number("sun_dampening_factor"),
-        config_number("sensor_max_report_interval"),
-        config_number("lights_on_power"),
-        config_number("lights_full_power"),
-        threshold_number("lights_on_th"),
-        threshold_number("lights_full_th"),
+        m_settings.config_number("longitude"),
+        m_settings.config_number("latitude"),
+        m_settings.config_number("sun_dampening_factor"),
+        m_settings.config_number("sensor_max_report_interval"),
+        m_settings.config_number("lights_on_power"),
+        m_settings.config_number("lights_full_power"),
+        m_settings.threshold_number("lights_on_th"),
+        m_settings.threshold_number("lights_full_th"),
     };
     const LightsEstimate::Result result = m_ends.lights(
         numbers, double(m_clock.unix_time()), sensors_view(), SunPositionCalc::get_sun_position);

@@ -205,7 +205,7 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
     const double t_last = series.points.last_timestamp();
     const double t_first = series.points.timestamp(0);
     const double delta = t - t_last;
-    if (delta > config_number("sensor_max_report_interval"))
+    if (delta > m_settings.config_number("sensor_max_report_interval"))
         return;
 
     const double M = as_number(series.members.value("moving_average", template_["moving_average"]),
@@ -221,9 +221,9 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
     }
 
     const double x = value * (3600.0 / std::max(1.0, delta)) * consumption_unit_duration(type);
-    const double T =
-        std::max(config_number("consumption_use_averaging_span_min"),
-                 std::min(config_number("consumption_use_averaging_span_max"), t - t_first));
+    const double T = std::max(
+        m_settings.config_number("consumption_use_averaging_span_min"),
+        std::min(m_settings.config_number("consumption_use_averaging_span_max"), t - t_first));
     const double next = _update_EMAn(M, t, x, t0, x0, T);
     if (!std::isfinite(next) || !std::isfinite(x)) {
         Log::warning(sformat("Moving average of '%s' for %s left unchanged: the reading is out "
@@ -252,7 +252,7 @@ void DataStore::update_current(const std::string& type) {
         return;
     }
     const double window_start =
-        double(m_clock.unix_time()) - config_number("sensor_max_report_interval");
+        double(m_clock.unix_time()) - m_settings.config_number("sensor_max_report_interval");
 
     // One number per series whose last point is recent; the type's default when there is none.
     const SeriesEnds::Recent recent = m_ends.recent(type, window_start);
@@ -322,17 +322,9 @@ void DataStore::check_wall_clock() {
     if (!step)
         return;
     online_since += *step / 1000;
-    json* last_upload = nullptr;
-    if (settings.is_object()) {
-        const auto config = settings.find("config");
-        if (config != settings.end() && config->is_object()) {
-            const auto found = config->find("last_upload");
-            if (found != config->end() && found->is_number())
-                last_upload = &*found;
-        }
-    }
     // A default made at 1970 would send the research data at once; a day from now instead.
-    if (last_upload && !WallClockWatch::is_valid_time(qint64(last_upload->get<double>())))
-        *last_upload = m_clock.unix_time();
+    const std::optional<double> last_upload = m_settings.stored_config_number("last_upload");
+    if (last_upload && !WallClockWatch::is_valid_time(qint64(*last_upload)))
+        m_settings.set_last_upload(m_clock.unix_time());
     emit wall_clock_stepped(*step);
 }

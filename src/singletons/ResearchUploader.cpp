@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "singletons/DataStore.h"
+#include "singletons/RecordValue.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -82,18 +83,12 @@ private:
     }
 
     void write_progress() {
-        m_owner.ensure_progress();
-        json& progress = m_owner.m_store.upload_progress;
-        progress["target"] = m_target;
-        progress["bytes_total"] = qint64(m_body.size());
-        progress["started_at_ms"] = m_start_ms;
+        m_owner.m_store.note_upload_started(m_target, qint64(m_body.size()), m_start_ms);
     }
 
     void succeed() {
         const double seconds = std::max<double>(double(now() - m_start_ms) / 1000.0, 0.001);
-        m_owner.ensure_progress();
-        m_owner.m_store.upload_progress["observed_speed"] =
-            double(m_body.size()) / 1024.0 / seconds;
+        m_owner.m_store.note_upload_speed(double(m_body.size()) / 1024.0 / seconds);
         Log::info(sformat("Succesfully uploaded %s JSON.", m_target.c_str()));
         end(true);
     }
@@ -137,24 +132,9 @@ private:
 
 ResearchUploader::ResearchUploader(DataStore& store, HttpsClient& https, const Clock& clock,
                                    const Paths& paths, QObject* parent)
-    : QObject(parent), m_store(store), m_https(https), m_clock(clock), m_paths(paths) {
-    ensure_progress();
-}
+    : QObject(parent), m_store(store), m_https(https), m_clock(clock), m_paths(paths) {}
 
 ResearchUploader::~ResearchUploader() = default;
-
-void ResearchUploader::ensure_progress() {
-    json& progress = m_store.upload_progress;
-    if (!progress.is_object())
-        progress = json::object();
-    const json defaults = {{"target", "none"},
-                           {"bytes_total", 0},
-                           {"started_at_ms", 0},
-                           {"observed_speed", INITIAL_OBSERVED_SPEED}};
-    for (const auto& [key, value] : defaults.items())
-        if (!progress.contains(key))
-            progress[key] = value;
-}
 
 void ResearchUploader::print_data(QByteArray head, QByteArray tail,
                                   std::function<void(QByteArray)> then) {
@@ -185,10 +165,8 @@ void ResearchUploader::print_data(QByteArray head, QByteArray tail,
 }
 
 std::string ResearchUploader::file_name(const std::string& target) const {
-    const json& uuid =
-        m_store.settings.is_object() ? m_store.settings.value("uuid", json("")) : json("");
-    return (uuid.is_string() ? uuid.get<std::string>() : std::string()) + "_" + target + "_" +
-           std::to_string(m_clock.unix_time()) + ".json";
+    return m_store.settings().uuid() + "_" + target + "_" + std::to_string(m_clock.unix_time()) +
+           ".json";
 }
 
 unsigned ResearchUploader::print_workers() {
@@ -246,9 +224,7 @@ nlohmann::ordered_json ResearchUploader::log_entries(const QByteArray& log_text)
 
 double ResearchUploader::progress_percent(const json& progress, qint64 now_ms) {
     const auto number = [&](const char* key, double fallback) {
-        const auto it = progress.is_object() ? progress.find(key) : progress.end();
-        return progress.is_object() && it != progress.end() && it->is_number() ? it->get<double>()
-                                                                               : fallback;
+        return record_value::number(record_value::member(progress, key)).value_or(fallback);
     };
     const double started = number("started_at_ms", 0.0);
     const double size_kb = number("bytes_total", 0.0) / 1024.0;
@@ -316,14 +292,11 @@ void ResearchUploader::_upload_logs_to_HTTP_server(Done done) {
 }
 
 std::string ResearchUploader::settings_text() const {
-    return m_store.settings.dump(-1, ' ', false, json::error_handler_t::replace);
+    return m_store.settings().compact_text();
 }
 
 bool ResearchUploader::logs_allowed() const {
-    const json& config = m_store.settings.value("config", json::object());
-    const json upload_logs =
-        config.is_object() ? config.value("upload_logs", json(false)) : json(false);
-    return upload_logs.is_boolean() && upload_logs.get<bool>();
+    return m_store.settings().upload_logs();
 }
 
 void ResearchUploader::files_to_send(std::function<void(std::vector<UploadFilePreview>)> done) {
@@ -386,15 +359,14 @@ void ResearchUploader::_on_upload_timer_timeout() {
     // A server that refuses the data refuses it again in five minutes: wait longer each time.
     if (m_retry_wait > 0 && m_clock.tick_msecs() < m_retry_at_ms)
         return;
-    const double last_upload = m_store.config_number("last_upload");
+    const double last_upload = m_store.settings().last_upload();
     if (double(m_clock.unix_time()) - last_upload <= double(AUTOMATIC_UPLOAD_INTERVAL))
         return;
     m_daily_running = true;
     upload_to_HTTP_server([this](bool success) {
         m_daily_running = false;
         if (success) {
-            if (m_store.settings.is_object())
-                m_store.settings["config"]["last_upload"] = m_clock.unix_time();
+            m_store.settings().set_last_upload(m_clock.unix_time());
             return;
         }
         m_retry_wait =

@@ -2,6 +2,7 @@
 
 #include "platform/FrameLoop.h"
 #include "platform/HttpsClient.h"
+#include "singletons/DataStore.h"
 #include "singletons/UploadService.h"
 
 #include <QByteArray>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class Clock;
-class DataStore;
 class Paths;
 
 // Sends the household's research data (settings, data and, when allowed, the log lines) to the
@@ -30,7 +30,7 @@ public:
     static constexpr const char* UPLOAD_PATH = "/data/upload/upload.php";
     static constexpr const char* FORM_FIELD = "fileToUpload";
     static constexpr const char* BOUNDARY = "ZelvoFormBoundary8c7947f1c662";
-    static constexpr double INITIAL_OBSERVED_SPEED = 150.0;
+    static constexpr double INITIAL_OBSERVED_SPEED = DataStore::INITIAL_OBSERVED_SPEED;
     // After a failed daily upload the next try waits this long, doubling with each failure up
     // to the longest wait; a success goes back to the check every 300 s.
     static constexpr qint64 FIRST_RETRY_WAIT = 60 * 60;
@@ -48,10 +48,10 @@ public:
     // The files a sequence started now would send, built by the same code as the upload.
     void files_to_send(std::function<void(std::vector<UploadFilePreview>)> done) override;
     void _upload_JSON_to_HTTP_server(const std::string& target, const std::string& json_text,
-                                     Done done);
-    void _upload_logs_to_HTTP_server(Done done);
+                                     Done done) override;
+    void _upload_logs_to_HTTP_server(Done done) override;
     // The daily check: uploads once last_upload lies more than a day back.
-    void _on_upload_timer_timeout();
+    void _on_upload_timer_timeout() override;
 
     // "<uuid>_<target>_<unix seconds>.json"
     std::string file_name(const std::string& target) const;
@@ -90,7 +90,6 @@ private:
     bool logs_allowed() const;
     // The log entries' text, or nothing with the reason in `problem`.
     std::optional<std::string> logs_text(const char** problem) const;
-    void ensure_progress();
     void finished(Upload* upload, bool success, const Done& done);
     void note_problem(UploadProblem::Kind kind, const std::string& target, int status = 0);
 

@@ -17,34 +17,18 @@ const json& defaults() {
     return values;
 }
 
-// A field of a sensor record as a number. Records come from an accepted settings file too, so a
-// missing or malformed field reads as its default.
+// A field of a sensor record as a number or a flag. Records come from an accepted settings file
+// too, so a missing or malformed field reads as its default.
 double number_field(const json& record, const char* name) {
-    if (record.is_object()) {
-        const auto it = record.find(name);
-        if (it != record.end()) {
-            if (it->is_number())
-                return it->get<double>();
-            if (it->is_boolean())
-                return it->get<bool>() ? 1.0 : 0.0;
-        }
-    }
-    const json& fallback = defaults()[name];
-    return fallback.is_number() ? fallback.get<double>() : 0.0;
+    if (const auto value = SettingsRecord::sensor_number(record, name))
+        return *value;
+    return SettingsRecord::sensor_number(defaults(), name).value_or(0.0);
 }
 
 bool flag_field(const json& record, const char* name) {
-    if (record.is_object()) {
-        const auto it = record.find(name);
-        if (it != record.end()) {
-            if (it->is_boolean())
-                return it->get<bool>();
-            if (it->is_number())
-                return it->get<double>() != 0.0;
-        }
-    }
-    const json& fallback = defaults()[name];
-    return fallback.is_boolean() && fallback.get<bool>();
+    if (const auto value = SettingsRecord::sensor_flag(record, name))
+        return *value;
+    return SettingsRecord::sensor_flag(defaults(), name).value_or(false);
 }
 
 // A stored real as a whole number; values no integer can hold count as 0 rather than overflow.
@@ -172,8 +156,8 @@ void SensorManager::record_measurement_value(const std::string& from_ip, const s
             const double tens = std::trunc((double(timestamp) - previous) / 10.0 + 0.5);
             const double interval = std::max(1.0, 10.0 * tens);
             // Learned once and kept: an outage taken for a pace would hide the sensor's loss.
-            if (interval <=
-                MAX_LEARNED_INTERVAL_FACTOR * m_store.config_number("sensor_max_report_interval"))
+            if (interval <= MAX_LEARNED_INTERVAL_FACTOR *
+                                m_store.settings().config_number("sensor_max_report_interval"))
                 record["update_interval"] = interval;
         }
     } else if (!m_gap_spans_step.empty()) {
@@ -309,7 +293,8 @@ void SensorManager::refresh_sensor_states() {
     const double now = double(m_clock.unix_time());
     const double online_since = double(m_store.online_since);
     const double since_app_on = now - online_since;
-    const double max_report_interval = m_store.config_number("sensor_max_report_interval");
+    const double max_report_interval =
+        m_store.settings().config_number("sensor_max_report_interval");
 
     if (m_store.sensors_view().empty())
         return;

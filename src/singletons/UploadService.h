@@ -33,8 +33,8 @@ struct UploadStatus {
     std::optional<UploadProblem> last_problem;
 };
 
-// What the app settings screen asks of the research upload. The real uploader is a QObject that
-// also derives from this; a test may stand in with a class of its own.
+// What the app settings screen and the store ask of the research upload. The real uploader is a
+// QObject that also derives from this; a test may stand in with a class of its own.
 class UploadService {
 public:
     virtual ~UploadService() = default;
@@ -48,4 +48,12 @@ public:
     // How the uploads have gone; a QObject implementing this announces changes with a signal
     // upload_status_changed().
     virtual UploadStatus upload_status() const { return {}; }
+    // The sequence's steps, for the store's operations of the same names: one record's text as
+    // one file under `target`, and the log entries as target "logs". `done` is called once.
+    virtual void _upload_JSON_to_HTTP_server(const std::string& target,
+                                             const std::string& json_text,
+                                             std::function<void(bool success)> done) = 0;
+    virtual void _upload_logs_to_HTTP_server(std::function<void(bool success)> done) = 0;
+    // The daily check, on the store's timer.
+    virtual void _on_upload_timer_timeout() = 0;
 };

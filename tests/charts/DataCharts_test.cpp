@@ -247,7 +247,7 @@ TEST_F(DataChartsComponentTest, AFailedOpeningLeavesNoRequestBehind) {
 }
 
 TEST_F(DataChartsComponentTest, TemperatureCarriesTheColdAndHotThresholds) {
-    s.store->settings["config"]["household_size"] = 3;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["household_size"] = 3; });
     const auto logic = make_logic();
     const QVariantList thresholds = logic->thresholds();
     ASSERT_EQ(thresholds.size(), 2);

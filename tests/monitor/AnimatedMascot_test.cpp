@@ -81,7 +81,8 @@ TEST_F(AnimatedMascotTest, ClockShowsLocalTimeOnlyWhenTheSettingIsOn) {
         {true, 0, true, "22:13"}, {true, 7200, true, "00:13"}, {false, 0, false, ""}};
     for (const Case& c : cases) {
         s.clock.set_utc_offset(c.utc_offset);
-        s.store->settings["config"]["show_clock"] = c.show_clock;
+        edit_settings(*s.store,
+                      [&](json& edited) { edited["config"]["show_clock"] = c.show_clock; });
         open_screen();
         s.run(FRAME, FRAME);
         EXPECT_EQ(mascot->clock_visible(), c.visible) << c.text;
@@ -90,7 +91,7 @@ TEST_F(AnimatedMascotTest, ClockShowsLocalTimeOnlyWhenTheSettingIsOn) {
         machine.reset();
     }
     // A settings file without the flag keeps the default: shown.
-    s.store->settings["config"].erase("show_clock");
+    edit_settings(*s.store, [&](json& edited) { edited["config"].erase("show_clock"); });
     s.clock.set_utc_offset(0);
     open_screen();
     s.run(40.0, 0.5);
@@ -252,9 +253,9 @@ TEST_F(AnimatedMascotTest, PressStoresOneActivityReadingFromTouch) {
 }
 
 TEST_F(AnimatedMascotTest, HandsTheStoredFillToTheLockAndKeepsItsChanges) {
-    s.store->settings["config"]["game_block_time"] = 10;
-    s.store->settings["config"]["time_multiplier"] = 2.0;
-    s.store->settings["elapsed_blocked_play_time"] = 4.0;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["game_block_time"] = 10; });
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["time_multiplier"] = 2.0; });
+    edit_settings(*s.store, [&](json& edited) { edited["elapsed_blocked_play_time"] = 4.0; });
     SwitchScene button;
     button.setProperty("change_to_scene", QStringLiteral("Play"));
     button.setProperty("is_blockable", true);
@@ -274,15 +275,15 @@ TEST_F(AnimatedMascotTest, HandsTheStoredFillToTheLockAndKeepsItsChanges) {
     s.run(1.05);
     const double fill = button.property("elapsed_blocked_time").toDouble();
     EXPECT_GT(fill, 4.0);
-    EXPECT_DOUBLE_EQ(s.store->settings["elapsed_blocked_play_time"].get<double>(), fill);
+    EXPECT_DOUBLE_EQ(settings_json(*s.store)["elapsed_blocked_play_time"].get<double>(), fill);
     s.run(5.0);
     EXPECT_FALSE(button.property("is_blocked").toBool());
-    EXPECT_GE(s.store->settings["elapsed_blocked_play_time"].get<double>(), 10.0);
+    EXPECT_GE(settings_json(*s.store)["elapsed_blocked_play_time"].get<double>(), 10.0);
 }
 
 TEST_F(AnimatedMascotTest, MissingSettingsFallBackToTheDefaults) {
-    s.store->settings.erase("elapsed_blocked_play_time");
-    s.store->settings["config"].erase("game_block_time");
+    edit_settings(*s.store, [&](json& edited) { edited.erase("elapsed_blocked_play_time"); });
+    edit_settings(*s.store, [&](json& edited) { edited["config"].erase("game_block_time"); });
     SwitchScene button;
     button.setProperty("is_blockable", true);
     button.setProperty("data_store", QVariant::fromValue(s.store.get()));

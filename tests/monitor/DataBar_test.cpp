@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(DataBarTest, PerPersonTypesScaleTheirRangeByTheHousehold) {
-    s.store->settings["config"]["household_size"] = 3;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["household_size"] = 3; });
     const auto energy = make_bar({"energy", 0, 100, 1, "0 W"});
     EXPECT_DOUBLE_EQ(energy->minimum(), 0.0);
     EXPECT_DOUBLE_EQ(energy->maximum(), 300.0);
@@ -161,7 +161,7 @@ public:
 TEST_F(DataBarTest, TranslatedLabelKeepsTheNumberAndTheWholeUnit) {
     UnitTranslator translator;
     ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
-    s.store->settings["config"]["household_size"] = 1;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["household_size"] = 1; });
     set_current("trash", 3.0);
 
     QQmlEngine engine;

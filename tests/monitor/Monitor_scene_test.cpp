@@ -204,8 +204,8 @@ TEST_F(MonitorSceneTest, WavesRiseOverTheMascotAndDrainAway) {
 }
 
 TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
-    s.store->settings["done_questionnaires"] = 1;
-    s.store->settings["elapsed_blocked_play_time"] = 100.0;
+    edit_settings(*s.store, [&](json& edited) { edited["done_questionnaires"] = 1; });
+    edit_settings(*s.store, [&](json& edited) { edited["elapsed_blocked_play_time"] = 100.0; });
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
     QObject* lock = screen.property("PlayButton", "lock").value<QObject*>();
@@ -227,13 +227,13 @@ TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
     ASSERT_TRUE(
         screen.run_frames_until([&] { return !lock->property("is_blocked").toBool(); }, 10.0));
     EXPECT_FALSE(pie->isVisible());
-    EXPECT_GE(s.store->settings["elapsed_blocked_play_time"].get<double>(), 3600.0);
-    EXPECT_DOUBLE_EQ(s.store->settings["done_questionnaires"].get<double>(), 0.0);
+    EXPECT_GE(settings_json(*s.store)["elapsed_blocked_play_time"].get<double>(), 3600.0);
+    EXPECT_DOUBLE_EQ(settings_json(*s.store)["done_questionnaires"].get<double>(), 0.0);
 
     // Using the open lock empties it before the switch, whatever the switch then does.
     screen.set_scenes_folder(s.paths.data_dir() + "/no-scenes/");
     ASSERT_TRUE(screen.click("PlayButton"));
-    EXPECT_DOUBLE_EQ(s.store->settings["elapsed_blocked_play_time"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(settings_json(*s.store)["elapsed_blocked_play_time"].get<double>(), 0.0);
     EXPECT_TRUE(lock->property("is_blocked").toBool());
     EXPECT_TRUE(
         log.has(Log::Level::Error, "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Play.qml"))
@@ -490,7 +490,8 @@ TEST_F(MonitorSceneTest, NoNoticeWhileTheReceiverListens) {
 }
 
 TEST_F(MonitorSceneTest, TheLockSaysHowLongUntilPlayAnswersAPressAndChimesWhenItOpens) {
-    s.store->settings["elapsed_blocked_play_time"] = 1080.0; // 42 of 60 minutes to go
+    // 42 of 60 minutes to go
+    edit_settings(*s.store, [&](json& edited) { edited["elapsed_blocked_play_time"] = 1080.0; });
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
     screen.run(kFrame);
@@ -752,8 +753,8 @@ TEST(MonitorNightTest, DimsFromTheNightHourAndInADarkRoomNobodyIsNear) {
     s.clock.set_unix_time(FakeClock::start_day_at(21, 59, 30));
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
-    s.store->settings["config"]["night_from_hour"] = 22;
-    s.store->settings["config"]["night_until_hour"] = 7;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_from_hour"] = 22; });
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_until_hour"] = 7; });
     set(s, "water", 9.6);
     screen.run(2.0, 0.5);
     EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool()) << "21:59";
@@ -776,8 +777,8 @@ TEST(MonitorNightTest, DimsFromTheNightHourAndInADarkRoomNobodyIsNear) {
     screen.save_screenshot(QStringLiteral("monitor-night-hours"));
 
     // No night by the clock; a light sensor in a dark room nobody is near dims it as well.
-    s.store->settings["config"]["night_from_hour"] = 0;
-    s.store->settings["config"]["night_until_hour"] = 0;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_from_hour"] = 0; });
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_until_hour"] = 0; });
     screen.run(1.5, 0.5);
     EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
     s.store->store_measurement("brightness", "living-room", 2, 4.0, s.clock.unix_time(), false);
@@ -823,8 +824,8 @@ TEST(MonitorNightTest, TheVeilAndTheBreathChangeAFewTimesASecond) {
     s.clock.set_unix_time(FakeClock::start_day_at(21, 59, 58));
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
-    s.store->settings["config"]["night_from_hour"] = 22;
-    s.store->settings["config"]["night_until_hour"] = 7;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_from_hour"] = 22; });
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_until_hour"] = 7; });
     ASSERT_TRUE(screen.run_frames_until(
         [&] { return screen.property("NightDimmer", "dimmed").toBool(); }, 5.0));
 

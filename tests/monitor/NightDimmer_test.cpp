@@ -100,8 +100,9 @@ protected:
         dimmer.componentComplete();
     }
     void night_hours(int from, int until) {
-        s.store->settings["config"]["night_from_hour"] = from;
-        s.store->settings["config"]["night_until_hour"] = until;
+        edit_settings(*s.store, [&](json& edited) { edited["config"]["night_from_hour"] = from; });
+        edit_settings(*s.store,
+                      [&](json& edited) { edited["config"]["night_until_hour"] = until; });
     }
     // The mood set by hand: the machine's own rules are tested with the machine.
     void mood(const char* state) {

@@ -20,7 +20,7 @@ void scroll_to(ScreenHarness& screen, const char* name) {
 }
 
 double stored(TestServices& s, const char* key) {
-    return s.store->settings["config"][key].get<double>();
+    return settings_json(*s.store)["config"][key].get<double>();
 }
 
 // The night's two hours on the settings screen: each steps round the clock and is kept in the
@@ -29,8 +29,10 @@ TEST(NightHoursSettingTest, EachHourStepsRoundTheClockIntoTheSettings) {
     TestServices s;
     s.start();
     ScreenHarness screen(s);
-    s.store->settings["config"].erase("night_from_hour"); // as an older settings file has it
-    s.store->settings["config"].erase("night_until_hour");
+    edit_settings(*s.store, [&](json& edited) { // as an older settings file has it
+        edited["config"].erase("night_from_hour");
+        edited["config"].erase("night_until_hour");
+    });
     ASSERT_TRUE(screen.open(QStringLiteral("AppSettings")));
     screen.run(0.1);
     EXPECT_EQ(screen.text("NightFromValue"), "22:00") << "the default";

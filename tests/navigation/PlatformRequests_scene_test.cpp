@@ -44,7 +44,8 @@ protected:
 
     // A change only a save can carry to the files: the household size and one reading.
     void change_the_records(double household_size) {
-        s.store->settings["config"]["household_size"] = household_size;
+        edit_settings(*s.store,
+                      [&](json& edited) { edited["config"]["household_size"] = household_size; });
         s.store->store_measurement("temperature", "kitchen", 1, 20.0 + household_size,
                                    s.clock.unix_time(), false);
         QFile::remove(s.paths.settings_file());

@@ -3,7 +3,6 @@
 #include "support/Waits.h"
 
 #include "platform/InterfaceLanguage.h"
-#include "settings/SettingsRecord.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -173,9 +172,8 @@ protected:
         for (const Reading& r : readings)
             s.sensors->record_measurement_value("127.0.0.1", r.type, r.uuid, r.code, r.value,
                                                 now - r.ago);
-        SettingsRecord::set_sensor_name(*s.store, "livingroom-window", "Living room by the window");
-        SettingsRecord::set_sensor_name(*s.store, "bathroom-temperature-and-humidity-0042",
-                                        "Bathroom");
+        s.store->settings().set_sensor_name("livingroom-window", "Living room by the window");
+        s.store->settings().set_sensor_name("bathroom-temperature-and-humidity-0042", "Bathroom");
     }
     void TearDown() override { publish_services({}); }
 

@@ -26,8 +26,10 @@ protected:
     // Runs whole seconds of frames; with a period of 1 s each second is one tick.
     void ticks(int n) { s.run(n, 0.5); }
 
-    void set_credits(const json& value) { s.store->settings["done_questionnaires"] = value; }
-    double credits() const { return s.store->settings["done_questionnaires"].get<double>(); }
+    void set_credits(const json& value) {
+        edit_settings(*s.store, [&](json& edited) { edited["done_questionnaires"] = value; });
+    }
+    double credits() const { return settings_json(*s.store)["done_questionnaires"].get<double>(); }
 
     TestServices s;
     ScriptedMood mood;
@@ -78,7 +80,7 @@ TEST_F(SwitchSceneTest, OneCreditFillsFastAndIsSpentOnlyByTheCompletingTick) {
     EXPECT_FALSE(button.is_blocked());
     EXPECT_DOUBLE_EQ(button.elapsed_blocked_time(), 4000.0);
     EXPECT_DOUBLE_EQ(credits(), 0.0);
-    EXPECT_TRUE(s.store->settings["done_questionnaires"].is_number_integer());
+    EXPECT_TRUE(settings_json(*s.store)["done_questionnaires"].is_number_integer());
 }
 
 TEST_F(SwitchSceneTest, CreditReadBackAsARealIsCountedAndWrittenBackAsANumber) {
@@ -86,7 +88,7 @@ TEST_F(SwitchSceneTest, CreditReadBackAsARealIsCountedAndWrittenBackAsANumber) {
     set_credits(2.0);
     ticks(4);
     EXPECT_FALSE(button.is_blocked());
-    ASSERT_TRUE(s.store->settings["done_questionnaires"].is_number());
+    ASSERT_TRUE(settings_json(*s.store)["done_questionnaires"].is_number());
     EXPECT_DOUBLE_EQ(credits(), 1.0);
 }
 

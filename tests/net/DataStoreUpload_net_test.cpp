@@ -15,14 +15,13 @@ class DataStoreUpload : public ::testing::Test {
 protected:
     DataStoreUpload() {
         s.start_store();
-        s.store->settings["uuid"] = "feedfacefeedface";
+        edit_settings(*s.store, [&](json& edited) { edited["uuid"] = "feedfacefeedface"; });
         EXPECT_TRUE(server.listen());
         https = std::make_unique<HttpsTestClient>(s.clock, s.loop, QString(), QString(),
                                                   HttpsTestClient::host_of(server));
         uploader = std::make_unique<ResearchUploader>(*s.store, *https->client, s.clock, s.paths);
-        s.store->research_uploader = uploader.get();
+        s.store->set_upload_service(uploader.get());
     }
-    ~DataStoreUpload() override { s.store->research_uploader = nullptr; }
 
     // Runs frames until `start` has answered.
     std::optional<bool> run(const std::function<void(std::function<void(bool)>)>& start) {
@@ -64,11 +63,12 @@ TEST_F(DataStoreUpload, OneRecordTravelsAsCompactJsonUnderItsTarget) {
 }
 
 TEST_F(DataStoreUpload, TheSequenceAndTheLogsStepGoThroughTheUploader) {
-    s.store->settings["config"]["upload_logs"] = true;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["upload_logs"] = true; });
     write_file(s.paths.current_log_file(), "12:00:01 - info - Ready\n");
     EXPECT_EQ(run([&](auto done) { s.store->upload_to_HTTP_server(done); }), true);
     ASSERT_EQ(server.requests().size(), 3u);
-    EXPECT_EQ(json_part(server.requests()[0]), QByteArray::fromStdString(s.store->settings.dump()));
+    EXPECT_EQ(json_part(server.requests()[0]),
+              QByteArray::fromStdString(settings_json(*s.store).dump()));
     EXPECT_EQ(json::parse(json_part(server.requests()[2]).toStdString(), nullptr, false),
               json::parse(R"([{"time":"12:00:01","level":"info","msg":"Ready"}])"));
 
@@ -78,7 +78,8 @@ TEST_F(DataStoreUpload, TheSequenceAndTheLogsStepGoThroughTheUploader) {
 }
 
 TEST_F(DataStoreUpload, WithoutAnUploaderEachOperationAnswersFalseAndSaysWhy) {
-    s.store->research_uploader = nullptr;
+    // A store that was handed no upload service.
+    DataStore bare(s.clock, s.loop, s.paths, s.random);
     LogCapture log(&s.clock);
     struct Case {
         const char* name;
@@ -95,12 +96,12 @@ TEST_F(DataStoreUpload, WithoutAnUploaderEachOperationAnswersFalseAndSaysWhy) {
     };
     for (const Case& c : cases) {
         std::optional<bool> result;
-        c.start(*s.store, [&result](bool ok) { result = ok; });
+        c.start(bare, [&result](bool ok) { result = ok; });
         EXPECT_EQ(result, false) << c.name; // at once, no frame needed
         EXPECT_TRUE(
             log.has(Log::Level::Error, std::string("No research uploader: ") + c.name + " failed."))
             << log.dump();
-        c.start(*s.store, nullptr); // no answer wanted: no crash either
+        c.start(bare, nullptr); // no answer wanted: no crash either
     }
     EXPECT_TRUE(server.requests().empty());
 }

@@ -16,7 +16,7 @@ class UploadTest : public ::testing::Test {
 protected:
     UploadTest() {
         s.start_store();
-        s.store->settings["uuid"] = "0123456789abcdef";
+        edit_settings(*s.store, [&](json& edited) { edited["uuid"] = "0123456789abcdef"; });
         EXPECT_TRUE(server.listen());
         use_host(HttpsTestClient::host_of(server));
     }
@@ -61,7 +61,7 @@ TEST_F(UploadTest, SendsSettingsThenDataAsExactMultipartBodies) {
     server.handle_with([](const HttpRequest&) { return HttpReply::answer(201, "stored"); });
     s.store->store_measurement("temperature", "kitchen", 1, 21.5, s.clock.unix_time(), false);
     LogCapture log(&s.clock);
-    const std::string settings = s.store->settings.dump();
+    const std::string settings = settings_json(*s.store).dump();
     const std::string data = s.store->data_record_json().dump();
 
     ASSERT_TRUE(run_sequence(0.0));
@@ -77,7 +77,7 @@ TEST_F(UploadTest, SendsSettingsThenDataAsExactMultipartBodies) {
     EXPECT_TRUE(log.has(Log::Level::Info, "Succesfully uploaded settings JSON."));
     EXPECT_TRUE(log.has(Log::Level::Info, "Succesfully uploaded data JSON."));
 
-    const json& progress = s.store->upload_progress;
+    const json& progress = s.store->upload_progress();
     EXPECT_EQ(progress["target"], "data");
     EXPECT_EQ(progress["bytes_total"].get<qint64>(), server.requests()[1].body.size());
     EXPECT_GT(progress["started_at_ms"].get<qint64>(), 0);
@@ -96,7 +96,7 @@ TEST_F(UploadTest, ThePreviewHoldsWhatTheSequenceSendsAndIsBuiltOffTheCall) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return files.has_value(); }, kNetWait));
     ASSERT_EQ(files->size(), 2u) << "no logs unless they are allowed";
     EXPECT_EQ((*files)[0].target, "settings");
-    EXPECT_EQ((*files)[0].json.toStdString(), s.store->settings.dump());
+    EXPECT_EQ((*files)[0].json.toStdString(), settings_json(*s.store).dump());
     EXPECT_EQ((*files)[1].file_name,
               QString("0123456789abcdef_data_%1.json").arg(s.clock.unix_time()));
     EXPECT_EQ((*files)[1].json.toStdString(), data) << "the record as it was when asked";
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(UploadTest, WantedLogsWithoutALogFileFailAfterSettingsAndData) {
-    s.store->settings["config"]["upload_logs"] = true;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["upload_logs"] = true; });
     LogCapture log(&s.clock);
     EXPECT_FALSE(run_sequence());
     EXPECT_EQ(server.requests().size(), 2u);
@@ -203,7 +203,7 @@ TEST_F(UploadTest, WantedLogsWithoutALogFileFailAfterSettingsAndData) {
 }
 
 TEST_F(UploadTest, LogLinesOfThreePiecesAreUploadedAsEntries) {
-    s.store->settings["config"]["upload_logs"] = true;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["upload_logs"] = true; });
     write_file(s.paths.current_log_file(), "12:00:01 - info - Opened the start scene\n"
                                            "Qt platform line\n"
                                            "\n"
@@ -218,8 +218,28 @@ TEST_F(UploadTest, LogLinesOfThreePiecesAreUploadedAsEntries) {
     EXPECT_EQ(server.requests()[2].body, expected_body("logs", entries));
 }
 
+// A file may hold the flag as a boolean or a number, as the settings screen's box reads it: the
+// upload reads it by the same rule, so a ticked box always sends the logs.
+TEST_F(UploadTest, TheLogsGoWhenTheStoredFlagSaysSoInAnyOfItsForms) {
+    write_file(s.paths.current_log_file(), "12:00:01 - info - Ready\n");
+    struct Case {
+        json stored;
+        bool sent;
+    };
+    const Case cases[] = {
+        {true, true}, {1, true},    {1.0, true},    {2, true},        {false, false},
+        {0, false},   {0.0, false}, {"yes", false}, {nullptr, false}, {json::array({1}), false}};
+    for (const Case& c : cases) {
+        edit_settings(*s.store, [&](json& edited) { edited["config"]["upload_logs"] = c.stored; });
+        EXPECT_EQ(s.store->settings().upload_logs(), c.sent) << c.stored << ": the box";
+        const size_t before = server.requests().size();
+        EXPECT_TRUE(run_sequence()) << c.stored;
+        EXPECT_EQ(server.requests().size() - before, c.sent ? 3u : 2u) << c.stored;
+    }
+}
+
 TEST_F(UploadTest, ALogFileWithoutEntriesFails) {
-    s.store->settings["config"]["upload_logs"] = true;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["upload_logs"] = true; });
     write_file(s.paths.current_log_file(), "only the platform speaks here\n");
     LogCapture log(&s.clock);
     EXPECT_FALSE(run_sequence());
@@ -227,13 +247,13 @@ TEST_F(UploadTest, ALogFileWithoutEntriesFails) {
 }
 
 TEST_F(UploadTest, TheDailyCheckUploadsOnlyAfterMoreThanADay) {
-    s.store->research_uploader = uploader.get();
+    s.store->set_upload_service(uploader.get());
     const qint64 now = s.clock.unix_time();
-    s.store->settings["config"]["last_upload"] = now - 86400;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["last_upload"] = now - 86400; });
     s.store->_on_upload_timer_timeout();
     EXPECT_EQ(uploader->running(), 0u);
 
-    s.store->settings["config"]["last_upload"] = now - 86401;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["last_upload"] = now - 86401; });
     s.store->_on_upload_timer_timeout();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -242,14 +262,13 @@ TEST_F(UploadTest, TheDailyCheckUploadsOnlyAfterMoreThanADay) {
         },
         kNetWait));
     EXPECT_EQ(server.requests().size(), 2u);
-    EXPECT_EQ(s.store->settings["config"]["last_upload"].get<qint64>(), now);
-    s.store->research_uploader = nullptr;
+    EXPECT_EQ(settings_json(*s.store)["config"]["last_upload"].get<qint64>(), now);
 }
 
 // A study server that refuses the data file: the daily check waits 1 h, then twice as long after
 // each failure up to a day, and checks every 300 s again once an upload went through.
 TEST_F(UploadTest, FailedDailyUploadsBackOffFromAnHourToADayAndTheStatusSaysWhy) {
-    s.store->research_uploader = uploader.get();
+    s.store->set_upload_service(uploader.get());
     int refusals_left = 7;
     std::vector<qint64> tries;
     server.handle_with([&](const HttpRequest& request) {
@@ -259,7 +278,7 @@ TEST_F(UploadTest, FailedDailyUploadsBackOffFromAnHourToADayAndTheStatusSaysWhy)
         return HttpReply::answer(refusals_left-- > 0 ? 413 : 200, "Request Entity Too Large");
     });
     const double before = double(s.clock.unix_time() - 90000);
-    s.store->settings["config"]["last_upload"] = before;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["last_upload"] = before; });
     // The checks of the store's 300 s timer, for four days: the clock jumps from one to the next
     // (frames would spend the time on a million silence refreshes), each upload runs to its end.
     auto run_checks = [&](double seconds) {
@@ -278,7 +297,7 @@ TEST_F(UploadTest, FailedDailyUploadsBackOffFromAnHourToADayAndTheStatusSaysWhy)
     };
     run_checks(300.0);
     ASSERT_EQ(tries.size(), 1u);
-    EXPECT_EQ(s.store->settings["config"]["last_upload"].get<double>(), before);
+    EXPECT_EQ(settings_json(*s.store)["config"]["last_upload"].get<double>(), before);
     const auto problem = uploader->upload_status().last_problem;
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->kind, UploadProblem::Kind::Rejected);
@@ -292,7 +311,7 @@ TEST_F(UploadTest, FailedDailyUploadsBackOffFromAnHourToADayAndTheStatusSaysWhy)
         waits.push_back(tries[i] - tries[i - 1]);
     EXPECT_EQ(waits, std::vector<qint64>({3600, 7200, 14400, 28800, 57600, 86400, 86400}));
     const qint64 succeeded_at = tries.back();
-    EXPECT_EQ(s.store->settings["config"]["last_upload"].get<qint64>(), succeeded_at);
+    EXPECT_EQ(settings_json(*s.store)["config"]["last_upload"].get<qint64>(), succeeded_at);
     EXPECT_EQ(uploader->upload_status().last_success, succeeded_at);
     EXPECT_EQ(uploader->retry_wait(), 0);
 
@@ -302,7 +321,6 @@ TEST_F(UploadTest, FailedDailyUploadsBackOffFromAnHourToADayAndTheStatusSaysWhy)
     ASSERT_EQ(tries.size(), 9u);
     EXPECT_EQ(tries[8] - succeeded_at, 86700);
     EXPECT_EQ(uploader->retry_wait(), 3600) << "the back-off starts over at an hour";
-    s.store->research_uploader = nullptr;
 }
 
 TEST_F(UploadTest, TheStatusNamesEachKindOfFailure) {
@@ -318,7 +336,7 @@ TEST_F(UploadTest, TheStatusNamesEachKindOfFailure) {
     }
     use_host(HttpsTestClient::host_of(server));
     // Without a log file, the logs step fails after the other two.
-    s.store->settings["config"]["upload_logs"] = true;
+    edit_settings(*s.store, [&](json& edited) { edited["config"]["upload_logs"] = true; });
     EXPECT_FALSE(run_sequence());
     auto problem = uploader->upload_status().last_problem;
     ASSERT_TRUE(problem.has_value());

@@ -268,7 +268,7 @@ TEST_F(ReceiverTest, InvalidUtf8IsReplacedAndSplitCharactersSurvive) {
     for (const auto& line : log.lines())
         EXPECT_EQ(valid_utf8(line), line);
     // Records that dump without a replacement handler hold valid UTF-8 only.
-    EXPECT_NO_THROW((void)s.store->settings.dump());
+    EXPECT_NO_THROW((void)settings_json(*s.store).dump());
     EXPECT_NO_THROW((void)s.store->data_record_json().dump());
     EXPECT_EQ(answers(peer), 3u);
 }

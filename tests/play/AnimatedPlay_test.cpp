@@ -73,7 +73,7 @@ TEST_F(PlayFrameTest, LowerTimeIsANewRecordEqualOrLaterIsNot) {
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.stored < 0)
-            s.store->settings["highscores"].erase("bounce");
+            edit_settings(*s.store, [&](json& edited) { edited["highscores"].erase("bounce"); });
         else
             s.store->set_highscore("bounce", c.stored);
         sound_spy.clear();

@@ -1,6 +1,5 @@
 #include "net/HttpsTestClient.h"
 #include "questionnaire/Questionnaire.h"
-#include "questionnaire/QuizCredits.h"
 #include "support/ScreenHarness.h"
 
 #include <nlohmann/json.hpp>
@@ -71,7 +70,7 @@ TEST_F(QuestionnaireScreen, AQuizPlayedByTouchEndsWithItsLineAndACredit) {
     ASSERT_NE(end_label, nullptr);
     const QString lines = harness.property("QuestionnaireLogic", "result_lines").toString();
     EXPECT_EQ(end_label->property("text").toString(), lines.split('\n')[2]);
-    EXPECT_EQ(quiz_credits(*s.store), 1.0);
+    EXPECT_EQ(s.store->settings().quiz_credits(), 1.0);
     EXPECT_TRUE(harness.shown("HomeButton"));
 
     ASSERT_TRUE(harness.click("HomeButton"));

@@ -116,16 +116,16 @@ TEST(Questionnaire, EndsASecondAfterTheLastAnswerIgnoringAnswersMeanwhile) {
     quiz->_on_answered(quiz->current_correct());
     EXPECT_EQ(quiz->score_text(), "2/2");
     EXPECT_FALSE(quiz->ended());
-    EXPECT_EQ(quiz_credits(*f.s.store), 0.0);
+    EXPECT_EQ(f.s.store->settings().quiz_credits(), 0.0);
 
     run_frames(f.s.clock, f.s.loop, 0.2);
     EXPECT_TRUE(quiz->ended());
     EXPECT_EQ(quiz->result_line(), "many");
-    EXPECT_EQ(quiz_credits(*f.s.store), 1.0);
+    EXPECT_EQ(f.s.store->settings().quiz_credits(), 1.0);
     quiz->_on_answered(quiz->current_correct());
     run_frames(f.s.clock, f.s.loop, 2.0);
     EXPECT_EQ(quiz->score_text(), "2/2");
-    EXPECT_EQ(quiz_credits(*f.s.store), 1.0);
+    EXPECT_EQ(f.s.store->settings().quiz_credits(), 1.0);
 }
 
 TEST(Questionnaire, LeavingWithinTheLastSecondGivesNoCredit) {
@@ -136,18 +136,19 @@ TEST(Questionnaire, LeavingWithinTheLastSecondGivesNoCredit) {
     run_frames(f.s.clock, f.s.loop, 0.5);
     quiz.reset();
     run_frames(f.s.clock, f.s.loop, 1.0);
-    EXPECT_EQ(quiz_credits(*f.s.store), 0.0);
+    EXPECT_EQ(f.s.store->settings().quiz_credits(), 0.0);
 }
 
-TEST(Questionnaire, TheCreditAddsToStoredCreditsAsAReal) {
+// The credit keeps the one form of the count, whatever form the file held it in.
+TEST(Questionnaire, TheCreditAddsToStoredCreditsAsAWholeCount) {
     QuizFixture f;
     f.ship(four_questions());
-    f.s.store->settings["done_questionnaires"] = 2;
+    edit_settings(*f.s.store, [&](json& edited) { edited["done_questionnaires"] = 2.0; });
     auto quiz = f.open(nullptr, 1);
     quiz->_on_answered(0);
     run_frames(f.s.clock, f.s.loop, 1.1);
-    EXPECT_TRUE(f.s.store->settings["done_questionnaires"].is_number_float());
-    EXPECT_EQ(quiz_credits(*f.s.store), 3.0);
+    EXPECT_TRUE(settings_json(*f.s.store)["done_questionnaires"].is_number_integer());
+    EXPECT_EQ(f.s.store->settings().quiz_credits(), 3.0);
 }
 
 TEST(Questionnaire, TheResultLineFollowsTheRightAnswers) {
@@ -242,7 +243,7 @@ TEST(Questionnaire, ASetWithoutQuestionsGivesNoCredit) {
     run_frames(f.s.clock, f.s.loop, 2.0);
     EXPECT_FALSE(quiz->ended());
     EXPECT_EQ(quiz->score_text(), "0/0");
-    EXPECT_EQ(quiz_credits(*f.s.store), 0.0);
+    EXPECT_EQ(f.s.store->settings().quiz_credits(), 0.0);
 }
 
 TEST(Questionnaire, TheShippedSetsAreUsableAndAlike) {

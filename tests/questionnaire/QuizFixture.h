@@ -2,7 +2,6 @@
 
 #include "platform/Text.h"
 #include "questionnaire/Questionnaire.h"
-#include "questionnaire/QuizCredits.h"
 #include "support/TestSupport.h"
 
 #include <nlohmann/json.hpp>

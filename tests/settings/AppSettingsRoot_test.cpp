@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(root->start());
         return root;
     }
-    json& config() { return s.store->settings["config"]; }
+    const json& config() const { return settings_json(*s.store)["config"]; }
     // Whether a mouse press gets past every later filter to the window.
     bool window_takes_a_press() {
         const int before = presses.count;
@@ -101,7 +101,7 @@ TEST_F(AppSettingsRootTest, EachSpinBoxWritesItsOwnKeyAsAReal) {
               std::size(BINDINGS));
     double value = 3.0;
     for (const Binding& binding : BINDINGS) {
-        const json before = s.store->settings;
+        const json before = settings_json(*s.store);
         root->_on_config_value_changed(value, QString::fromLatin1(binding.control));
         const json& map = binding.threshold ? config()["thresholds"] : config();
         ASSERT_TRUE(map.contains(binding.key)) << binding.control;
@@ -112,19 +112,21 @@ TEST_F(AppSettingsRootTest, EachSpinBoxWritesItsOwnKeyAsAReal) {
         json expected = before;
         (binding.threshold ? expected["config"]["thresholds"] : expected["config"])[binding.key] =
             value;
-        EXPECT_EQ(s.store->settings, expected) << binding.control;
+        EXPECT_EQ(settings_json(*s.store), expected) << binding.control;
         value += 1.5;
     }
     EXPECT_EQ(config()["household_size"].dump(), "3.0");
 }
 
 TEST_F(AppSettingsRootTest, LoadingShowsTheRecordAndWritesNothingBack) {
-    config()["thresholds"]["cold_th"] = 40; // beyond what the screen's spin box reaches
-    config()["household_size"] = 2;
-    const json before = s.store->settings;
+    edit_settings(*s.store, [](json& edited) {
+        edited["config"]["thresholds"]["cold_th"] = 40; // beyond what the screen's spin box reaches
+        edited["config"]["household_size"] = 2;
+    });
+    const json before = settings_json(*s.store);
     LogCapture log(&s.clock);
     auto root = make_root({"ColdSpinBox", "HotSpinBox"});
-    EXPECT_EQ(s.store->settings, before);
+    EXPECT_EQ(settings_json(*s.store), before);
     EXPECT_EQ(root->values().value("ColdSpinBox").toDouble(), 40.0)
         << "the spin box is given the stored value; it shows it at the end of its range";
     EXPECT_EQ(root->values().value("HouseholdSpinBox").toDouble(), 2.0);
@@ -142,11 +144,11 @@ TEST_F(AppSettingsRootTest, UnboundControlsWarnAtOpeningAndChangeNothing) {
         << log.dump();
     EXPECT_EQ(log.matching("was not connected").size(), 1u) << "bound ones are quiet";
 
-    const json before = s.store->settings;
+    const json before = settings_json(*s.store);
     root->_on_config_value_changed(12.0, QStringLiteral("HumiditySpinBox"));
     EXPECT_TRUE(log.has(Log::Level::Error,
                         "The control HumiditySpinBox was not set to change any config setting"));
-    EXPECT_EQ(s.store->settings, before);
+    EXPECT_EQ(settings_json(*s.store), before);
 }
 
 TEST_F(AppSettingsRootTest, CheckBoxesStoreTheirPressedState) {

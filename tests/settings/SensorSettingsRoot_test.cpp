@@ -1,7 +1,6 @@
 #include "settings/SensorSettingsRoot.h"
 
 #include "platform/Text.h"
-#include "settings/SettingsRecord.h"
 
 #include "singletons/SensorUDPServer.h"
 #include "support/TestSupport.h"
@@ -125,7 +124,8 @@ TEST(SensorSettingsTables, AgeOfTheLastReading) {
 TEST_F(SensorSettingsRootTest, OpeningListsTheRegisteredSensorsGreyAndWarnsOfUnboundSpinBoxes) {
     reading("t", "kitchen", 1, 21);
     reading("b", "hall", 2, 40);
-    s.store->settings["config"]["sensor_max_report_interval"] = 600;
+    edit_settings(*s.store,
+                  [&](json& edited) { edited["config"]["sensor_max_report_interval"] = 600; });
     LogCapture log(&s.clock);
     auto root = make_root({"IntervalSpinBox", "HumiditySpinBox"});
     EXPECT_TRUE(
@@ -206,7 +206,7 @@ TEST_F(SensorSettingsRootTest, ANameIsKeptInTheRecordAndListedWithTheUuidAsFallb
         root->rename_selected(c.typed);
         EXPECT_EQ(root->selected_name(), c.kept) << c.typed.toStdString();
         EXPECT_EQ(root->model().items()[0].name, c.kept);
-        EXPECT_EQ(to_q(SettingsRecord::sensor_name(*s.store, "bathroom-0042")), c.kept);
+        EXPECT_EQ(to_q(s.store->settings().sensor_name("bathroom-0042")), c.kept);
     }
     EXPECT_FALSE(sensor("bathroom-0042").contains("name")) << "an empty name leaves no member";
 
@@ -267,14 +267,14 @@ TEST_F(SensorSettingsRootTest, SelectionLoadsEachControlByTheValidityRule) {
     reading("t", "hall", 1, 20);
     sensor("hall")["window_direction"] = 180.0;
     auto root = make_root();
-    const json before = s.store->settings;
+    const json before = settings_json(*s.store);
 
     root->select_sensor(row_of(*root, "hall"));
     EXPECT_EQ(root->direction_position(), 6);
     EXPECT_TRUE(root->invalid_value_for_control().empty());
 
     root->select_sensor(row_of(*root, "kitchen"));
-    EXPECT_EQ(s.store->settings, before) << "loading writes nothing";
+    EXPECT_EQ(settings_json(*s.store), before) << "loading writes nothing";
     EXPECT_EQ(root->selected_uuid(), "kitchen");
     EXPECT_EQ(root->values()["IntervalSpinBox"].toDouble(), 0.0) << "its minimum";
     EXPECT_EQ(root->values()["TempCorrectionSpinBox"].toDouble(), -1.5);

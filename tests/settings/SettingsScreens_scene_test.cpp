@@ -173,12 +173,12 @@ TEST_F(SettingsScreensTest, CheckBoxesToggleWithATouchAndLeavingByTheSensorsButt
     App app(s);
     ASSERT_TRUE(app.open("AppSettings"));
     ASSERT_TRUE(app.click("UploadLogsCheckBox"));
-    EXPECT_EQ(s.store->settings["config"]["upload_logs"], json(true));
+    EXPECT_EQ(settings_json(*s.store)["config"]["upload_logs"], json(true));
     EXPECT_TRUE(app.find("UploadLogsCheckBox")->property("checked").toBool());
     ASSERT_TRUE(app.click("UploadLogsCheckBox"));
-    EXPECT_EQ(s.store->settings["config"]["upload_logs"], json(false));
+    EXPECT_EQ(settings_json(*s.store)["config"]["upload_logs"], json(false));
     ASSERT_TRUE(app.click("UploadEveryDayCheckBox"));
-    EXPECT_EQ(s.store->settings["config"]["upload_daily"], json(true));
+    EXPECT_EQ(settings_json(*s.store)["config"]["upload_daily"], json(true));
     EXPECT_FALSE(both_files_saved());
 
     ASSERT_TRUE(app.click("SensorSettingsButton"));
@@ -208,7 +208,7 @@ TEST_F(SettingsScreensTest, UploadKeepsTheScreenDeafUntilItFailsThenTheDialogTel
     EXPECT_TRUE(uploader.running());
     EXPECT_TRUE(app.shown("UploadProgressOverlay"));
     ASSERT_TRUE(app.click("UploadLogsCheckBox"));
-    EXPECT_EQ(s.store->settings["config"]["upload_logs"], json(false)) << "input is off";
+    EXPECT_EQ(settings_json(*s.store)["config"]["upload_logs"], json(false)) << "input is off";
     app.run(2.0);
 
     ASSERT_TRUE(uploader.finish(false));
@@ -221,7 +221,7 @@ TEST_F(SettingsScreensTest, UploadKeepsTheScreenDeafUntilItFailsThenTheDialogTel
     ASSERT_TRUE(app.click("UploadFailedDialog/confirmButton"));
     EXPECT_FALSE(app.shown("UploadFailedDialog"));
     ASSERT_TRUE(app.click("UploadLogsCheckBox"));
-    EXPECT_EQ(s.store->settings["config"]["upload_logs"], json(true)) << "input is back";
+    EXPECT_EQ(settings_json(*s.store)["config"]["upload_logs"], json(true)) << "input is back";
 
     // Success: the overlay closes without a word.
     ASSERT_TRUE(app.click("UploadDataButton"));

@@ -32,6 +32,15 @@ public:
     }
     bool running() const { return bool(m_done); }
     UploadStatus upload_status() const override { return status; }
+    // The sequence's steps end as the sequence does, when the test says so.
+    void _upload_JSON_to_HTTP_server(const std::string&, const std::string&,
+                                     std::function<void(bool)> done) override {
+        upload_to_HTTP_server(std::move(done));
+    }
+    void _upload_logs_to_HTTP_server(std::function<void(bool)> done) override {
+        upload_to_HTTP_server(std::move(done));
+    }
+    void _on_upload_timer_timeout() override {}
 
     int started = 0;
     UploadStatus status;

@@ -36,11 +36,8 @@ protected:
     void show() { overlay->setProperty("shown", true); }
     // As an upload writes it once its request is on the way.
     void request_sent(qint64 bytes, double observed_speed) {
-        json& progress = s.store->upload_progress;
-        progress["target"] = "data";
-        progress["bytes_total"] = bytes;
-        progress["started_at_ms"] = s.clock.tick_msecs();
-        progress["observed_speed"] = observed_speed;
+        s.store->note_upload_started("data", bytes, s.clock.tick_msecs());
+        s.store->note_upload_speed(observed_speed);
     }
 
     TestServices s;
@@ -56,7 +53,7 @@ TEST_F(UploadProgressTest, TheBarRunsFromZeroToAHundredAtTheLastMeasuredSpeed) {
     EXPECT_TRUE(harness->shown(QStringLiteral("UploadProgressBar")));
 
     // No request sent yet: the bar waits at 0 however long it takes.
-    ASSERT_EQ(s.store->upload_progress["started_at_ms"], 0);
+    ASSERT_EQ(s.store->upload_progress()["started_at_ms"], 0);
     harness->run(3.0);
     EXPECT_EQ(bar(), 0.0);
     EXPECT_EQ(fill_percent(), 0.0);
@@ -83,13 +80,13 @@ TEST_F(UploadProgressTest, AbortOnlyHidesTheOverlayAndShowingAgainStartsAtZero) 
     request_sent(150 * 1024, 150.0);
     harness->run(0.5);
     ASSERT_NEAR(bar(), 50.0, 1e-9);
-    const json before = s.store->upload_progress;
+    const json before = s.store->upload_progress();
 
     ASSERT_TRUE(harness->click(QStringLiteral("UploadProgressHideButton")));
     harness->run(kFrame);
     EXPECT_FALSE(overlay->property("shown").toBool());
     EXPECT_FALSE(harness->shown(QStringLiteral("UploadProgressOverlay")));
-    EXPECT_EQ(s.store->upload_progress, before) << "the upload's record is left alone";
+    EXPECT_EQ(s.store->upload_progress(), before) << "the upload's record is left alone";
     harness->run(1.0);
     EXPECT_NEAR(bar(), 50.0, 1e-9) << "a hidden bar does not move";
 

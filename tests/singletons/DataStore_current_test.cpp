@@ -88,7 +88,8 @@ TEST(DataStoreCurrent, RecencyWindowEndsExactlyAtTheReportInterval) {
     // The interval comes from the settings.
     StoreFixture f;
     DataStore& store = f.start();
-    store.settings["config"]["sensor_max_report_interval"] = 60;
+    edit_settings(store,
+                  [&](json& edited) { edited["config"]["sensor_max_report_interval"] = 60; });
     store.store_measurement("temperature", "s", 1, 30.0, f.clock.unix_time() - 61, false);
     EXPECT_EQ(store.get_current("temperature"), 21.0);
 }
@@ -144,7 +145,7 @@ TEST(DataStoreCurrent, SilenceIsRefreshedEveryQuarterSecond) {
 TEST(DataStoreCurrent, ThresholdsAndThePerPersonRule) {
     StoreFixture f;
     DataStore& store = f.start();
-    store.settings["config"]["household_size"] = 3;
+    edit_settings(store, [&](json& edited) { edited["config"]["household_size"] = 3; });
     const struct {
         const char* name;
         double threshold, multiplier;
@@ -168,8 +169,9 @@ TEST(DataStoreCurrent, ThresholdsAndThePerPersonRule) {
     for (const auto& t : types)
         EXPECT_EQ(store.get_household_size_multiplier(t.name), t.multiplier) << t.name;
     // A threshold set to a real household size of 2.0 read back from a file.
-    store.settings["config"]["household_size"] = 2.0;
-    store.settings["config"]["thresholds"]["water_high_th"] = 7.5;
+    edit_settings(store, [&](json& edited) { edited["config"]["household_size"] = 2.0; });
+    edit_settings(store,
+                  [&](json& edited) { edited["config"]["thresholds"]["water_high_th"] = 7.5; });
     EXPECT_EQ(store.get_threshold_value("water_high_th"), 15.0);
 }
 
@@ -229,7 +231,7 @@ TEST(DataStoreTimers, UploadCheckEveryFiveMinutesAndSilenceEveryQuarterSecond) {
     EXPECT_EQ(refresh_frames, (std::vector<int>{5, 10, 15, 20, 25, 30, 35, 40}));
 
     // The upload check keeps repeating and changes nothing yet.
-    const json settings = store.settings;
+    const json settings = settings_json(store);
     int upload_checks = 0;
     QObject::connect(timers[300.0], &FrameTimer::timeout, [&] { ++upload_checks; });
     f.run(3 * 300.0 - 2 - 1, 1.0); // 2 s have passed already
@@ -237,7 +239,7 @@ TEST(DataStoreTimers, UploadCheckEveryFiveMinutesAndSilenceEveryQuarterSecond) {
     f.run(1.0, 1.0);
     EXPECT_EQ(upload_checks, 3);
     EXPECT_TRUE(timers[300.0]->is_running());
-    EXPECT_EQ(store.settings, settings);
+    EXPECT_EQ(settings_json(store), settings);
 }
 
 TEST(Util, AggregationsStartFromTheFirstElement) {

@@ -48,10 +48,10 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     DataStore& store = f.start();
     const qint64 start_time = f.clock.unix_time();
 
-    EXPECT_TRUE(is_installation_id(store.settings["uuid"])) << store.settings.dump();
+    EXPECT_TRUE(is_installation_id(settings_json(store)["uuid"])) << settings_json(store).dump();
     // At the fake clock's start, the time the default settings were recorded at.
     ASSERT_EQ(start_time, FakeClock::DEFAULT_START_MSECS / 1000);
-    EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
+    EXPECT_TRUE(matches_golden(without_uuid(settings_json(store)), "state/default_settings.json"));
     EXPECT_TRUE(matches_golden(f.record(), "state/default_data.json"));
     EXPECT_TRUE(matches_golden(store.cache, "state/default_cache.json"));
     EXPECT_EQ(store.online_since, start_time);
@@ -67,7 +67,7 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     expect_sorted_two_space_layout(data_bytes);
     EXPECT_EQ(f.read_json(f.settings_file())["schema"], "1.11");
     EXPECT_EQ(f.read_json(f.sensordata_file())["schema"], "1.1");
-    EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
+    EXPECT_EQ(f.read_json(f.settings_file()), settings_json(store));
     EXPECT_EQ(f.read_json(f.sensordata_file()), f.record());
     // The data record first, then the settings.
     const auto wrote = log.matching(" - debug - Wrote ");
@@ -87,16 +87,16 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
 TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
     StoreFixture f;
     DataStore& first = f.start();
-    const std::string uuid = first.settings["uuid"];
-    first.settings["done_questionnaires"] = 2;
-    first.settings["elapsed_blocked_play_time"] = 12.5;
-    first.settings["config"]["household_size"] = 3;
-    first.settings["unknown_member"] = {{"kept", true}};
+    const std::string uuid = settings_json(first)["uuid"];
+    edit_settings(first, [&](json& edited) { edited["done_questionnaires"] = 2; });
+    edit_settings(first, [&](json& edited) { edited["elapsed_blocked_play_time"] = 12.5; });
+    edit_settings(first, [&](json& edited) { edited["config"]["household_size"] = 3; });
+    edit_settings(first, [&](json& edited) { edited["unknown_member"] = {{"kept", true}}; });
     first.set_highscore("bounce", 42.5);
     first.store_measurement("temperature", "s1", 1, 21.5, f.clock.unix_time(), false);
     first.store_measurement("energy", "m1", 32, 10.0, f.clock.unix_time(), true);
     first.save_state_to_files_and_wait();
-    const json saved_settings = first.settings;
+    const json saved_settings = settings_json(first);
     const json saved_data = f.record();
     const QByteArray settings_bytes = read_file(f.settings_file());
 
@@ -104,16 +104,16 @@ TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
         f.clock.advance(3600);
         LogCapture log(&f.clock);
         DataStore& store = f.restart();
-        EXPECT_EQ(store.settings, saved_settings);
+        EXPECT_EQ(settings_json(store), saved_settings);
         EXPECT_EQ(f.record(), saved_data);
-        EXPECT_EQ(store.settings["uuid"], uuid);
+        EXPECT_EQ(settings_json(store)["uuid"], uuid);
         EXPECT_TRUE(
             log.has(Log::Level::Debug, "Loaded settings from file: " + to_std(f.settings_file())));
         EXPECT_TRUE(log.has(Log::Level::Debug,
                             "Loaded sensordata from file: " + to_std(f.sensordata_file())));
         // A count saved as 2 compares equal to 2 as a real.
-        ASSERT_TRUE(store.settings["done_questionnaires"].is_number());
-        EXPECT_EQ(store.settings["done_questionnaires"].get<double>(), 2.0);
+        ASSERT_TRUE(settings_json(store)["done_questionnaires"].is_number());
+        EXPECT_EQ(settings_json(store)["done_questionnaires"].get<double>(), 2.0);
         EXPECT_EQ(store.get_highscore("bounce"), 42.5);
         EXPECT_EQ(store.get_household_size_multiplier("energy"), 3.0);
         store.save_state_to_files_and_wait();
@@ -182,12 +182,13 @@ TEST_P(DataStoreRefusedFile, GivesDefaultsAndKeepsTheBytesOnceBesideIt) {
     EXPECT_EQ(read_file(refused), QByteArray::fromStdString(c.bytes));
 
     if (c.settings) {
-        EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
-        EXPECT_TRUE(is_installation_id(store.settings["uuid"]));
+        EXPECT_TRUE(
+            matches_golden(without_uuid(settings_json(store)), "state/default_settings.json"));
+        EXPECT_TRUE(is_installation_id(settings_json(store)["uuid"]));
         EXPECT_EQ(f.record(), other);
     } else {
         EXPECT_TRUE(matches_golden(f.record(), "state/default_data.json"));
-        EXPECT_EQ(store.settings, other);
+        EXPECT_EQ(settings_json(store), other);
     }
 
     // The next save replaces the refused file and leaves the kept copy alone.
@@ -237,7 +238,7 @@ TEST(DataStoreFiles, FilesNestedAsDeepAsTheBoundAreAcceptedAndSavedBackAsTheyWer
     LogCapture log(&f.clock);
     DataStore& store = f.start();
     EXPECT_FALSE(log.contains(" - error - ")) << log.dump();
-    EXPECT_EQ(store.settings, settings);
+    EXPECT_EQ(settings_json(store), settings);
     EXPECT_EQ(f.record(), data);
 
     store.save_state_to_files();
@@ -245,7 +246,7 @@ TEST(DataStoreFiles, FilesNestedAsDeepAsTheBoundAreAcceptedAndSavedBackAsTheyWer
     EXPECT_EQ(f.read_json(f.settings_file()), settings);
     EXPECT_EQ(f.read_json(f.sensordata_file()), data);
     f.restart();
-    EXPECT_EQ(f.store->settings, settings);
+    EXPECT_EQ(settings_json(*f.store), settings);
     EXPECT_EQ(f.record(), data);
 }
 
@@ -313,11 +314,12 @@ TEST_P(DataStoreUnreadableFile, IsMovedAsideAndTheNextSaveWritesAFreshFile) {
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(is_unreadable_kind(refused, c.kind));
     if (c.settings) {
-        EXPECT_TRUE(matches_golden(without_uuid(store.settings), "state/default_settings.json"));
+        EXPECT_TRUE(
+            matches_golden(without_uuid(settings_json(store)), "state/default_settings.json"));
         EXPECT_EQ(f.record(), other);
     } else {
         EXPECT_TRUE(matches_golden(f.record(), "state/default_data.json"));
-        EXPECT_EQ(store.settings, other);
+        EXPECT_EQ(settings_json(store), other);
     }
 
     store.save_state_to_files();
@@ -362,9 +364,9 @@ TEST(DataStoreUnreadableFile, OneThatCannotBeMovedAsideIsNeverSavedOverInThatRun
                             target.c_str(), to_std(path).c_str(), to_std(refused).c_str(),
                             std::strerror(EISDIR), EISDIR)))
             << log.dump();
-        EXPECT_TRUE(
-            settings ? matches_golden(without_uuid(store.settings), "state/default_settings.json")
-                     : matches_golden(f.record(), "state/default_data.json"));
+        EXPECT_TRUE(settings ? matches_golden(without_uuid(settings_json(store)),
+                                              "state/default_settings.json")
+                             : matches_golden(f.record(), "state/default_data.json"));
 
         // Every save of the run, off the frame loop and the final one, leaves it alone.
         store.save_state_to_files();
@@ -410,7 +412,7 @@ TEST(DataStoreFiles, FileWithoutSchemaIsAcceptedWholeAndWrittenBackWithoutIt) {
 
     LogCapture log(&f.clock);
     DataStore& store = f.start();
-    EXPECT_EQ(store.settings, stored);
+    EXPECT_EQ(settings_json(store), stored);
     EXPECT_EQ(f.record(), stored_data);
     EXPECT_EQ(store.get_current("temperature"), 20.0);
     EXPECT_FALSE(log.contains("refused"));
@@ -430,10 +432,10 @@ TEST(DataStoreFiles, AcceptedFileLackingMembersFallsBackToTheDefaults) {
     DataStore& store = f.start();
     const qint64 now = f.clock.unix_time();
 
-    EXPECT_EQ(store.settings["uuid"], "fedcba9876543210");
-    EXPECT_EQ(store.config_number("sensor_max_report_interval"), 900.0);
-    EXPECT_EQ(store.config_number("household_size"), 1.0);
-    EXPECT_EQ(store.threshold_number("hot_th"), 22.0);
+    EXPECT_EQ(settings_json(store)["uuid"], "fedcba9876543210");
+    EXPECT_EQ(store.settings().config_number("sensor_max_report_interval"), 900.0);
+    EXPECT_EQ(store.settings().config_number("household_size"), 1.0);
+    EXPECT_EQ(store.settings().threshold_number("hot_th"), 22.0);
     EXPECT_EQ(store.get_threshold_value("energyc_high_th"), 250.0);
     EXPECT_EQ(store.get_threshold_value("cold_th"), 19.0);
     EXPECT_EQ(store.get_household_size_multiplier("water"), 1.0);
@@ -459,7 +461,9 @@ TEST(DataStoreFiles, AcceptedFileLackingMembersFallsBackToTheDefaults) {
 
     // Thresholds present but incomplete: the missing one is the default, a name the defaults
     // do not know is still an error.
-    store.settings["config"] = {{"household_size", 2}, {"thresholds", {{"hot_th", 25.0}}}};
+    edit_settings(store, [&](json& edited) {
+        edited["config"] = {{"household_size", 2}, {"thresholds", {{"hot_th", 25.0}}}};
+    });
     EXPECT_EQ(store.get_threshold_value("hot_th"), 25.0);
     EXPECT_EQ(store.get_threshold_value("water_high_th"), 12.0);
     EXPECT_EQ(store.get_threshold_value("no_such_th"), 1.0);
@@ -480,13 +484,14 @@ TEST(DataStoreFiles, EmptyOrMissingIdentifierIsMadeAndKept) {
         StoreFixture f;
         ASSERT_TRUE(write_file(f.settings_file(), c.settings));
         DataStore& store = f.start();
-        ASSERT_TRUE(is_installation_id(store.settings["uuid"])) << store.settings.dump();
-        const json uuid = store.settings["uuid"];
+        ASSERT_TRUE(is_installation_id(settings_json(store)["uuid"]))
+            << settings_json(store).dump();
+        const json uuid = settings_json(store)["uuid"];
         // Only the next save writes it.
         EXPECT_EQ(f.read_json(f.settings_file()), json::parse(c.settings));
         store.save_state_to_files_and_wait();
         f.clock.advance(1000);
-        EXPECT_EQ(f.restart().settings["uuid"], uuid);
+        EXPECT_EQ(settings_json(f.restart())["uuid"], uuid);
     }
 }
 
@@ -507,9 +512,9 @@ TEST(DataStoreFiles, Highscores) {
     StoreFixture f;
     DataStore& store = f.start();
     EXPECT_EQ(store.get_highscore("juggle"), 120.0);
-    const json before = store.settings["highscores"];
+    const json before = settings_json(store)["highscores"];
     EXPECT_EQ(store.get_highscore("chess"), 120.0);
-    EXPECT_EQ(store.settings["highscores"], before) << "a lookup must not add an entry";
+    EXPECT_EQ(settings_json(store)["highscores"], before) << "a lookup must not add an entry";
 
     store.set_highscore("juggle", 80.25);
     store.set_highscore("chess", 33);
@@ -533,47 +538,48 @@ TEST(DataStoreFiles, Highscores) {
 TEST(DataStoreFiles, TypedSettingsAccessorsSurviveARestartAndRefuseNonFiniteValues) {
     StoreFixture f;
     DataStore& store = f.start();
-    EXPECT_EQ(store.done_questionnaires(), 0.0);
-    EXPECT_EQ(store.elapsed_blocked_play_time(), 0.0);
-    store.set_done_questionnaires(2);
-    store.set_elapsed_blocked_play_time(1234.5);
-    store.set_done_questionnaires(std::nan(""));
-    store.set_elapsed_blocked_play_time(INFINITY);
-    EXPECT_EQ(store.done_questionnaires(), 2.0);
-    EXPECT_EQ(store.elapsed_blocked_play_time(), 1234.5);
+    EXPECT_EQ(store.settings().quiz_credits(), 0.0);
+    EXPECT_EQ(store.settings().elapsed_blocked_play_time(), 0.0);
+    store.settings().set_quiz_credits(2);
+    store.settings().set_elapsed_blocked_play_time(1234.5);
+    store.settings().set_quiz_credits(std::nan(""));
+    store.settings().set_elapsed_blocked_play_time(INFINITY);
+    EXPECT_EQ(store.settings().quiz_credits(), 2.0);
+    EXPECT_EQ(store.settings().elapsed_blocked_play_time(), 1234.5);
 
     // Code can put what no file holds; the default stands in.
-    store.settings["config"]["game_block_time"] = std::nan("");
-    store.settings["config"]["time_multiplier"] = -INFINITY;
-    store.settings["config"]["thresholds"]["cold_th"] = INFINITY;
-    EXPECT_EQ(store.config_number("game_block_time"), 3600.0);
-    EXPECT_EQ(store.config_number("time_multiplier"), 1.0);
-    EXPECT_EQ(store.threshold_number("cold_th"), 19.0);
+    edit_settings(store, [&](json& edited) { edited["config"]["game_block_time"] = std::nan(""); });
+    edit_settings(store, [&](json& edited) { edited["config"]["time_multiplier"] = -INFINITY; });
+    edit_settings(store,
+                  [&](json& edited) { edited["config"]["thresholds"]["cold_th"] = INFINITY; });
+    EXPECT_EQ(store.settings().config_number("game_block_time"), 3600.0);
+    EXPECT_EQ(store.settings().config_number("time_multiplier"), 1.0);
+    EXPECT_EQ(store.settings().threshold_number("cold_th"), 19.0);
     EXPECT_EQ(store.get_threshold_value("cold_th"), 19.0);
-    store.settings["config"]["game_block_time"] = 60;
-    store.settings["config"]["time_multiplier"] = 1.0;
-    store.settings["config"]["thresholds"]["cold_th"] = 19.0;
+    edit_settings(store, [&](json& edited) { edited["config"]["game_block_time"] = 60; });
+    edit_settings(store, [&](json& edited) { edited["config"]["time_multiplier"] = 1.0; });
+    edit_settings(store, [&](json& edited) { edited["config"]["thresholds"]["cold_th"] = 19.0; });
 
     store.save_state_to_files_and_wait();
     const json file = f.read_json(f.settings_file());
     EXPECT_TRUE(file["done_questionnaires"].is_number_integer()) << "a count stays whole";
     DataStore& again = f.restart();
-    EXPECT_EQ(again.done_questionnaires(), 2.0);
-    EXPECT_EQ(again.elapsed_blocked_play_time(), 1234.5);
-    EXPECT_EQ(again.config_number("game_block_time"), 60.0);
+    EXPECT_EQ(again.settings().quiz_credits(), 2.0);
+    EXPECT_EQ(again.settings().elapsed_blocked_play_time(), 1234.5);
+    EXPECT_EQ(again.settings().config_number("game_block_time"), 60.0);
 
     // Not numbers in an accepted file read as 0.
-    again.settings["done_questionnaires"] = "two";
-    again.settings.erase("elapsed_blocked_play_time");
-    EXPECT_EQ(again.done_questionnaires(), 0.0);
-    EXPECT_EQ(again.elapsed_blocked_play_time(), 0.0);
+    edit_settings(again, [&](json& edited) { edited["done_questionnaires"] = "two"; });
+    edit_settings(again, [&](json& edited) { edited.erase("elapsed_blocked_play_time"); });
+    EXPECT_EQ(again.settings().quiz_credits(), 0.0);
+    EXPECT_EQ(again.settings().elapsed_blocked_play_time(), 0.0);
 }
 
 TEST(DataStoreFiles, InvalidUtf8InRecordsIsReplacedWhenSaving) {
     StoreFixture f;
     DataStore& store = f.start();
     const std::string bad = "kitchen\xff\xc3";
-    store.settings["sensors"][bad] = {{"uuid", bad}};
+    edit_settings(store, [&](json& edited) { edited["sensors"][bad] = {{"uuid", bad}}; });
     store.store_measurement("temperature", bad, 1, 20.0, f.clock.unix_time(), false);
     LogCapture log(&f.clock);
     store.save_state_to_files_and_wait();
@@ -582,7 +588,7 @@ TEST(DataStoreFiles, InvalidUtf8InRecordsIsReplacedWhenSaving) {
     ASSERT_EQ(settings["sensors"].size(), 1u);
     EXPECT_EQ(settings["sensors"].begin().key(), "kitchen\xef\xbf\xbd\xef\xbf\xbd");
     EXPECT_EQ(f.read_json(f.sensordata_file())["temperature"].size(), 2u);
-    EXPECT_EQ(f.restart().settings["sensors"].size(), 1u);
+    EXPECT_EQ(settings_json(f.restart())["sensors"].size(), 1u);
 }
 
 TEST(DataStoreFiles, StaleTemporaryFilesOfACrashedSaveAreRemovedAtStart) {
@@ -633,7 +639,7 @@ TEST(DataStoreFailedSave, WriteCutShortKeepsTheOldFileWhole) {
     for (int i = 0; i < 2000; ++i)
         store.store_measurement("temperature", "s", 1, 10.0 + i, f.clock.unix_time() + 10 * i,
                                 false);
-    store.settings["done_questionnaires"] = 5;
+    edit_settings(store, [&](json& edited) { edited["done_questionnaires"] = 5; });
     ASSERT_GT(f.record().dump(2).size(), 20000u);
     {
         LogCapture log(&f.clock);
@@ -671,7 +677,7 @@ TEST(DataStoreFailedSave, TargetThatIsADirectoryFailsAtTheRename) {
         << log.dump();
     EXPECT_EQ(problem, "the sensordata file: the rename failed: " +
                            std::string(std::strerror(EISDIR)) + " (err 21)");
-    EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
+    EXPECT_EQ(f.read_json(f.settings_file()), settings_json(store));
     EXPECT_EQ(read_file(QDir(f.sensordata_file()).filePath("inside")), "x");
     EXPECT_EQ(f.data_dir_entries(), QStringList({"sensordata.json", "settings.json"}));
 }

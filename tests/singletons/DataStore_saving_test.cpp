@@ -55,9 +55,9 @@ TEST(DataStoreSaving, TheFileHoldsTheSnapshotWhateverChangesWhileTheWriterRuns) 
     store.store_measurement("temperature", "kept", 1, 20.0, t - 60, false);
     store.store_measurement("temperature", "kept", 1, 21.0, t, false);
     store.store_measurement("energy", "cleared", 64, 5.0, t, false);
-    store.settings["done_questionnaires"] = 1;
+    edit_settings(store, [&](json& edited) { edited["done_questionnaires"] = 1; });
     const json data_then = f.record();
-    const json settings_then = store.settings;
+    const json settings_then = settings_json(store);
 
     LogCapture log(&f.clock);
     store.save_state_to_files();
@@ -69,7 +69,7 @@ TEST(DataStoreSaving, TheFileHoldsTheSnapshotWhateverChangesWhileTheWriterRuns) 
     store.store_measurement("temperature", "kept", 1, 21.05, t + 10, false);
     store.store_measurement("temperature", "new", 1, 25.0, t + 10, false);
     store.clear_data("cleared");
-    store.settings["done_questionnaires"] = 2;
+    edit_settings(store, [&](json& edited) { edited["done_questionnaires"] = 2; });
     f.worker.run_next();
 
     EXPECT_EQ(f.read_json(f.sensordata_file()), data_then);
@@ -208,13 +208,11 @@ TEST(DataStoreSaving, APeriodicSaveIsSkippedOnlyWhenNeitherRecordChanged) {
          [](DataStore& s, qint64 t) { s.store_measurement("water", "tap", 256, 2.0, t, false); },
          true},
         {"a cleared sensor", [](DataStore& s, qint64) { s.clear_data("tap"); }, true},
-        {"a settings member", [](DataStore& s, qint64) { s.settings["done_questionnaires"] = 3; },
-         true},
+        {"a settings member", [](DataStore& s, qint64) { s.settings().set_quiz_credits(3); }, true},
         {"a sensor's record", [](DataStore& s, qint64) { s.sensors()["tap"]["name"] = "kitchen"; },
          true},
         {"a member set to what it holds",
-         [](DataStore& s, qint64) { s.settings["uuid"] = s.settings["uuid"].get<std::string>(); },
-         false},
+         [](DataStore& s, qint64) { s.settings().set_uuid(s.settings().uuid()); }, false},
     };
     for (const Case& c : cases) {
         SavingFixture f;
@@ -236,7 +234,7 @@ TEST(DataStoreSaving, APeriodicSaveIsSkippedOnlyWhenNeitherRecordChanged) {
             EXPECT_EQ(read_file(f.sensordata_file()), data_then) << c.change;
         }
         EXPECT_EQ(f.read_json(f.sensordata_file()), f.record()) << c.change;
-        EXPECT_EQ(f.read_json(f.settings_file()), store.settings) << c.change;
+        EXPECT_EQ(f.read_json(f.settings_file()), settings_json(store)) << c.change;
     }
 }
 
@@ -263,7 +261,7 @@ TEST(DataStoreSaving, APeriodicSaveIsNotSkippedAfterAFailedOneNorForAChangeDurin
     f.worker.run_next();
     f.frame();
     EXPECT_EQ(f.read_json(f.sensordata_file()), f.record());
-    EXPECT_EQ(f.read_json(f.settings_file()), store.settings);
+    EXPECT_EQ(f.read_json(f.settings_file()), settings_json(store));
     f.run(10);
     EXPECT_EQ(f.worker.held(), 0u);
 }

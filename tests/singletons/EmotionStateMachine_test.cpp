@@ -303,8 +303,11 @@ class Levels : public EmotionStateMachineTest, public ::testing::WithParamInterf
 
 TEST_P(Levels, ClampedToUnitRange) {
     const LevelCase& c = GetParam();
-    store->settings["config"]["thresholds"][c.threshold_high] = c.high;
-    store->settings["config"]["thresholds"][c.threshold_very_high] = c.very_high;
+    edit_settings(*store,
+                  [&](json& edited) { edited["config"]["thresholds"][c.threshold_high] = c.high; });
+    edit_settings(*store, [&](json& edited) {
+        edited["config"]["thresholds"][c.threshold_very_high] = c.very_high;
+    });
     auto machine = make_machine();
     set_store_current(c.type, c.value);
     const double level = std::string(c.type) == "water" ? machine->get_water_usage_level()
@@ -333,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Thresholds from the store
 
 TEST_F(EmotionStateMachineTest, HouseholdOfThreeScalesPerPersonThresholds) {
-    store->settings["config"]["household_size"] = 3;
+    edit_settings(*store, [&](json& edited) { edited["config"]["household_size"] = 3; });
     struct Case {
         Values current;
         const char* state;
@@ -368,7 +371,7 @@ TEST_F(EmotionStateMachineTest, HouseholdOfThreeScalesPerPersonThresholds) {
 
 TEST_F(EmotionStateMachineTest, ThresholdsAreReadOnceAtStart) {
     auto machine = make_machine();
-    store->settings["config"]["thresholds"]["hot_th"] = 30.0;
+    edit_settings(*store, [&](json& edited) { edited["config"]["thresholds"]["hot_th"] = 30.0; });
     source.current["temperature"] = 25.0;
     run(1.0);
     machine->update_state(source);
@@ -427,7 +430,7 @@ TEST_F(EmotionStateMachineTest, StartWithoutDataStoreStaysInert) {
 
 TEST_F(EmotionStateMachineTest, ThresholdMissingFromTheFileFallsBackToItsDefault) {
     LogCapture log(&clock);
-    store->settings["config"]["thresholds"].erase("hot_th");
+    edit_settings(*store, [&](json& edited) { edited["config"]["thresholds"].erase("hot_th"); });
     auto machine = make_machine();
     EXPECT_FALSE(log.contains("Missing threshold value for hot_th")) << log.dump();
     run(1.0);

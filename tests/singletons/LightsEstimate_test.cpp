@@ -385,7 +385,8 @@ TEST_F(LightsEstimateInStore, StaleSeriesCountNeitherWay) {
     EXPECT_EQ(lights_on(), 2);
     EXPECT_EQ(lights_off(), 0);
 
-    store->settings["config"]["sensor_max_report_interval"] = 60;
+    edit_settings(*store,
+                  [&](json& edited) { edited["config"]["sensor_max_report_interval"] = 60; });
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
     EXPECT_EQ(lights_on(), 1);
 }
@@ -394,7 +395,7 @@ TEST_F(LightsEstimateInStore, DampeningFactorZeroTurnsCorrectionOff) {
     start_at(SUMMER_DAY);
     put_reading("unregistered", 300);
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
-    store->settings["config"]["sun_dampening_factor"] = 0;
+    edit_settings(*store, [&](json& edited) { edited["config"]["sun_dampening_factor"] = 0; });
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
 }
 
@@ -405,27 +406,32 @@ TEST_F(LightsEstimateInStore, ReadsPlacePowersAndThresholdsAsStored) {
     put_reading("unregistered", 300);
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
     // 10:00 UTC is midnight in the middle of the Pacific.
-    store->settings["config"]["longitude"] = -157.8;
-    store->settings["config"]["latitude"] = 21.3;
+    edit_settings(*store, [&](json& edited) { edited["config"]["longitude"] = -157.8; });
+    edit_settings(*store, [&](json& edited) { edited["config"]["latitude"] = 21.3; });
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
 
-    store->settings["config"]["lights_full_power"] = 200;
+    edit_settings(*store, [&](json& edited) { edited["config"]["lights_full_power"] = 200; });
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 200.0);
 
-    json& config = store->settings["config"];
-    config["household_size"] = 3;
-    config["lights_on_power"] = 60.5;
+    edit_settings(*store, [](json& edited) {
+        edited["config"]["household_size"] = 3;
+        edited["config"]["lights_on_power"] = 60.5;
+    });
     put_reading("unregistered", 50);
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 60.5);
-    config["thresholds"]["lights_on_th"] = 50.0;
+    edit_settings(*store,
+                  [](json& edited) { edited["config"]["thresholds"]["lights_on_th"] = 50.0; });
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
     EXPECT_EQ(lights_off(), 1);
 
     // Members missing from an accepted file fall back to the defaults.
-    config.erase("lights_on_power");
-    config["thresholds"].erase("lights_on_th");
-    config.erase("longitude");
-    config.erase("latitude");
+    edit_settings(*store, [](json& edited) {
+        json& config = edited["config"];
+        config.erase("lights_on_power");
+        config["thresholds"].erase("lights_on_th");
+        config.erase("longitude");
+        config.erase("latitude");
+    });
     clock.set_unix_time(SUMMER_NIGHT);
     put_reading("unregistered", 100);
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 40.0);

@@ -72,7 +72,8 @@ TEST_F(SensorHealthTest, RefreshAppliesTheFirstMatchingRule) {
 }
 
 TEST_F(SensorHealthTest, ReportLimitComesFromTheSettings) {
-    s.store->settings["config"]["sensor_max_report_interval"] = 100.0;
+    edit_settings(*s.store,
+                  [&](json& edited) { edited["config"]["sensor_max_report_interval"] = 100.0; });
     s.clock.advance(1);
     reading("a", now());
     s.clock.advance(100);

@@ -174,16 +174,16 @@ struct Visit {
 // What a visit of every series gives, by the rules of the current values and the lights
 // estimate, sums correctly rounded.
 Visit visit_every_series(const DataStore& store, double now) {
-    const double window_start = now - store.config_number("sensor_max_report_interval");
+    const double window_start = now - store.settings().config_number("sensor_max_report_interval");
     const LightsEstimate::Settings settings{
-        store.config_number("longitude"),
-        store.config_number("latitude"),
-        store.config_number("sun_dampening_factor"),
-        store.config_number("sensor_max_report_interval"),
-        store.config_number("lights_on_power"),
-        store.config_number("lights_full_power"),
-        store.threshold_number("lights_on_th"),
-        store.threshold_number("lights_full_th"),
+        store.settings().config_number("longitude"),
+        store.settings().config_number("latitude"),
+        store.settings().config_number("sun_dampening_factor"),
+        store.settings().config_number("sensor_max_report_interval"),
+        store.settings().config_number("lights_on_power"),
+        store.settings().config_number("lights_full_power"),
+        store.settings().threshold_number("lights_on_th"),
+        store.settings().threshold_number("lights_full_th"),
     };
     std::vector<LightsEstimate::LatestReading> latest;
     store.for_each_series("brightness", [&](const SeriesView& series) {
@@ -273,14 +273,13 @@ TEST_P(IncrementalAgainstVisit, EveryStepGivesWhatTheVisitGives) {
         } else if (what < 88) {
             s.sensors->remove_sensor_and_clear_data(uuid);
         } else if (what < 93) {
-            json& config = s.store->settings["config"];
             const char* keys[] = {"sensor_max_report_interval", "lights_on_power",
                                   "sun_dampening_factor", "longitude"};
             const double values[] = {60, 300, 900, 3600, 0, 1.5, 33.3};
-            config[keys[pick(4)]] = values[pick(7)];
+            s.store->settings().set_config_number(keys[pick(4)], values[pick(7)]);
         } else if (what < 96) {
             const char* keys[] = {"lights_on_th", "lights_full_th"};
-            s.store->settings["config"]["thresholds"][keys[pick(2)]] = double(pick(400));
+            s.store->settings().set_threshold_number(keys[pick(2)], double(pick(400)));
         } else if (what < 97) {
             s.store->save_state_to_files_and_wait();
             s.restart();

@@ -119,7 +119,7 @@ TEST_F(UnsetClock, ReadingsAreHeldUntilTheClockIsSetAndStampedByTheirAge) {
     EXPECT_EQ(record("kitchen")["update_interval"], 60) << record("kitchen").dump();
     // The start and a default last upload moved with the clock.
     EXPECT_GE(s.store->online_since, SET_TIME - 100);
-    EXPECT_GE(s.store->config_number("last_upload"), double(SET_TIME));
+    EXPECT_GE(s.store->settings().config_number("last_upload"), double(SET_TIME));
     for (const char* type : DataStore::SENSOR_TYPES)
         s.store->for_each_series(type, [](const SeriesView& series) {
             for (const double t : series.timestamps())

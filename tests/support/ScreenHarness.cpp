@@ -37,10 +37,9 @@ ScreenHarness::ScreenHarness(TestServices& services, QSize size)
     : m_services(services), m_window(&process_window()) {
     // The fake clock starts at 22:13, inside the default night hours: a screen under test is
     // seen by day unless the test sets its night (the monitor looks at the hours every second).
-    if (services.store && services.store->settings.is_object() &&
-        services.store->settings["config"].is_object()) {
-        services.store->settings["config"]["night_from_hour"] = 0;
-        services.store->settings["config"]["night_until_hour"] = 0;
+    if (services.store) {
+        services.store->settings().set_config_whole("night_from_hour", 0);
+        services.store->settings().set_config_whole("night_until_hour", 0);
     }
     m_window->resize(size);
     m_window->contentItem()->setSize(QSizeF(size));

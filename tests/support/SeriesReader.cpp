@@ -27,6 +27,6 @@ void plant_series(TestServices& s, const json& series_by_type) {
         for (const auto& [key, value] : series.items())
             record[type][key] = value;
     write_file(s.paths.sensordata_file(), QByteArray::fromStdString(record.dump(2)));
-    write_file(s.paths.settings_file(), QByteArray::fromStdString(s.store->settings.dump(2)));
+    write_file(s.paths.settings_file(), QByteArray::fromStdString(settings_json(*s.store).dump(2)));
     s.restart();
 }

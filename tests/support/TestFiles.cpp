@@ -2,6 +2,12 @@
 
 #include <QFile>
 
+void edit_settings(DataStore& store, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json record = store.settings().as_json();
+    edit(record);
+    store.replace_settings(std::move(record));
+}
+
 QByteArray read_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

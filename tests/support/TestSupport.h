@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,14 @@ struct TestServices {
 
 // Moves the clock and runs frames of `step` seconds until `seconds` have passed.
 void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step = 1.0 / 60.0);
+
+// The settings record as the store holds it, member for member.
+inline const nlohmann::json& settings_json(const DataStore& store) {
+    return store.settings().as_json();
+}
+// Puts in place what a settings file could hold: `edit` changes a copy of the whole record,
+// which then replaces the store's.
+void edit_settings(DataStore& store, const std::function<void(nlohmann::json&)>& edit);
 
 // Reads a whole file (empty when missing).
 QByteArray read_file(const QString& path);

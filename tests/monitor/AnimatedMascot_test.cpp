@@ -253,9 +253,11 @@ TEST_F(AnimatedMascotTest, PressStoresOneActivityReadingFromTouch) {
 }
 
 TEST_F(AnimatedMascotTest, HandsTheStoredFillToTheLockAndKeepsItsChanges) {
-    edit_settings(*s.store, [&](json& edited) { edited["config"]["game_block_time"] = 10; });
-    edit_settings(*s.store, [&](json& edited) { edited["config"]["time_multiplier"] = 2.0; });
-    edit_settings(*s.store, [&](json& edited) { edited["elapsed_blocked_play_time"] = 4.0; });
+    edit_settings(*s.store, [&](json& edited) {
+        edited["config"]["game_block_time"] = 10;
+        edited["config"]["time_multiplier"] = 2.0;
+        edited["elapsed_blocked_play_time"] = 4.0;
+    });
     SwitchScene button;
     button.setProperty("change_to_scene", QStringLiteral("Play"));
     button.setProperty("is_blockable", true);
@@ -282,8 +284,10 @@ TEST_F(AnimatedMascotTest, HandsTheStoredFillToTheLockAndKeepsItsChanges) {
 }
 
 TEST_F(AnimatedMascotTest, MissingSettingsFallBackToTheDefaults) {
-    edit_settings(*s.store, [&](json& edited) { edited.erase("elapsed_blocked_play_time"); });
-    edit_settings(*s.store, [&](json& edited) { edited["config"].erase("game_block_time"); });
+    edit_settings(*s.store, [&](json& edited) {
+        edited.erase("elapsed_blocked_play_time");
+        edited["config"].erase("game_block_time");
+    });
     SwitchScene button;
     button.setProperty("is_blockable", true);
     button.setProperty("data_store", QVariant::fromValue(s.store.get()));

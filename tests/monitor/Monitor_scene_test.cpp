@@ -204,8 +204,10 @@ TEST_F(MonitorSceneTest, WavesRiseOverTheMascotAndDrainAway) {
 }
 
 TEST_F(MonitorSceneTest, QuizCreditOpensThePlayLockAndTheFillIsKept) {
-    edit_settings(*s.store, [&](json& edited) { edited["done_questionnaires"] = 1; });
-    edit_settings(*s.store, [&](json& edited) { edited["elapsed_blocked_play_time"] = 100.0; });
+    edit_settings(*s.store, [&](json& edited) {
+        edited["done_questionnaires"] = 1;
+        edited["elapsed_blocked_play_time"] = 100.0;
+    });
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
     QObject* lock = screen.property("PlayButton", "lock").value<QObject*>();
@@ -753,8 +755,10 @@ TEST(MonitorNightTest, DimsFromTheNightHourAndInADarkRoomNobodyIsNear) {
     s.clock.set_unix_time(FakeClock::start_day_at(21, 59, 30));
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
-    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_from_hour"] = 22; });
-    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_until_hour"] = 7; });
+    edit_settings(*s.store, [&](json& edited) {
+        edited["config"]["night_from_hour"] = 22;
+        edited["config"]["night_until_hour"] = 7;
+    });
     set(s, "water", 9.6);
     screen.run(2.0, 0.5);
     EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool()) << "21:59";
@@ -777,8 +781,10 @@ TEST(MonitorNightTest, DimsFromTheNightHourAndInADarkRoomNobodyIsNear) {
     screen.save_screenshot(QStringLiteral("monitor-night-hours"));
 
     // No night by the clock; a light sensor in a dark room nobody is near dims it as well.
-    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_from_hour"] = 0; });
-    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_until_hour"] = 0; });
+    edit_settings(*s.store, [&](json& edited) {
+        edited["config"]["night_from_hour"] = 0;
+        edited["config"]["night_until_hour"] = 0;
+    });
     screen.run(1.5, 0.5);
     EXPECT_FALSE(screen.property("NightDimmer", "dimmed").toBool());
     s.store->store_measurement("brightness", "living-room", 2, 4.0, s.clock.unix_time(), false);
@@ -824,8 +830,10 @@ TEST(MonitorNightTest, TheVeilAndTheBreathChangeAFewTimesASecond) {
     s.clock.set_unix_time(FakeClock::start_day_at(21, 59, 58));
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
-    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_from_hour"] = 22; });
-    edit_settings(*s.store, [&](json& edited) { edited["config"]["night_until_hour"] = 7; });
+    edit_settings(*s.store, [&](json& edited) {
+        edited["config"]["night_from_hour"] = 22;
+        edited["config"]["night_until_hour"] = 7;
+    });
     ASSERT_TRUE(screen.run_frames_until(
         [&] { return screen.property("NightDimmer", "dimmed").toBool(); }, 5.0));
 

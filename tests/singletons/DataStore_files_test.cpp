@@ -88,10 +88,12 @@ TEST(DataStoreFiles, RestartReadsBackWhatWasSavedAndKeepsTheIdentifier) {
     StoreFixture f;
     DataStore& first = f.start();
     const std::string uuid = settings_json(first)["uuid"];
-    edit_settings(first, [&](json& edited) { edited["done_questionnaires"] = 2; });
-    edit_settings(first, [&](json& edited) { edited["elapsed_blocked_play_time"] = 12.5; });
-    edit_settings(first, [&](json& edited) { edited["config"]["household_size"] = 3; });
-    edit_settings(first, [&](json& edited) { edited["unknown_member"] = {{"kept", true}}; });
+    edit_settings(first, [&](json& edited) {
+        edited["done_questionnaires"] = 2;
+        edited["elapsed_blocked_play_time"] = 12.5;
+        edited["config"]["household_size"] = 3;
+        edited["unknown_member"] = {{"kept", true}};
+    });
     first.set_highscore("bounce", 42.5);
     first.store_measurement("temperature", "s1", 1, 21.5, f.clock.unix_time(), false);
     first.store_measurement("energy", "m1", 32, 10.0, f.clock.unix_time(), true);
@@ -548,17 +550,21 @@ TEST(DataStoreFiles, TypedSettingsAccessorsSurviveARestartAndRefuseNonFiniteValu
     EXPECT_EQ(store.settings().elapsed_blocked_play_time(), 1234.5);
 
     // Code can put what no file holds; the default stands in.
-    edit_settings(store, [&](json& edited) { edited["config"]["game_block_time"] = std::nan(""); });
-    edit_settings(store, [&](json& edited) { edited["config"]["time_multiplier"] = -INFINITY; });
+    edit_settings(store, [&](json& edited) {
+        edited["config"]["game_block_time"] = std::nan("");
+        edited["config"]["time_multiplier"] = -INFINITY;
+    });
     edit_settings(store,
                   [&](json& edited) { edited["config"]["thresholds"]["cold_th"] = INFINITY; });
     EXPECT_EQ(store.settings().config_number("game_block_time"), 3600.0);
     EXPECT_EQ(store.settings().config_number("time_multiplier"), 1.0);
     EXPECT_EQ(store.settings().threshold_number("cold_th"), 19.0);
     EXPECT_EQ(store.get_threshold_value("cold_th"), 19.0);
-    edit_settings(store, [&](json& edited) { edited["config"]["game_block_time"] = 60; });
-    edit_settings(store, [&](json& edited) { edited["config"]["time_multiplier"] = 1.0; });
-    edit_settings(store, [&](json& edited) { edited["config"]["thresholds"]["cold_th"] = 19.0; });
+    edit_settings(store, [&](json& edited) {
+        edited["config"]["game_block_time"] = 60;
+        edited["config"]["time_multiplier"] = 1.0;
+        edited["config"]["thresholds"]["cold_th"] = 19.0;
+    });
 
     store.save_state_to_files_and_wait();
     const json file = f.read_json(f.settings_file());
@@ -569,8 +575,10 @@ TEST(DataStoreFiles, TypedSettingsAccessorsSurviveARestartAndRefuseNonFiniteValu
     EXPECT_EQ(again.settings().config_number("game_block_time"), 60.0);
 
     // Not numbers in an accepted file read as 0.
-    edit_settings(again, [&](json& edited) { edited["done_questionnaires"] = "two"; });
-    edit_settings(again, [&](json& edited) { edited.erase("elapsed_blocked_play_time"); });
+    edit_settings(again, [&](json& edited) {
+        edited["done_questionnaires"] = "two";
+        edited.erase("elapsed_blocked_play_time");
+    });
     EXPECT_EQ(again.settings().quiz_credits(), 0.0);
     EXPECT_EQ(again.settings().elapsed_blocked_play_time(), 0.0);
 }

@@ -406,8 +406,10 @@ TEST_F(LightsEstimateInStore, ReadsPlacePowersAndThresholdsAsStored) {
     put_reading("unregistered", 300);
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
     // 10:00 UTC is midnight in the middle of the Pacific.
-    edit_settings(*store, [&](json& edited) { edited["config"]["longitude"] = -157.8; });
-    edit_settings(*store, [&](json& edited) { edited["config"]["latitude"] = 21.3; });
+    edit_settings(*store, [&](json& edited) {
+        edited["config"]["longitude"] = -157.8;
+        edited["config"]["latitude"] = 21.3;
+    });
     EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
 
     edit_settings(*store, [&](json& edited) { edited["config"]["lights_full_power"] = 200; });

@@ -2,6 +2,7 @@
 
 class DataStore;
 
-// The one place that spells the settings member in which finished quizzes leave their credit.
+// A finished quiz leaves one credit in the settings record's count of done quizzes; the play-time
+// lock reads and spends the same count through the store.
 void add_quiz_credit(DataStore& store);
 double quiz_credits(const DataStore& store);

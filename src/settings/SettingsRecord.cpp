@@ -65,15 +65,14 @@ std::string sensor_name(const DataStore& store, const std::string& uuid) {
 }
 
 void set_sensor_name(DataStore& store, const std::string& uuid, const std::string& name) {
-    // The windows stay as they are: only the name member changes.
-    json& sensors = store.sensors_keeping_windows();
-    const auto record = sensors.find(uuid);
-    if (record == sensors.end() || !record->is_object())
-        return;
-    if (name.empty())
-        record->erase("name");
-    else
-        (*record)["name"] = name;
+    store.edit_sensor_record(uuid, [&name](json& record) {
+        if (!record.is_object())
+            return;
+        if (name.empty())
+            record.erase("name");
+        else
+            record["name"] = name;
+    });
 }
 
 } // namespace SettingsRecord

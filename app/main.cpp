@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/DayReport.h"
 #include "platform/FrameLoop.h"
-#include "platform/HttpsClient.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/Log.h"
 #include "platform/LogFile.h"
@@ -16,10 +15,7 @@
 #include "platform/SceneSwitcher.h"
 #include "platform/Text.h"
 #include "qml/QmlServices.h"
-#include "singletons/DataStore.h"
-#include "singletons/ResearchUploader.h"
-#include "singletons/SensorManager.h"
-#include "singletons/SensorUDPServer.h"
+#include "singletons/Services.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -82,28 +78,22 @@ int main(int argc, char* argv[]) {
     FrameLoop frame_loop;
     QObject::connect(&frame_loop, &FrameLoop::frame_finished, [] { LogFile::flush_output(); });
 
-    // The order matters: the others read the store's records, the receiver feeds the registry.
-    DataStore store(clock, frame_loop, paths, random);
-    store.set_save_interval_override(project.save_interval);
-    store.set_upload_check_interval_override(project.upload_check_interval);
-    store.start();
+    QNetworkAccessManager network;
+    Services services = start_services(
+        {clock, frame_loop, paths, random},
+        {.udp_port = project.udp_port ? project.udp_port : SensorUDPServer::SERVER_PORT,
+         .network = &network,
+         .project = &project,
+         .save_interval = project.save_interval,
+         .upload_check_interval = project.upload_check_interval});
+    DataStore& store = *services.store;
     Log::info(sformat("Saving every %g s", store.save_interval()));
-    SensorManager sensors(store, clock);
-    sensors.start();
-    SensorUDPServer receiver(sensors, clock, frame_loop,
-                             project.udp_port ? project.udp_port : SensorUDPServer::SERVER_PORT);
-    receiver.start();
 
     std::unique_ptr<DayReport> day_report;
     if (project.day_report) {
         day_report = std::make_unique<DayReport>(clock, system_clock, frame_loop, paths);
         day_report->watch_saves([&store] { return store.is_saving(); });
     }
-
-    QNetworkAccessManager network;
-    HttpsClient https(network, clock, frame_loop, project);
-    ResearchUploader uploader(store, https, clock, paths);
-    store.set_upload_service(&uploader);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -118,14 +108,14 @@ int main(int argc, char* argv[]) {
                               [](int code) { QCoreApplication::exit(code); });
 
     publish_services({.store = &store,
-                      .sensors = &sensors,
+                      .sensors = services.sensors.get(),
                       .frame_loop = &frame_loop,
                       .switcher = &switcher,
                       .clock = &clock,
                       .random = &random,
                       .platform = &platform,
-                      .https = &https,
-                      .uploader = &uploader});
+                      .https = services.https.get(),
+                      .uploader = services.uploader.get()});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     if (engine.rootObjects().isEmpty()) {
         Log::error("Could not open the app window");

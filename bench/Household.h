@@ -8,8 +8,7 @@
 #include "platform/Random.h"
 #include "platform/SceneSwitcher.h"
 #include "qml/QmlServices.h"
-#include "singletons/DataStore.h"
-#include "singletons/SensorManager.h"
+#include "singletons/Services.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -27,14 +26,17 @@ template <class ClockType = FakeClock> struct Household {
     ClockType clock;
     FrameLoop loop;
     Random random{7};
-    DataStore store{clock, loop, paths, random};
-    SensorManager sensors{store, clock};
+    Services services;
 
     Household() { paths.ensure_dirs(); }
-    void start() {
-        store.start();
-        sensors.start();
+    // False when a receiver was asked for and could not bind its port.
+    bool start(const ServiceOptions& options = {}) {
+        services = start_services({clock, loop, paths, random}, options);
+        return !services.receiver || services.receiver->is_listening();
     }
+    DataStore& store() { return *services.store; }
+    SensorManager& sensors() { return *services.sensors; }
+    SensorUDPServer& receiver() { return *services.receiver; }
 };
 
 // A window of the device's size with the engine and switcher the screens expect, the
@@ -47,8 +49,8 @@ public:
         m_window.resize(width, height);
         m_window.contentItem()->setSize(QSizeF(width, height));
         m_engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
-        publish_services({.store = &h.store,
-                          .sensors = &h.sensors,
+        publish_services({.store = &h.store(),
+                          .sensors = &h.sensors(),
                           .frame_loop = &h.loop,
                           .switcher = &m_switcher,
                           .clock = &h.clock,

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "singletons/DataStore.h"
+#include "singletons/Services.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -30,7 +31,7 @@ struct Household {
     QTemporaryDir dir;
     Paths paths{dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/config")};
     Random random{7};
-    DataStore store{clock, loop, paths, random};
+    Services services;
     Chart chart;
     DataCharts logic;
 
@@ -67,9 +68,9 @@ struct Household {
             file.write(QByteArray::fromStdString(record.dump())) < 0)
             qFatal("cannot write the year record");
         file.close();
-        store.start();
+        services = start_services({clock, loop, paths, random}, {.registry = false});
         chart.setSize(QSizeF(600, 300));
-        logic.set_data_store(&store);
+        logic.set_data_store(services.store.get());
         logic.set_frame_loop(&loop);
         logic.set_clock(&clock);
         logic.set_chart(&chart);

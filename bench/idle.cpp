@@ -268,11 +268,11 @@ int main(int argc, char** argv) {
     const QString zelvo = QStringLiteral(ZELVO_APP_PATH);
     QTemporaryDir home;
     {
-        bench::Household<> h;
+        const FakeClock clock;
         const QString data_dir = home.path() + QStringLiteral("/data/zelvo");
         QDir().mkpath(data_dir);
-        if (!year_record::write(h.store, data_dir + QStringLiteral("/sensordata.json"),
-                                h.clock.unix_time() - 86400)) {
+        if (!year_record::write(data_dir + QStringLiteral("/sensordata.json"),
+                                clock.unix_time() - 86400)) {
             std::fprintf(stderr, "the year of history could not be written\n");
             return 1;
         }

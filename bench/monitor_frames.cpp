@@ -1,6 +1,7 @@
 // Frame times of the monitor screen on the software renderer while readings pour in.
 // Each frame: one step of the frame loop, then a full render of the window.
 #include "Household.h"
+#include "PacedFrames.h"
 #include "Report.h"
 #include "platform/Log.h"
 #include "singletons/SensorUDPServer.h"
@@ -61,14 +62,13 @@ int main(int argc, char** argv) {
     bench::Household h;
     // A household with a year of history, which ended a day ago: the readings of this run
     // decide the moods, the history weighs on everything that walks the record.
-    if (!year_record::write(h.store, h.paths.sensordata_file(), h.clock.unix_time() - 86400)) {
+    if (!year_record::write(h.paths.sensordata_file(), h.clock.unix_time() - 86400)) {
         std::fprintf(stderr, "the year of history could not be written\n");
         return 1;
     }
-    h.start();
-    SensorUDPServer server(h.sensors, h.clock, h.loop, 0);
-    if (!server.start())
+    if (!h.start({.udp_port = 0}))
         return 1;
+    const quint16 port = h.receiver().port();
     bench::ScreenWindow screen(h, WIDTH, HEIGHT);
     if (!screen.show(QStringLiteral("Monitor")))
         return 1;
@@ -92,37 +92,31 @@ int main(int argc, char** argv) {
         {"trash", "s", "bin", 4, 2.0, 1.5},
     };
 
-    std::vector<double> frame_ms;
-    frame_ms.reserve(FRAMES);
     double owed_readings = 0.0;
     int sent = 0;
     QImage last;
-    // Frames are paced at 60 per second of real time, so the screen's own animations (the
-    // mascot's strip, the waves' scroll) move as they do on the device; the pause is not timed.
-    auto next_frame = std::chrono::steady_clock::now();
-    for (int i = 0; i < FRAMES; ++i) {
-        next_frame += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next_frame);
-        const auto begin = std::chrono::steady_clock::now();
-        owed_readings += READINGS_PER_SECOND * FRAME;
-        for (; owed_readings >= 1.0; owed_readings -= 1.0, ++sent) {
-            const Source& source = sources[sent % 5];
-            const double value = source.base + source.swing * std::sin(0.05 * sent);
-            const QByteArray datagram = QByteArray(source.shorthand) + ',' +
-                                        QByteArray::number(source.code) + ',' + source.uuid + ',' +
-                                        QByteArray::number(value, 'f', 2) + '\n';
-            peer.writeDatagram(datagram, QHostAddress::LocalHost, server.port());
-        }
-        h.clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
-        h.loop.frame(FRAME);
-        // Keep the water level moving so the waves glide all the time: the heaviest picture
-        // of this screen. (The water readings alone settle on one level.)
-        h.store.cache["water"]["current_value"] = 8.0 + 1.5 * std::sin(0.02 * i);
-        QCoreApplication::processEvents();
-        last = screen.window().grabWindow();
-        const auto end = std::chrono::steady_clock::now();
-        frame_ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-    }
+    // Paced, so the screen's own animations (the mascot's strip, the waves' scroll) move as
+    // they do on the device.
+    const std::vector<double> frame_ms =
+        bench::run_paced_frames(FRAMES, [&](int i) {
+            owed_readings += READINGS_PER_SECOND * FRAME;
+            for (; owed_readings >= 1.0; owed_readings -= 1.0, ++sent) {
+                const Source& source = sources[sent % 5];
+                const double value = source.base + source.swing * std::sin(0.05 * sent);
+                const QByteArray datagram = QByteArray(source.shorthand) + ',' +
+                                            QByteArray::number(source.code) + ',' + source.uuid +
+                                            ',' + QByteArray::number(value, 'f', 2) + '\n';
+                peer.writeDatagram(datagram, QHostAddress::LocalHost, port);
+            }
+            h.clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
+            h.loop.frame(FRAME);
+            // Keep the water level moving so the waves glide all the time: the heaviest picture
+            // of this screen. (The water readings alone settle on one level.)
+            h.store().cache["water"]["current_value"] = 8.0 + 1.5 * std::sin(0.02 * i);
+            QCoreApplication::processEvents();
+            last = screen.window().grabWindow();
+            return true;
+        }).frame_ms;
 
     // A minute of the running monitor, paced at 60 frames a second, with the temperature
     // swinging through cold and hot so the mascot changes moods: the longest interval between
@@ -130,26 +124,15 @@ int main(int argc, char** argv) {
     QQuickItem* mascot = find_item(screen.window().contentItem(), QStringLiteral("mascot"));
     QString shown = mascot ? mascot->property("animation").toString() : QString();
     int mood_changes = 0;
-    double longest_interval_ms = 0;
-    auto previous_begin = std::chrono::steady_clock::now();
-    next_frame = previous_begin;
-    for (int i = 0; i < MINUTE_FRAMES; ++i) {
-        next_frame += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next_frame);
+    const bool trace = std::getenv("MONITOR_FRAMES_TRACE") != nullptr;
+    const bench::PacedFrames minute = bench::run_paced_frames(MINUTE_FRAMES, [&](int i) {
         const auto begin = std::chrono::steady_clock::now();
-        const double interval_ms =
-            std::chrono::duration<double, std::milli>(begin - previous_begin).count();
-        if (i > 0)
-            longest_interval_ms = std::max(longest_interval_ms, interval_ms);
-        if (i > 0 && interval_ms > 33.0 && std::getenv("MONITOR_FRAMES_TRACE"))
-            std::printf("frame %d at %.2f s: interval %.1f ms\n", i, i / 60.0, interval_ms);
-        previous_begin = begin;
         if (i % 30 == 0) {
             // 12, 21, 30 degrees in turn, a few seconds each.
             const double degrees = 12.0 + 9.0 * ((i / 240) % 3);
             const QByteArray datagram =
                 "t,1,living-room," + QByteArray::number(degrees, 'f', 2) + "\n";
-            peer.writeDatagram(datagram, QHostAddress::LocalHost, server.port());
+            peer.writeDatagram(datagram, QHostAddress::LocalHost, port);
         }
         h.clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
         const auto t_loop = std::chrono::steady_clock::now();
@@ -159,8 +142,7 @@ int main(int argc, char** argv) {
         const auto t_render = std::chrono::steady_clock::now();
         last = screen.window().grabWindow();
         const auto t_end = std::chrono::steady_clock::now();
-        if (std::getenv("MONITOR_FRAMES_TRACE") &&
-            std::chrono::duration<double, std::milli>(t_end - begin).count() > 20)
+        if (trace && std::chrono::duration<double, std::milli>(t_end - begin).count() > 20)
             std::printf("  frame %d: loop %.1f ms, events %.1f ms, render %.1f ms\n", i,
                         std::chrono::duration<double, std::milli>(t_events - t_loop).count(),
                         std::chrono::duration<double, std::milli>(t_render - t_events).count(),
@@ -170,21 +152,28 @@ int main(int argc, char** argv) {
             ++mood_changes;
             shown = now_shown;
         }
-    }
+        return true;
+    });
+    if (trace)
+        for (size_t i = 0; i < minute.interval_ms.size(); ++i)
+            if (minute.interval_ms[i] > 33.0)
+                std::printf("frame %zu at %.2f s: interval %.1f ms\n", i + 1, double(i + 1) / 60.0,
+                            minute.interval_ms[i]);
 
     const QString shot =
         QDir(QCoreApplication::applicationDirPath()).filePath("monitor-1024x600.png");
     last.save(shot);
     std::printf("monitor frames %dx%d software renderer, %d frames, %d readings sent over "
                 "loopback UDP to the receiver, %d recorded as series points; waves up\n",
-                WIDTH, HEIGHT, FRAMES, sent, recorded_points(h.store));
+                WIDTH, HEIGHT, FRAMES, sent, recorded_points(h.store()));
     std::printf("frame time median %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 bench::percentile(frame_ms, 0.5), bench::percentile(frame_ms, 0.99),
                 bench::percentile(frame_ms, 1.0));
     std::printf("screenshot %s\n", qPrintable(shot));
     std::printf("a minute with a year of history (%zu points), %d mood changes\n",
-                size_t(recorded_points(h.store)), mood_changes);
-    return bench::check("longest frame interval", longest_interval_ms / 1000, 0.033, "ms", 1000)
+                size_t(recorded_points(h.store())), mood_changes);
+    return bench::check("longest frame interval", minute.longest_interval_ms() / 1000, 0.033, "ms",
+                        1000)
                ? 0
                : 1;
 }

@@ -2,6 +2,7 @@
 // thrown onto the mascot's head as soon as it rests, so one flies and bounces all the time.
 // Each frame: one step of the frame loop, then a full render of the window.
 #include "Household.h"
+#include "PacedFrames.h"
 #include "Report.h"
 #include "play/AnimatedPlay.h"
 
@@ -57,28 +58,22 @@ int main(int argc, char** argv) {
     // No game should end while measuring: more markers than the run has bounces.
     play->start_bounce_game();
 
-    std::vector<double> frame_ms;
-    frame_ms.reserve(FRAMES);
     int throws = 0;
     QImage last;
-    auto next_frame = std::chrono::steady_clock::now();
-    for (int i = 0; i < FRAMES; ++i) {
-        next_frame += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next_frame);
-        const auto begin = std::chrono::steady_clock::now();
-        if (play->state() != AnimatedPlay::BOUNCE)
-            play->start_bounce_game(); // a finished game starts over, still timed
-        if (play->ball() && !play->ball_flying() && !play->reset_ball_to()) {
-            throw_at_head(*play);
-            ++throws;
-        }
-        h.clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
-        h.loop.frame(FRAME);
-        QCoreApplication::processEvents();
-        last = screen.window().grabWindow();
-        const auto end = std::chrono::steady_clock::now();
-        frame_ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-    }
+    const std::vector<double> frame_ms =
+        bench::run_paced_frames(FRAMES, [&](int) {
+            if (play->state() != AnimatedPlay::BOUNCE)
+                play->start_bounce_game(); // a finished game starts over, still timed
+            if (play->ball() && !play->ball_flying() && !play->reset_ball_to()) {
+                throw_at_head(*play);
+                ++throws;
+            }
+            h.clock.advance_msecs(qint64(std::lround(FRAME * 1000)));
+            h.loop.frame(FRAME);
+            QCoreApplication::processEvents();
+            last = screen.window().grabWindow();
+            return true;
+        }).frame_ms;
 
     const QString shot = QDir(QCoreApplication::applicationDirPath()).filePath("play-1024x600.png");
     last.save(shot);

@@ -12,6 +12,7 @@
 //     save       the store's save off the frame loop (frames running, readings recorded) and
 //                the library's dump(2) + write + fsync, in turns
 
+#include "PacedFrames.h"
 #include "Report.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
@@ -19,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "singletons/DataStore.h"
+#include "singletons/Services.h"
 #include "singletons/StateFiles.h"
 #include "support/YearRecord.h"
 
@@ -89,21 +91,24 @@ std::map<std::string, double> read_figures(const QString& dir) {
     return figures;
 }
 
-struct Services {
+// The store alone, as the app builds it, over the files in `dir`.
+struct Home {
     FakeClock clock;
     FrameLoop loop;
     Random random{7};
     Paths paths;
-    std::unique_ptr<DataStore> store;
-    explicit Services(const QString& dir) : paths(dir, dir + "/config") {
+    Services services;
+    explicit Home(const QString& dir) : paths(dir, dir + "/config") {
         clock.set_unix_time(END_OF_YEAR + 60);
-        store = std::make_unique<DataStore>(clock, loop, paths, random);
+    }
+    DataStore& start() {
+        services = start_services({clock, loop, paths, random}, {.registry = false});
+        return *services.store;
     }
 };
 
 int run_make(const QString& dir) {
-    Services s(dir);
-    return year_record::write(*s.store, s.paths.sensordata_file(), END_OF_YEAR) ? 0 : 1;
+    return year_record::write(Paths(dir, dir + "/config").sensordata_file(), END_OF_YEAR) ? 0 : 1;
 }
 
 // The JSON library's parse of the file, read from the disk as the store reads it.
@@ -140,15 +145,15 @@ constexpr int ROUNDS = 3;
 // The store's start-up load in a fresh process, for its memory; then the store's load and the
 // library's parse taken in turns, the best of each, so the machine's load hits both alike.
 int run_load(const QString& dir) {
-    Services s(dir);
+    Home s(dir);
     const double before = status_bytes("VmRSS:");
     double t0 = now_seconds();
-    s.store->start();
+    DataStore& store = s.start();
     const double first = now_seconds() - t0;
     put_figure(dir, "rss_loaded_bytes", status_bytes("VmRSS:"));
     put_figure(dir, "rss_before_bytes", before);
     put_figure(dir, "load_peak_bytes", status_bytes("VmHWM:"));
-    if (count_points(*s.store) != size_t(TOTAL_POINTS / 24 * 24))
+    if (count_points(store) != size_t(TOTAL_POINTS / 24 * 24))
         return 1;
 
     double store_best = first;
@@ -163,7 +168,7 @@ int run_load(const QString& dir) {
         parsed = json();
         t0 = now_seconds();
         const SeriesStore loaded =
-            s.store->load_from_json_file("sensordata", s.paths.sensordata_file(), defaults);
+            store.load_from_json_file("sensordata", s.paths.sensordata_file(), defaults);
         store_best = std::min(store_best, now_seconds() - t0);
         if (loaded.maps.empty())
             return 1;
@@ -175,38 +180,35 @@ int run_load(const QString& dir) {
 
 // One save off the frame loop: frames at 60 per second of real time, a reading recorded in
 // each; the longest frame is the stall a person would see.
-bool store_save(Services& s, double& total, double& longest_frame) {
-    DataStore& store = *s.store;
+bool store_save(Home& s, double& total, double& longest_frame) {
+    DataStore& store = *s.services.store;
+    constexpr int ASKED_AT = 10;
     double asked = 0;
-    auto next = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 60 * 30; ++frame) {
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
-        const double begin = now_seconds();
+    bool saved = false;
+    const bench::PacedFrames paced = bench::run_paced_frames(60 * 30, [&](int frame) {
         s.clock.advance_msecs(17);
         store.store_measurement("temperature", "sensor0", 1, 20.0 + (frame % 50) * 0.5,
                                 s.clock.unix_time(), false);
-        if (frame == 10) {
+        if (frame == ASKED_AT) {
             asked = now_seconds();
             store.save_state_to_files();
         }
         s.loop.frame(FRAME_SECONDS);
-        const double end = now_seconds();
-        if (frame >= 10) {
-            longest_frame = std::max(longest_frame, end - begin);
-            if (!store.is_saving()) {
-                total = end - asked;
-                return true;
-            }
+        if (frame >= ASKED_AT && !store.is_saving()) {
+            total = now_seconds() - asked;
+            saved = true;
         }
-    }
-    return false;
+        return !saved;
+    });
+    for (size_t frame = ASKED_AT; frame < paced.frame_ms.size(); ++frame)
+        longest_frame = std::max(longest_frame, paced.frame_ms[frame] / 1000.0);
+    return saved;
 }
 
 // The store's save and the library's save of the same record, in turns, the best of each.
 int run_save(const QString& dir) {
-    Services s(dir);
-    s.store->start();
+    Home s(dir);
+    DataStore& store = s.start();
     json record;
     if (library_parse(s.paths.sensordata_file(), record) < 0)
         return 1;
@@ -227,7 +229,7 @@ int run_save(const QString& dir) {
     put_figure(dir, "library_save_s", library_best);
 
     // The store's file is the library's dump(2) of the same record, byte for byte.
-    s.store->save_state_to_files_and_wait();
+    store.save_state_to_files_and_wait();
     std::string ours;
     StateFiles::read_all(s.paths.sensordata_file(), ours);
     json now;

@@ -106,11 +106,10 @@ int main(int argc, char* argv[]) {
         else if (line.find(" - warning - ") != std::string_view::npos)
             ++warnings;
     });
-    household.start();
-    FrameLoop& frame_loop = household.loop;
-    SensorUDPServer receiver(household.sensors, household.clock, frame_loop, 0);
-    if (!receiver.start())
+    if (!household.start({.udp_port = 0}))
         return 1;
+    FrameLoop& frame_loop = household.loop;
+    SensorUDPServer& receiver = household.receiver();
     const quint16 port = receiver.port();
 
     std::vector<int> fds;

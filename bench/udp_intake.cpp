@@ -164,18 +164,18 @@ ReadingCost reading_cost(const char* type, int series) {
     constexpr int BURST = 200;
     constexpr int BURSTS = 10;
     bench::Household<SystemClock> household;
-    household.start();
-    SensorUDPServer receiver(household.sensors, household.clock, household.loop, 0);
-    if (!receiver.start())
+    if (!household.start({.udp_port = 0}))
         std::exit(1);
+    SensorUDPServer& receiver = household.receiver();
 
     const bool brightness = std::strcmp(type, "brightness") == 0;
     const qint64 code = brightness ? 2 : 1;
     // Lamps off, on and full in turn, so that the lights estimate has every kind of room.
     for (int i = 0; i < series; ++i)
-        household.store.store_measurement(type, "household-" + std::to_string(i), code,
-                                          brightness ? double(i % 3) * 150.0 : 18.0 + double(i % 7),
-                                          household.clock.unix_time(), false);
+        household.store().store_measurement(type, "household-" + std::to_string(i), code,
+                                            brightness ? double(i % 3) * 150.0
+                                                       : 18.0 + double(i % 7),
+                                            household.clock.unix_time(), false);
 
     const sockaddr_in to = bench::loopback_address(receiver.port());
     std::vector<int> fds;
@@ -217,9 +217,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const double duration = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 3.0;
 
-    QTemporaryDir dir;
-    const Paths paths(dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/config"));
-    paths.ensure_dirs();
+    bench::Household<SystemClock> household;
+    const Paths& paths = household.paths;
 
     // The app prints every log line to standard output too; keep the cost, lose the noise.
     std::fflush(stdout);
@@ -227,7 +226,7 @@ int main(int argc, char* argv[]) {
     const int null_fd = ::open("/dev/null", O_WRONLY);
     ::dup2(null_fd, STDOUT_FILENO);
 
-    SystemClock clock;
+    const SystemClock& clock = household.clock;
     LogFile log_file;
     if (!log_file.open(paths.current_log_file(), paths.previous_log_file())) {
         std::fprintf(stderr, "cannot open the log file\n");
@@ -236,18 +235,13 @@ int main(int argc, char* argv[]) {
     Log::configure(&clock, true, false);
     Log::set_sink([&log_file](std::string_view line) { log_file.print(line); });
 
-    Random random;
-    random.seed_from_clock(clock);
-    FrameLoop frame_loop;
+    FrameLoop& frame_loop = household.loop;
     // As in the app: standard output is flushed once per frame, the log file per line.
     QObject::connect(&frame_loop, &FrameLoop::frame_finished, [] { LogFile::flush_output(); });
-    DataStore store(clock, frame_loop, paths, random);
-    store.start();
-    SensorManager sensors(store, clock);
-    sensors.start();
-    SensorUDPServer receiver(sensors, clock, frame_loop, 0);
-    if (!receiver.start())
+    if (!household.start({.udp_port = 0}))
         return 1;
+    const DataStore& store = household.store();
+    SensorUDPServer& receiver = household.receiver();
 
     // 1. End to end, through the real 60 Hz frame loop.
     PeerResult app_result;

@@ -175,12 +175,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Log::configure(nullptr, true, false); // the upload's lines say why a sequence failed
     bench::Household<SystemClock> h;
-    if (!year_record::write(h.store, h.paths.sensordata_file(), h.clock.unix_time())) {
+    if (!year_record::write(h.paths.sensordata_file(), h.clock.unix_time())) {
         std::printf("could not write the year's record\n");
         return 1;
     }
-    h.start();
-
     ServerThread server;
     if (!server.listening()) {
         std::printf("the test server did not listen\n");
@@ -190,8 +188,9 @@ int main(int argc, char** argv) {
     project.research_host = QStringLiteral("localhost:%1").arg(server.port());
     project.extra_ca_file = QStringLiteral(ZELVO_TEST_DATA_DIR "/tls/ca.pem");
     QNetworkAccessManager network;
-    HttpsClient https(network, h.clock, h.loop, project);
-    ResearchUploader uploader(h.store, https, h.clock, h.paths);
+    // The sequences this bench runs, not the store's daily check.
+    h.start({.network = &network, .project = &project, .store_uploads = false});
+    ResearchUploader& uploader = *h.services.uploader;
 
     Figures f;
     // The body of the data upload as the sequence builds it (on a worker): the multipart
@@ -199,7 +198,7 @@ int main(int argc, char** argv) {
     {
         const double t0 = now_seconds();
         QByteArray body = ResearchUploader::multipart_head(uploader.file_name("data"));
-        h.store.data_snapshot()->print(
+        h.store().data_snapshot()->print(
             [&body](const char* data, size_t size) { body.append(data, qsizetype(size)); }, false,
             ResearchUploader::print_workers());
         body.append(ResearchUploader::multipart_tail());

@@ -2,9 +2,14 @@
 
 #include "platform/FrameTimer.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 FrameLoop::FrameLoop(QObject* parent) : QObject(parent) {
+    QElapsedTimer steady;
+    steady.start();
+    m_real_time = [steady] { return steady.nsecsElapsed(); };
     m_driver.setTimerType(Qt::PreciseTimer);
     connect(&m_driver, &QTimer::timeout, this, &FrameLoop::on_driver_tick);
 }
@@ -77,8 +82,13 @@ void FrameLoop::frame(double delta) {
     emit frame_finished(delta);
 }
 
+void FrameLoop::set_real_time_source(Nanoseconds source) {
+    m_real_time = std::move(source);
+    m_last_tick_ns = m_real_time();
+}
+
 void FrameLoop::start(int frames_per_second) {
-    m_elapsed.start();
+    m_last_tick_ns = m_real_time();
     m_driver.start(std::max(1, 1000 / std::max(1, frames_per_second)));
 }
 
@@ -87,8 +97,9 @@ void FrameLoop::stop() {
 }
 
 void FrameLoop::on_driver_tick() {
-    const qint64 ns = m_elapsed.nsecsElapsed();
-    m_elapsed.restart();
+    const qint64 now = m_real_time();
+    const qint64 ns = now - m_last_tick_ns;
+    m_last_tick_ns = now;
     frame(frame_delta(ns));
 }
 

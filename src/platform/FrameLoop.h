@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 class FrameTimer;
@@ -34,6 +35,10 @@ public:
 
     // Real-time driving for the app.
     void start(int frames_per_second = 60);
+    // Where the real-time driving reads the time: nanoseconds on a monotonic clock, the
+    // system's steady one unless a test gives its own.
+    using Nanoseconds = std::function<qint64()>;
+    void set_real_time_source(Nanoseconds source);
     void stop();
     bool is_running() const { return m_driver.isActive(); }
 
@@ -62,5 +67,6 @@ private:
     bool m_needs_compaction = false;
     quint64 m_frame_count = 0;
     QTimer m_driver;
-    QElapsedTimer m_elapsed;
+    Nanoseconds m_real_time;
+    qint64 m_last_tick_ns = 0;
 };

@@ -98,6 +98,17 @@ bool has_control(std::string_view text) {
     return false;
 }
 
+std::string whole_line(Log::Level level, std::string_view message) {
+    const LogState& s = state();
+    LocalTime time;
+    if (s.clock)
+        time = s.clock->local_time();
+    else
+        time = SystemClock().local_time();
+    const std::string text = valid_utf8(message);
+    return Log::format_line(time, level, has_control(text) ? one_line(text) : text);
+}
+
 } // namespace
 
 void Log::write(Level level, std::string_view message) {
@@ -106,13 +117,18 @@ void Log::write(Level level, std::string_view message) {
         return;
     if (level == Level::Debug && !s.debug_enabled)
         return;
-    LocalTime time;
-    if (s.clock)
-        time = s.clock->local_time();
-    else
-        time = SystemClock().local_time();
-    const std::string text = valid_utf8(message);
-    emit_line(format_line(time, level, has_control(text) ? one_line(text) : text));
+    emit_line(whole_line(level, message));
+}
+
+void Log::error_output(Level level, std::string_view message) {
+    const std::string line = whole_line(level, message);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+bool Log::file_logging() {
+    return state().file_logging;
 }
 
 void Log::print_line(std::string_view line) {

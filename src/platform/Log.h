@@ -21,6 +21,10 @@ public:
 
     // A line straight to standard output, without time or level, whatever the switches say.
     static void print_line(std::string_view line);
+    // A log line on standard error, whatever the switches say: for what must reach someone
+    // while file logging is off.
+    static void error_output(Level level, std::string_view message);
+    static bool file_logging();
 
     static void configure(const Clock* clock, bool file_logging, bool debug_enabled);
     // Where printed lines go; an empty sink restores plain standard output.

@@ -10,6 +10,15 @@ namespace {
 
 void forward_to_log(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::string line = qt_message_line(context, text);
+    if (!Log::file_logging()) {
+        // No log to read them in: the warnings and errors go to the error output, so that a
+        // broken screen is not silent.
+        if (type == QtWarningMsg)
+            Log::error_output(Log::Level::Warning, line);
+        else if (type == QtCriticalMsg || type == QtFatalMsg)
+            Log::error_output(Log::Level::Error, line);
+        return;
+    }
     switch (type) {
     case QtDebugMsg:
     case QtInfoMsg:

@@ -5,7 +5,8 @@
 #include <string>
 
 // Qt's own messages (QML errors and warnings among them) as one log line each: warnings as
-// warning lines, critical and fatal ones as error lines, debug and info as debug lines.
+// warning lines, critical and fatal ones as error lines, debug and info as debug lines. While
+// file logging is off the warning and error lines go to standard error instead.
 // Returns the handler it replaced.
 QtMessageHandler install_qt_message_log();
 

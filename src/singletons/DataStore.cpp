@@ -268,12 +268,7 @@ const json& DataStore::sensors_view() const {
     return m_settings.sensors();
 }
 
-json& DataStore::sensors() {
-    m_ends.sensors_changed();
-    return sensors_keeping_windows();
-}
-
-json& DataStore::sensors_keeping_windows() {
+json& DataStore::sensors_to_edit() {
     bool made = false;
     json& map = m_settings.sensors_for_change(&made);
     if (made)
@@ -281,8 +276,24 @@ json& DataStore::sensors_keeping_windows() {
     return map;
 }
 
-void DataStore::sensor_windows_changed(const std::string& uuid) {
+json* DataStore::sensor_record_to_edit(const std::string& uuid) {
+    json& map = sensors_to_edit();
+    const auto record = map.find(uuid);
+    return record == map.end() ? nullptr : &*record;
+}
+
+void DataStore::sensor_record_changed(const std::string& uuid) {
     m_ends.sensor_changed(uuid, sensors_view());
+}
+
+void DataStore::set_sensor_record(const std::string& uuid, json record) {
+    sensors_to_edit()[uuid] = std::move(record);
+    sensor_record_changed(uuid);
+}
+
+void DataStore::remove_sensor_record(const std::string& uuid) {
+    sensors_to_edit().erase(uuid);
+    sensor_record_changed(uuid);
 }
 
 double DataStore::get_household_size_multiplier(const std::string& for_type_or_threshold) const {

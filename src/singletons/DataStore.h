@@ -171,16 +171,31 @@ public:
     // frames (the daily check calls it).
     void set_upload_service(UploadService* service) { m_upload_service = service; }
 
-    // settings["sensors"], made an object if an accepted file lacked it. The caller may change
-    // any record through it, so the lights estimate reads every room's windows again next time.
-    json& sensors();
-    // The same map, for changes that leave every record's window_direction as it stands, or
-    // that report the sensor to sensor_windows_changed (the registry's bookkeeping per reading).
-    json& sensors_keeping_windows();
-    // A sensor's record was added, replaced or removed, or its window_direction changed.
-    void sensor_windows_changed(const std::string& uuid);
-    // The same map for reading only; an empty map when the record has none (nothing is added).
+    // --- The sensors map, settings["sensors"]. Every change goes through the operations
+    // below, which keep the lights estimate's rooms in step with the records' windows.
+    // The map for reading; an empty map when the record has none (nothing is added).
     const json& sensors_view() const;
+    // Adds a sensor's record or replaces it.
+    void set_sensor_record(const std::string& uuid, json record);
+    // Changes a sensor's record in place: edit(json& record). False, with nothing done, when the
+    // sensor has no record.
+    template <class Edit> bool edit_sensor_record(const std::string& uuid, Edit&& edit) {
+        json* record = sensor_record_to_edit(uuid);
+        if (!record)
+            return false;
+        const SensorRecordEdit edited{*this, uuid};
+        edit(*record);
+        return true;
+    }
+    // Changes every record in turn: edit(const std::string& uuid, json& record). It may change
+    // the records, not add or remove any.
+    template <class Edit> void edit_each_sensor_record(Edit&& edit) {
+        for (auto& [uuid, record] : sensors_to_edit().items()) {
+            const SensorRecordEdit edited{*this, uuid};
+            edit(uuid, record);
+        }
+    }
+    void remove_sensor_record(const std::string& uuid);
     const Paths& paths() const { return m_paths; }
 
     // --- The wall clock
@@ -200,6 +215,17 @@ signals:
     void wall_clock_stepped(qint64 msecs);
 
 private:
+    // Brings the incremental state up to date with a sensor's record once an edit of it ends,
+    // however it ends.
+    struct SensorRecordEdit {
+        DataStore& store;
+        const std::string& uuid;
+        ~SensorRecordEdit() { store.sensor_record_changed(uuid); }
+    };
+    json& sensors_to_edit();
+    json* sensor_record_to_edit(const std::string& uuid);
+    void sensor_record_changed(const std::string& uuid);
+
     struct RunningSave;
     // Takes part in the frames while a save runs, to report it on the frame loop.
     class SaveWatcher final : public FrameClient {

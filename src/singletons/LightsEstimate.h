@@ -13,8 +13,9 @@ using json = nlohmann::json;
 
 // The lights estimate: which rooms' lamps burn, judged from each brightness sensor's latest
 // reading with the daylight that reaches its room taken out, and how much power they draw.
-// Pure: everything comes in as arguments, so the store and the sensor registry both call it
-// without calling each other.
+// Pure: everything comes in as arguments. The store keeps the estimate up to date reading by
+// reading (SeriesEnds) with the room and power rules below; estimate() gives the same result
+// from every series at once, the reference the incremental one is checked against.
 namespace LightsEstimate {
 
 // The latest point of one brightness series.

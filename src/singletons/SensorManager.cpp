@@ -66,13 +66,13 @@ void SensorManager::start() {
         return;
     }
     // A record that is not even an object cannot be read field by field; start it over.
-    for (auto& [uuid, record] : m_store.sensors().items()) {
+    m_store.edit_each_sensor_record([](const std::string& uuid, json& record) {
         if (!record.is_object()) {
             Log::warning(
                 sformat("Sensor record %s was unreadable, reset it to the defaults", uuid.c_str()));
             record = fresh_record(uuid);
         }
-    }
+    });
     refresh_sensor_states();
 }
 
@@ -95,22 +95,17 @@ json SensorManager::default_sensor_values() {
     };
 }
 
-json* SensorManager::register_if_new(const std::string& sensor_uuid) {
-    // Bookkeeping leaves the rooms' windows alone; a new or reset record is reported.
-    json& sensors = m_store.sensors_keeping_windows();
-    auto it = sensors.find(sensor_uuid);
+bool SensorManager::register_if_new(const std::string& sensor_uuid) {
+    const json& sensors = m_store.sensors_view();
+    const auto it = sensors.find(sensor_uuid);
     if (it == sensors.end()) {
         if (sensors.size() >= MAX_REGISTERED_SENSORS)
-            return nullptr;
-        json& record = sensors[sensor_uuid] = fresh_record(sensor_uuid);
-        m_store.sensor_windows_changed(sensor_uuid);
-        return &record;
+            return false;
+        m_store.set_sensor_record(sensor_uuid, fresh_record(sensor_uuid));
+    } else if (!it->is_object()) {
+        m_store.set_sensor_record(sensor_uuid, fresh_record(sensor_uuid));
     }
-    if (!it->is_object()) {
-        *it = fresh_record(sensor_uuid);
-        m_store.sensor_windows_changed(sensor_uuid);
-    }
-    return &*it;
+    return true;
 }
 
 void SensorManager::turn_away(const std::string& sensor_uuid) {
@@ -134,90 +129,93 @@ void SensorManager::record_measurement_value(const std::string& from_ip, const s
                                              const std::string& sensor_uuid, qint64 code,
                                              double value, qint64 timestamp) {
     const std::string type_name = measurement_type_for(type).value_or(type);
-    json* registered = register_if_new(sensor_uuid);
-    if (!registered) {
+    if (!register_if_new(sensor_uuid)) {
         turn_away(sensor_uuid);
         return;
     }
-    json& record = *registered;
-
-    record["ip_address"] = from_ip;
-    record["state"] = SensorState::MEASURING;
-    record["active_sensor_flags"] = whole(number_field(record, "active_sensor_flags")) | code;
-
-    if (number_field(record, "update_interval") == 0.0) {
-        // A step just now must be seen before this gap is measured.
-        m_store.check_wall_clock();
-        const bool spans_step = m_gap_spans_step.erase(sensor_uuid) > 0;
-        const double previous = number_field(record, "last_recvd_timestamp");
-        const double now = double(m_clock.unix_time());
-        if (!spans_step && now - previous > 10.0 && previous > double(m_store.online_since)) {
-            // The gap to the nearest multiple of ten seconds, halves up, at least one second.
-            const double tens = std::trunc((double(timestamp) - previous) / 10.0 + 0.5);
-            const double interval = std::max(1.0, 10.0 * tens);
-            // Learned once and kept: an outage taken for a pace would hide the sensor's loss.
-            if (interval <= MAX_LEARNED_INTERVAL_FACTOR *
-                                m_store.settings().config_number("sensor_max_report_interval"))
-                record["update_interval"] = interval;
-        }
-    } else if (!m_gap_spans_step.empty()) {
-        m_gap_spans_step.erase(sensor_uuid);
-    }
-    record["last_recvd_timestamp"] = timestamp;
-
-    if (code & ABSOLUTE_CUMULATIVE_FLAGS) {
-        auto& meters = cached_cumulative_raw_values[sensor_uuid];
-        const auto cached = meters.find(code);
-        if (cached == meters.end()) {
-            meters.emplace(code, value);
-            Log::info(std::string("First absolute cumulative measurement of this session") +
-                      sformat("from %s with code %lld, caching it but not storing.",
-                              sensor_uuid.c_str(), static_cast<long long>(code)));
-            return;
-        }
-        const double raw = value;
-        // A meter that was reset or replaced contributes nothing; counting goes on from there.
-        value = std::max(0.0, raw - cached->second);
-        cached->second = raw;
-    }
-
+    // The record's bookkeeping first; the reading is stored after it, unless it only sets the
+    // meter's starting point.
+    bool stored = true;
     bool is_cumulative = false;
-    switch (code) {
-    case SensorCodeFlags::TEMP:
-        value += number_field(record, "local_temp_correction");
-        break;
-    case SensorCodeFlags::FLUSH:
-        value *= number_field(record, "flush_volume_liters");
-        is_cumulative = true;
-        break;
-    case SensorCodeFlags::ELECTRICITY_USE:
-        value *= number_field(record, "energy_pulse_Wh");
-        is_cumulative = true;
-        break;
-    case SensorCodeFlags::WATER_USE:
-        value *= number_field(record, "water_pulse_liters");
-        is_cumulative = true;
-        break;
-    case SensorCodeFlags::TRASH:
-    case SensorCodeFlags::ELECTRICITY_METER:
-    case SensorCodeFlags::WATER_METER:
-        is_cumulative = true;
-        break;
-    case SensorCodeFlags::VOLTAGE:
-        if (value > 0.0) {
-            const double threshold = number_field(record, "low_battery_threshold");
-            if (value <= threshold)
-                record["low_battery_warning"] = true;
-            else if (flag_field(record, "low_battery_warning") &&
-                     value > threshold * BATTERY_CHARGED_UP_MULTIPLIER)
-                record["low_battery_warning"] = false;
-        }
-        break;
-    default:
-        break;
-    }
+    m_store.edit_sensor_record(sensor_uuid, [&](json& record) {
+        record["ip_address"] = from_ip;
+        record["state"] = SensorState::MEASURING;
+        record["active_sensor_flags"] = whole(number_field(record, "active_sensor_flags")) | code;
 
-    m_store.store_measurement(type_name, sensor_uuid, code, value, timestamp, is_cumulative);
+        if (number_field(record, "update_interval") == 0.0) {
+            // A step just now must be seen before this gap is measured.
+            m_store.check_wall_clock();
+            const bool spans_step = m_gap_spans_step.erase(sensor_uuid) > 0;
+            const double previous = number_field(record, "last_recvd_timestamp");
+            const double now = double(m_clock.unix_time());
+            if (!spans_step && now - previous > 10.0 && previous > double(m_store.online_since)) {
+                // The gap to the nearest multiple of ten seconds, halves up, at least one second.
+                const double tens = std::trunc((double(timestamp) - previous) / 10.0 + 0.5);
+                const double interval = std::max(1.0, 10.0 * tens);
+                // Learned once and kept: an outage taken for a pace would hide the sensor's loss.
+                if (interval <= MAX_LEARNED_INTERVAL_FACTOR *
+                                    m_store.settings().config_number("sensor_max_report_interval"))
+                    record["update_interval"] = interval;
+            }
+        } else if (!m_gap_spans_step.empty()) {
+            m_gap_spans_step.erase(sensor_uuid);
+        }
+        record["last_recvd_timestamp"] = timestamp;
+
+        if (code & ABSOLUTE_CUMULATIVE_FLAGS) {
+            auto& meters = cached_cumulative_raw_values[sensor_uuid];
+            const auto cached = meters.find(code);
+            if (cached == meters.end()) {
+                meters.emplace(code, value);
+                Log::info(std::string("First absolute cumulative measurement of this session") +
+                          sformat("from %s with code %lld, caching it but not storing.",
+                                  sensor_uuid.c_str(), static_cast<long long>(code)));
+                stored = false;
+                return;
+            }
+            const double raw = value;
+            // A meter that was reset or replaced contributes nothing; counting goes on from there.
+            value = std::max(0.0, raw - cached->second);
+            cached->second = raw;
+        }
+
+        switch (code) {
+        case SensorCodeFlags::TEMP:
+            value += number_field(record, "local_temp_correction");
+            break;
+        case SensorCodeFlags::FLUSH:
+            value *= number_field(record, "flush_volume_liters");
+            is_cumulative = true;
+            break;
+        case SensorCodeFlags::ELECTRICITY_USE:
+            value *= number_field(record, "energy_pulse_Wh");
+            is_cumulative = true;
+            break;
+        case SensorCodeFlags::WATER_USE:
+            value *= number_field(record, "water_pulse_liters");
+            is_cumulative = true;
+            break;
+        case SensorCodeFlags::TRASH:
+        case SensorCodeFlags::ELECTRICITY_METER:
+        case SensorCodeFlags::WATER_METER:
+            is_cumulative = true;
+            break;
+        case SensorCodeFlags::VOLTAGE:
+            if (value > 0.0) {
+                const double threshold = number_field(record, "low_battery_threshold");
+                if (value <= threshold)
+                    record["low_battery_warning"] = true;
+                else if (flag_field(record, "low_battery_warning") &&
+                         value > threshold * BATTERY_CHARGED_UP_MULTIPLIER)
+                    record["low_battery_warning"] = false;
+            }
+            break;
+        default:
+            break;
+        }
+    });
+    if (stored)
+        m_store.store_measurement(type_name, sensor_uuid, code, value, timestamp, is_cumulative);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -226,9 +224,9 @@ void SensorManager::record_measurement_value(const std::string& from_ip, const s
 json SensorManager::get_sensor_setting(const std::string& sensor_uuid,
                                        const std::string& setting_name) {
     // With the registry full, a sensor it does not know reads as a new one would, unregistered.
-    const json* registered = register_if_new(sensor_uuid);
+    const bool registered = register_if_new(sensor_uuid);
     const json unregistered = registered ? json() : fresh_record(sensor_uuid);
-    const json& record = registered ? *registered : unregistered;
+    const json& record = registered ? m_store.sensors_view()[sensor_uuid] : unregistered;
     const auto it = record.find(setting_name);
     if (it != record.end())
         return *it;
@@ -249,21 +247,19 @@ void SensorManager::set_sensor_configuration(const std::string& sensor_uuid,
                              setting_name.c_str(), sensor_uuid.c_str()));
         return;
     }
-    json* registered = register_if_new(sensor_uuid);
-    if (!registered) {
+    if (!register_if_new(sensor_uuid)) {
         Log::warning(sformat("Refused setting %s of sensor %s: the sensor registry is full (%zu "
                              "sensors)",
                              setting_name.c_str(), sensor_uuid.c_str(), MAX_REGISTERED_SENSORS));
         return;
     }
-    json& record = *registered;
-    if (!record.contains(setting_name))
-        Log::warning(
-            sformat("Sensor has not an existing value for setting %s, setting it nontheless.",
-                    setting_name.c_str()));
-    record[setting_name] = new_value;
-    if (setting_name == "window_direction")
-        m_store.sensor_windows_changed(sensor_uuid);
+    m_store.edit_sensor_record(sensor_uuid, [&](json& record) {
+        if (!record.contains(setting_name))
+            Log::warning(
+                sformat("Sensor has not an existing value for setting %s, setting it nontheless.",
+                        setting_name.c_str()));
+        record[setting_name] = new_value;
+    });
 }
 
 std::vector<std::string> SensorManager::get_registered_sensor_list() const {
@@ -281,8 +277,7 @@ void SensorManager::send_configuration_messages(const std::string&, double, qint
 
 void SensorManager::remove_sensor_and_clear_data(const std::string& sensor_uuid) {
     m_gap_spans_step.erase(sensor_uuid);
-    m_store.sensors_keeping_windows().erase(sensor_uuid);
-    m_store.sensor_windows_changed(sensor_uuid);
+    m_store.remove_sensor_record(sensor_uuid);
     m_store.clear_data(sensor_uuid);
 }
 
@@ -299,12 +294,12 @@ void SensorManager::refresh_sensor_states() {
     if (m_store.sensors_view().empty())
         return;
     // Only the states change here.
-    for (auto& record : m_store.sensors_keeping_windows()) {
+    m_store.edit_each_sensor_record([&](const std::string&, json& record) {
         if (!record.is_object())
-            continue;
+            return;
         const qint64 state = whole(number_field(record, "state"));
         if (state == SensorState::SENDING_ACK || state == SensorState::RECIEVING_SETTINGS)
-            continue;
+            return;
         const double last = number_field(record, "last_recvd_timestamp");
         const double since_last_update = now - last;
         const double interval = number_field(record, "update_interval");
@@ -317,7 +312,7 @@ void SensorManager::refresh_sensor_states() {
         else if (since_last_update > max_report_interval ||
                  (interval > 0.0 && since_last_update > 1.2 * interval))
             record["state"] = SensorState::CONNECTION_LOST;
-    }
+    });
 }
 
 int SensorManager::get_sensor_state(const std::string& uuid) const {

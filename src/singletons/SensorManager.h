@@ -71,9 +71,9 @@ signals:
     void receiver_changed();
 
 private:
-    // The sensor's record, registered first when it has none and the registry has room; null
-    // when it has none and the registry is full.
-    json* register_if_new(const std::string& sensor_uuid);
+    // Registers the sensor when it has no record (or an unreadable one) and the registry has
+    // room; false when it has none and the registry is full.
+    bool register_if_new(const std::string& sensor_uuid);
     void turn_away(const std::string& sensor_uuid);
 
     DataStore& m_store;

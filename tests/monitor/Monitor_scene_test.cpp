@@ -861,7 +861,7 @@ TEST(MonitorSensorPanelTest, TheWarningOpensTheSensorsThatNeedALookAndClosesByIt
     reading("kitchen-3f2a");
     reading("hall-91c0");
     reading("attic-07de");
-    s.store->sensors()["hall-91c0"]["low_battery_warning"] = true;
+    set_sensor_member(*s.store, "hall-91c0", "low_battery_warning", true);
     // The kitchen's sensor falls silent past the longest report interval; the others report.
     for (int i = 0; i < 4; ++i) {
         screen.run(240.0, 1.0);

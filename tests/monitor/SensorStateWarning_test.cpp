@@ -19,12 +19,12 @@ protected:
     // A sensor that reports every 10 s; `lost` puts its last report far enough back.
     void add_sensor(const std::string& uuid, bool lost, bool low_battery) {
         const qint64 now = s.clock.unix_time();
-        s.store->sensors()[uuid] = {
-            {"state", lost ? 3 : 2},
-            {"last_recvd_timestamp", lost ? now - 1 : now},
-            {"update_interval", lost ? 0.5 : 600.0},
-            {"low_battery_warning", low_battery},
-        };
+        s.store->set_sensor_record(uuid, {
+                                             {"state", lost ? 3 : 2},
+                                             {"last_recvd_timestamp", lost ? now - 1 : now},
+                                             {"update_interval", lost ? 0.5 : 600.0},
+                                             {"low_battery_warning", low_battery},
+                                         });
     }
 
     std::unique_ptr<SensorStateWarning> make_warning() {
@@ -58,7 +58,8 @@ TEST_F(SensorStateWarningTest, ChoosesTheIconBySensorHealthAtStart) {
         {"one of two lost", {{true, false}, {false, false}}, QString()},
     };
     for (const Case& c : cases) {
-        s.store->sensors() = json::object();
+        for (const std::string& uuid : s.sensors->get_registered_sensor_list())
+            s.store->remove_sensor_record(uuid);
         int n = 0;
         for (const Sensor& sensor : c.sensors)
             add_sensor("sensor-" + std::to_string(n++), sensor.lost, sensor.low_battery);
@@ -77,7 +78,7 @@ TEST_F(SensorStateWarningTest, ReEvaluatesOnlyAtItsInterval) {
     EXPECT_TRUE(warning->icon().isEmpty()) << "no evaluation before the interval";
     s.run(0.5, 0.5);
     EXPECT_EQ(warning->icon().toString(), LOWBAT);
-    s.store->sensors()["kitchen"]["low_battery_warning"] = false;
+    set_sensor_member(*s.store, "kitchen", "low_battery_warning", false);
     s.run(10.0, 0.5);
     EXPECT_TRUE(warning->icon().isEmpty());
 }

@@ -78,7 +78,7 @@ TEST_F(SensorStatusListTest, OpensWithTheSensorsThatNeedALookTicksAndClosesByIts
     reading("t", "kitchen", 1, 0);
     reading("t", "hall", 1, 0);
     reading("t", "attic", 1, 0);
-    s.store->sensors()["hall"]["low_battery_warning"] = true;
+    set_sensor_member(*s.store, "hall", "low_battery_warning", true);
     s.run(30.0, 0.5);
     reading("t", "attic", 1, 0);
     reading("t", "hall", 1, 0);

@@ -1,6 +1,7 @@
 #include "net/HttpsTestClient.h"
 #include "support/TestSupport.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -132,6 +133,26 @@ TEST_F(HttpsClientTest, RedirectsAreFollowedOnlyOverHttps) {
     EXPECT_NE(insecure_result.status, 200);
     for (const HttpRequest& request : server.requests())
         EXPECT_NE(request.path, "/plain");
+}
+
+// Nothing is ever sent in the clear: a plain http:// address is refused before any connection,
+// at once, whatever listens there.
+TEST_F(HttpsClientTest, PlainHttpIsRefusedWithoutAConnection) {
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/set.json").arg(plain.serverPort()));
+    HttpsTestClient https(s.clock, s.loop, HttpsTestClient::unreachable_host(), {}, {});
+
+    const auto got = run_get(*https.client, url, 0.25);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_FALSE(got.timed_out) << "refused, not left waiting";
+    EXPECT_TRUE(got.body.isEmpty());
+
+    const auto posted = https.client->post(url, {}, "{}");
+    EXPECT_EQ(posted->stage(), HttpsExchange::Stage::Failed);
+
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(plain.hasPendingConnections()) << "a connection reached the plain listener";
 }
 
 TEST_F(HttpsClientTest, HostsMayCarryAPort) {

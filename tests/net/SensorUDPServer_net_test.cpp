@@ -1,3 +1,4 @@
+#include "support/SeriesReader.h"
 #include "support/TestSupport.h"
 #include "support/UdpPeer.h"
 
@@ -8,6 +9,7 @@
 #include <QUdpSocket>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,15 +47,6 @@ protected:
         return peer.received().size();
     }
 
-    json values(const std::string& type, const std::string& key) {
-        const json map = s.store->data_record_json()[type];
-        return map.contains(key) ? map[key]["values"] : json();
-    }
-    json timestamps(const std::string& type, const std::string& key) {
-        const json map = s.store->data_record_json()[type];
-        return map.contains(key) ? map[key]["timestamps"] : json();
-    }
-
     TestServices s;
     LogCapture log{&s.clock};
     std::unique_ptr<SensorUDPServer> server;
@@ -67,11 +60,12 @@ TEST_F(ReceiverTest, CompleteDatagramIsRecordedAndAnsweredInItsFrame) {
     const qint64 arrival = s.clock.unix_time();
     deliver(peer, "t,1,kitchen,21.5\n");
 
-    EXPECT_EQ(values("temperature", "kitchen_1"), json::array({21.5}));
-    EXPECT_EQ(timestamps("temperature", "kitchen_1"), json::array({arrival}));
+    EXPECT_EQ(read_series(*s.store, "temperature", "kitchen_1").values, std::vector<double>{21.5});
+    EXPECT_EQ(read_series(*s.store, "temperature", "kitchen_1").timestamps,
+              std::vector<qint64>{arrival});
     ASSERT_TRUE(peer.wait_for(1));
     EXPECT_EQ(peer.received()[0].data, QByteArray("ACK\n"));
-    const json& record = s.store->sensors()["kitchen"];
+    const json& record = s.store->sensors_view().at("kitchen");
     EXPECT_EQ(record["ip_address"], "127.0.0.1");
     EXPECT_EQ(record["state"].get<double>(), SensorState::MEASURING);
     EXPECT_TRUE(log.has(Log::Level::Info, "Got data from client " + peer.key())) << log.dump();
@@ -87,7 +81,7 @@ TEST_F(ReceiverTest, PiecesFromOneSenderAreJoined) {
     deliver(peer, "chen,2");
     frame(200);
     deliver(peer, "1.5\n");
-    EXPECT_EQ(values("temperature", "kitchen_1"), json::array({21.5}));
+    EXPECT_EQ(read_series(*s.store, "temperature", "kitchen_1").values, std::vector<double>{21.5});
     EXPECT_EQ(log.count(Log::Level::Info, "Got data from client " + peer.key()), 3u);
     EXPECT_EQ(answers(peer), 1u);
 }
@@ -105,7 +99,7 @@ TEST_F(ReceiverTest, PiecesFromTwoPortsAreTwoMessages) {
     EXPECT_TRUE(log.has(Log::Level::Warning, "Recieved invalid sensor data with 3 fields"));
     EXPECT_EQ(answers(first), 1u);
     EXPECT_EQ(answers(second), 1u);
-    EXPECT_TRUE(s.store->sensors().empty());
+    EXPECT_TRUE(s.store->sensors_view().empty());
 }
 
 TEST_F(ReceiverTest, SilenceCountsFromAnySendersLastDatagram) {
@@ -118,9 +112,10 @@ TEST_F(ReceiverTest, SilenceCountsFromAnySendersLastDatagram) {
     EXPECT_FALSE(s.store->series("temperature", "slow_1"));
     frame(251);
     // Taken as it stands: the reading is recorded, timed when handled.
-    EXPECT_EQ(values("temperature", "slow_1"), json::array({19}));
-    EXPECT_EQ(timestamps("temperature", "slow_1"), json::array({s.clock.unix_time()}));
-    EXPECT_EQ(values("temperature", "busy_1").size(), 4u);
+    EXPECT_EQ(read_series(*s.store, "temperature", "slow_1").values, std::vector<double>{19});
+    EXPECT_EQ(read_series(*s.store, "temperature", "slow_1").timestamps,
+              std::vector<qint64>{s.clock.unix_time()});
+    EXPECT_EQ(read_series(*s.store, "temperature", "busy_1").size(), 4u);
     EXPECT_EQ(answers(slow), 1u);
     EXPECT_EQ(answers(busy), 4u);
 }
@@ -173,7 +168,7 @@ TEST_F(ReceiverTest, ControlTexts) {
         }
         EXPECT_EQ(lines.size(), expected_lines) << log.dump();
     }
-    EXPECT_TRUE(s.store->sensors().empty());
+    EXPECT_TRUE(s.store->sensors_view().empty());
 }
 
 TEST_F(ReceiverTest, InvalidReadingsAreRejectedWithTheirWarningAndAnswered) {
@@ -211,7 +206,7 @@ TEST_F(ReceiverTest, InvalidReadingsAreRejectedWithTheirWarningAndAnswered) {
         EXPECT_TRUE(log.has(Log::Level::Warning, c.warning)) << log.dump();
     }
     EXPECT_EQ(answers(peer), std::size(cases));
-    EXPECT_TRUE(s.store->sensors().empty());
+    EXPECT_TRUE(s.store->sensors_view().empty());
     EXPECT_EQ(s.store->data_record_json(), data_before);
 }
 
@@ -244,12 +239,13 @@ TEST_F(ReceiverTest, ValidReadingForms) {
         EXPECT_TRUE(log.matching(" - warning - ").empty()) << log.dump();
         if (!*c.key)
             continue;
-        EXPECT_EQ(values(c.type, c.key), json::array({c.value})) << log.dump();
-        EXPECT_EQ(timestamps(c.type, c.key),
-                  json::array({c.timestamp ? c.timestamp : s.clock.unix_time()}));
+        EXPECT_EQ(read_series(*s.store, c.type, c.key).values, std::vector<double>{c.value})
+            << log.dump();
+        EXPECT_EQ(read_series(*s.store, c.type, c.key).timestamps,
+                  std::vector<qint64>{c.timestamp ? c.timestamp : s.clock.unix_time()});
     }
     EXPECT_EQ(answers(peer), std::size(cases));
-    EXPECT_TRUE(s.store->sensors().contains(""));
+    EXPECT_TRUE(s.store->sensors_view().contains(""));
     EXPECT_EQ(s.sensors->cached_cumulative_raw_values["bin"][8], 0.0);
 }
 
@@ -260,11 +256,12 @@ TEST_F(ReceiverTest, InvalidUtf8IsReplacedAndSplitCharactersSurvive) {
     deliver(peer, "t,1,p\xc3");
     deliver(peer, "\xa4,22\n");
     const std::string replaced = "k\xef\xbf\xbd\xef\xbf\xbd";
-    EXPECT_TRUE(s.store->sensors().contains(replaced));
-    EXPECT_EQ(values("temperature", replaced + "_1"), json::array({21}));
+    EXPECT_TRUE(s.store->sensors_view().contains(replaced));
+    EXPECT_EQ(read_series(*s.store, "temperature", replaced + "_1").values,
+              std::vector<double>{21});
     EXPECT_TRUE(log.has(Log::Level::Warning,
                         "Recieved invalid sensor data with unknown sensor type '\xef\xbf\xbd'"));
-    EXPECT_TRUE(s.store->sensors().contains("p\xc3\xa4"));
+    EXPECT_TRUE(s.store->sensors_view().contains("p\xc3\xa4"));
     for (const auto& line : log.lines())
         EXPECT_EQ(valid_utf8(line), line);
     // Records that dump without a replacement handler hold valid UTF-8 only.
@@ -283,7 +280,7 @@ TEST_F(ReceiverTest, OverlongPendingTextIsHandledAtOnce) {
     EXPECT_EQ(answers(peer), 1u);
     // The sender starts afresh.
     deliver(peer, "t,1,after,20\n");
-    EXPECT_EQ(values("temperature", "after_1"), json::array({20}));
+    EXPECT_EQ(read_series(*s.store, "temperature", "after_1").values, std::vector<double>{20});
 }
 
 TEST_F(ReceiverTest, FullSenderTableFlushesTheOldestFirst) {
@@ -294,13 +291,13 @@ TEST_F(ReceiverTest, FullSenderTableFlushesTheOldestFirst) {
         deliver(*peers.back(), QByteArray("t,1,p") + QByteArray::number(qulonglong(i)) + ",20");
     }
     // The 1025th sender pushed the first one out, handled as it stands.
-    EXPECT_EQ(s.store->sensors().size(), 1u);
-    EXPECT_TRUE(s.store->sensors().contains("p0"));
+    EXPECT_EQ(s.store->sensors_view().size(), 1u);
+    EXPECT_TRUE(s.store->sensors_view().contains("p0"));
     ASSERT_TRUE(peers[0]->wait_for(1));
     EXPECT_TRUE(peers[1]->received().empty());
 
     frame(251);
-    EXPECT_EQ(s.store->sensors().size(), limit + 1);
+    EXPECT_EQ(s.store->sensors_view().size(), limit + 1);
     for (auto& peer : peers)
         EXPECT_TRUE(peer->wait_for(1));
     EXPECT_EQ(answers(*peers[0]), 1u);
@@ -320,8 +317,8 @@ TEST_F(ReceiverTest, PendingTextOverTheTotalFlushesTheOldestFirst) {
     EXPECT_EQ(server->pending_text_bytes(), 91u);
     ASSERT_TRUE(first.wait_for(1));
     ASSERT_TRUE(second.wait_for(1));
-    EXPECT_EQ(values("temperature", "first_1"), json::array({2}));
-    EXPECT_EQ(values("temperature", "second_1"), json::array({2}));
+    EXPECT_EQ(read_series(*s.store, "temperature", "first_1").values, std::vector<double>{2});
+    EXPECT_EQ(read_series(*s.store, "temperature", "second_1").values, std::vector<double>{2});
     EXPECT_TRUE(third.received().empty());
     frame(251); // the silence hands over the rest
     EXPECT_EQ(server->pending_text_bytes(), 0u);
@@ -345,38 +342,38 @@ TEST_F(ReceiverTest, BurstOverTheFrameCapIsTakenInTheFollowingFrames) {
     };
     // Handled in order of arrival: exactly the first n senders have their reading.
     const auto recorded_first = [&](size_t n) {
-        const json& sensors = s.store->sensors();
+        const json& sensors = s.store->sensors_view();
         return sensors.size() == n && sensors.contains("b" + std::to_string(n - 1)) &&
                !sensors.contains("b" + std::to_string(n));
     };
 
     frame();
     EXPECT_EQ(taken(), cap);
-    EXPECT_TRUE(recorded_first(cap)) << s.store->sensors().size();
+    EXPECT_TRUE(recorded_first(cap)) << s.store->sensors_view().size();
     EXPECT_TRUE(peer.wait_for(cap)); // answered in its frame, not held for the rest
     frame();
     EXPECT_EQ(taken(), 2 * cap);
-    EXPECT_TRUE(recorded_first(2 * cap)) << s.store->sensors().size();
+    EXPECT_TRUE(recorded_first(2 * cap)) << s.store->sensors_view().size();
     frame();
     EXPECT_EQ(taken(), burst);
-    EXPECT_TRUE(recorded_first(burst)) << s.store->sensors().size();
-    EXPECT_EQ(values("temperature", "b" + std::to_string(burst - 1) + "_1"), json::array({20}));
+    EXPECT_TRUE(recorded_first(burst)) << s.store->sensors_view().size();
+    EXPECT_EQ(read_series(*s.store, "temperature", "b" + std::to_string(burst - 1) + "_1").values,
+              std::vector<double>{20});
     EXPECT_FALSE(server->has_waiting_datagrams());
     EXPECT_EQ(answers(peer), burst);
 }
 
 // A full registry answers a new sensor but keeps nothing of it, and says so once a minute.
 TEST_F(ReceiverTest, FullRegistryAnswersNewSensorsButKeepsNothingOfThem) {
-    json& registry = s.store->sensors();
     for (size_t i = 0; i < SensorManager::MAX_REGISTERED_SENSORS; ++i)
-        registry["known-" + std::to_string(i)] = json::object();
+        s.store->set_sensor_record("known-" + std::to_string(i), json::object());
     const auto warnings = [&] { return log.matching("Sensor registry is full (4096 sensors)"); };
 
     UdpPeer peer;
     deliver(peer, "t,1,newcomer-0,21.5\n");
     EXPECT_TRUE(peer.wait_for(1));
     EXPECT_FALSE(s.store->sensors_view().contains("newcomer-0"));
-    EXPECT_EQ(values("temperature", "newcomer-0_1"), json());
+    EXPECT_FALSE(read_series(*s.store, "temperature", "newcomer-0_1").exists);
     ASSERT_EQ(warnings().size(), 1u) << log.dump();
     EXPECT_NE(warnings()[0].find("turned away 1 readings of new sensors since the last "
                                  "warning, the latest from 'newcomer-0'"),
@@ -392,7 +389,7 @@ TEST_F(ReceiverTest, FullRegistryAnswersNewSensorsButKeepsNothingOfThem) {
     EXPECT_EQ(warnings().size(), 1u) << log.dump();
     // A known sensor is recorded as ever.
     deliver(peer, "t,1,known-7,19.5\n");
-    EXPECT_EQ(values("temperature", "known-7_1"), json::array({19.5}));
+    EXPECT_EQ(read_series(*s.store, "temperature", "known-7_1").values, std::vector<double>{19.5});
 
     frame(18'001); // a minute since the warning
     deliver(peer, "t,1,newcomer-4,20\n");
@@ -405,7 +402,7 @@ TEST_F(ReceiverTest, FullRegistryAnswersNewSensorsButKeepsNothingOfThem) {
     s.sensors->remove_sensor_and_clear_data("known-0");
     deliver(peer, "t,1,newcomer-5,20\n");
     deliver(peer, "t,1,newcomer-6,20\n");
-    EXPECT_EQ(values("temperature", "newcomer-5_1"), json::array({20}));
+    EXPECT_EQ(read_series(*s.store, "temperature", "newcomer-5_1").values, std::vector<double>{20});
     EXPECT_TRUE(s.store->sensors_view().contains("newcomer-5"));
     EXPECT_FALSE(s.store->sensors_view().contains("newcomer-6"));
     EXPECT_EQ(warnings().size(), 2u) << "the next warning waits for its minute";

@@ -17,6 +17,9 @@ json four_questions() {
     return set;
 }
 
+// The filler as a person reads it, spelled here so that a change to the text shows.
+const QString FILLER = QStringLiteral("LOL IDK");
+
 // The slot the quiz shows `text` in; -1 when it is not shown.
 int slot_of(const Questionnaire& quiz, const QString& text) {
     return int(quiz.answer_texts().indexOf(text));
@@ -77,7 +80,7 @@ TEST_P(QuestionnaireShown, TheRightAnswerAndTwoOthersFromTheQuestion) {
         EXPECT_EQ(shown[quiz->current_correct()], GetParam().right);
         EXPECT_EQ(std::set<QString>(shown.begin(), shown.end()).size(), 3u);
         for (const QString& text : shown) {
-            bool known = text == Questionnaire::FILLER_ANSWER;
+            bool known = text == FILLER;
             for (const json& a : GetParam().answers)
                 known = known || text == QString::fromStdString(a.get<std::string>());
             EXPECT_TRUE(known) << text.toStdString();
@@ -97,7 +100,7 @@ TEST(Questionnaire, TheFillerIsShownForTwoAnswersAndCountsWrong) {
     QuizFixture f;
     f.ship(json::array({QuizFixture::question("Q", {"yes", "no"}, 0)}));
     auto quiz = f.open();
-    const int filler = slot_of(*quiz, Questionnaire::FILLER_ANSWER);
+    const int filler = slot_of(*quiz, FILLER);
     ASSERT_GE(filler, 0);
     ASSERT_NE(filler, quiz->current_correct());
     quiz->_on_answered(filler);
@@ -230,7 +233,7 @@ TEST(Questionnaire, QuestionsWithoutTheirRightAnswerAreSkippedWithAWarning) {
     auto quiz = f.open();
     ASSERT_EQ(quiz->question_count(), 1);
     EXPECT_EQ(quiz->question_text(), "good");
-    EXPECT_EQ(quiz->answer_texts()[quiz->current_correct()], Questionnaire::FILLER_ANSWER);
+    EXPECT_EQ(quiz->answer_texts()[quiz->current_correct()], FILLER);
     EXPECT_EQ(log.matching("is skipped").size(), 2u);
 }
 

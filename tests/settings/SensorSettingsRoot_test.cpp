@@ -43,7 +43,7 @@ protected:
         s.sensors->record_measurement_value("127.0.0.1", type, uuid, code, value,
                                             s.clock.unix_time());
     }
-    json& sensor(const char* uuid) { return s.store->sensors()[uuid]; }
+    json sensor(const char* uuid) { return sensor_record(*s.store, uuid); }
     int row_of(const SensorSettingsRoot& root, const char* uuid) {
         return root.listed_sensors().at(uuid);
     }
@@ -184,7 +184,7 @@ TEST(SensorSettingsTables, ReadingsInWords) {
 TEST_F(SensorSettingsRootTest, ANameIsKeptInTheRecordAndListedWithTheUuidAsFallback) {
     reading("t", "bathroom-0042", 1, 23.9);
     reading("t", "hall", 1, 20.0);
-    s.store->sensors()["hall"]["window_direction"] = 180;
+    set_sensor_member(*s.store, "hall", "window_direction", 180);
     auto root = make_root();
     ASSERT_EQ(root->model().rowCount(), 2);
     EXPECT_EQ(root->model().items()[0].name, "") << "no name yet: the screen shows the uuid";
@@ -226,7 +226,7 @@ TEST_F(SensorSettingsRootTest, IconsFollowTheStatesEachFrame) {
     reading("t", "kitchen", 1, 21);
     reading("v", "hall", 1024, 3.2); // low battery
     reading("t", "porch", 1, 5);
-    sensor("porch")["state"] = SensorState::SENDING_ACK;
+    set_sensor_member(*s.store, "porch", "state", SensorState::SENDING_ACK);
     auto root = make_root();
     const auto icon = [&](const char* uuid) {
         return root->model().items()[size_t(row_of(*root, uuid))].icon.toString().toStdString();
@@ -259,13 +259,12 @@ TEST_F(SensorSettingsRootTest, AnIconIsSetOnlyWhenItChanges) {
 
 TEST_F(SensorSettingsRootTest, SelectionLoadsEachControlByTheValidityRule) {
     reading("t", "kitchen", 1, 21);
-    json& record = sensor("kitchen");
-    record["update_interval"] = 1200; // beyond the maximum 900
-    record["window_direction"] = 30;  // no option stands for it
-    record["local_temp_correction"] = -1.5;
-    record["active_sensor_flags"] = 65.0;
+    set_sensor_member(*s.store, "kitchen", "update_interval", 1200); // beyond the maximum 900
+    set_sensor_member(*s.store, "kitchen", "window_direction", 30);  // no option stands for it
+    set_sensor_member(*s.store, "kitchen", "local_temp_correction", -1.5);
+    set_sensor_member(*s.store, "kitchen", "active_sensor_flags", 65.0);
     reading("t", "hall", 1, 20);
-    sensor("hall")["window_direction"] = 180.0;
+    set_sensor_member(*s.store, "hall", "window_direction", 180.0);
     auto root = make_root();
     const json before = settings_json(*s.store);
 
@@ -302,10 +301,9 @@ TEST_F(SensorSettingsRootTest, SelectionLoadsEachControlByTheValidityRule) {
 
 TEST_F(SensorSettingsRootTest, ConfigurePassesTheShownIntervalAndWritesOnlyValidControls) {
     reading("t", "kitchen", 1, 21);
-    json& record = sensor("kitchen");
-    record["update_interval"] = 1200;
-    record["window_direction"] = 30;
-    record["active_sensor_flags"] = 65;
+    set_sensor_member(*s.store, "kitchen", "update_interval", 1200);
+    set_sensor_member(*s.store, "kitchen", "window_direction", 30);
+    set_sensor_member(*s.store, "kitchen", "active_sensor_flags", 65);
     auto root = make_root();
     root->select_sensor(0);
     root->edit_control("TempCorrectionSpinBox", 0.7);
@@ -316,7 +314,7 @@ TEST_F(SensorSettingsRootTest, ConfigurePassesTheShownIntervalAndWritesOnlyValid
 
     EXPECT_TRUE(
         log.has(Log::Level::Error, "Sending settings to sensor not yet implemented (SKIPPING)!"));
-    const json& after = sensor("kitchen");
+    const json after = sensor("kitchen");
     EXPECT_EQ(after["update_interval"], json(1200)) << "an invalid control leaves its key";
     EXPECT_EQ(after["window_direction"], json(30));
     EXPECT_DOUBLE_EQ(after["local_temp_correction"].get<double>(), 0.7);

@@ -279,7 +279,7 @@ TEST_F(SettingsScreensTest, TheResearchCardSaysWhenDataWasLastSentAndWhyAnUpload
 }
 
 TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
-    s.store->sensors()["kitchen"]["active_sensor_flags"] = 65;
+    set_sensor_member(*s.store, "kitchen", "active_sensor_flags", 65);
     App app(s);
     ASSERT_TRUE(app.open("AppSettings"));
     ASSERT_TRUE(app.click("SensorSettingsButton"));
@@ -311,7 +311,7 @@ TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
     QTest::keyClick(app.window, Qt::Key_Return);
     app.run(FRAME);
     EXPECT_EQ(root->selected_name(), "Kitchen");
-    EXPECT_EQ(s.store->sensors()["kitchen"]["name"], "Kitchen");
+    EXPECT_EQ(sensor_record(*s.store, "kitchen")["name"], "Kitchen");
     EXPECT_EQ(app.find("SensorItem_1/name")->property("text").toString(), "Kitchen");
     EXPECT_EQ(app.find("SensorItem_1/uuid")->property("text").toString(), "kitchen");
     EXPECT_TRUE(app.find("SensorItem_1/uuid")->isVisible());
@@ -323,7 +323,7 @@ TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
     EXPECT_TRUE(app.find("BrightnessCheckButton")->property("checked").toBool());
     ASSERT_TRUE(app.click("Direction_6"));
     ASSERT_TRUE(app.click("ConfigureSensorButton"));
-    const json& kitchen = s.store->sensors()["kitchen"];
+    const json kitchen = sensor_record(*s.store, "kitchen");
     EXPECT_NEAR(kitchen["local_temp_correction"].get<double>(), -0.2, 1e-9);
     EXPECT_EQ(kitchen["window_direction"].get<double>(), 180.0);
 
@@ -341,7 +341,7 @@ TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
     ASSERT_TRUE(app.click("RemoveSensorButton"));
     ASSERT_TRUE(app.click("RemoveSensorDialog/confirmButton"));
     EXPECT_EQ(root->model().rowCount(), 1);
-    EXPECT_FALSE(s.store->sensors().contains("kitchen"));
+    EXPECT_FALSE(s.store->sensors_view().contains("kitchen"));
     EXPECT_FALSE(app.find("RemoveSensorButton")->isEnabled());
 
     // A tap below the list selects none.

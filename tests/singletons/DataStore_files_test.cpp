@@ -442,7 +442,7 @@ TEST(DataStoreFiles, AcceptedFileLackingMembersFallsBackToTheDefaults) {
     EXPECT_EQ(store.get_threshold_value("cold_th"), 19.0);
     EXPECT_EQ(store.get_household_size_multiplier("water"), 1.0);
     EXPECT_EQ(store.get_highscore("hide_one"), 120.0);
-    EXPECT_TRUE(store.sensors().is_object());
+    EXPECT_EQ(store.sensors_view(), json::object());
     EXPECT_EQ(store.get_current("energy"), 250.0);
 
     // Readings of every type are recorded, the energy map lacking its template included.

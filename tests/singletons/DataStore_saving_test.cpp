@@ -209,8 +209,8 @@ TEST(DataStoreSaving, APeriodicSaveIsSkippedOnlyWhenNeitherRecordChanged) {
          true},
         {"a cleared sensor", [](DataStore& s, qint64) { s.clear_data("tap"); }, true},
         {"a settings member", [](DataStore& s, qint64) { s.settings().set_quiz_credits(3); }, true},
-        {"a sensor's record", [](DataStore& s, qint64) { s.sensors()["tap"]["name"] = "kitchen"; },
-         true},
+        {"a sensor's record",
+         [](DataStore& s, qint64) { set_sensor_member(s, "tap", "name", "kitchen"); }, true},
         {"a member set to what it holds",
          [](DataStore& s, qint64) { s.settings().set_uuid(s.settings().uuid()); }, false},
     };

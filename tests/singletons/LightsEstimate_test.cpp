@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,7 +247,7 @@ protected:
     }
 
     void set_window(const std::string& uuid, int direction) {
-        store->sensors()[uuid] = json{{"window_direction", direction}};
+        store->set_sensor_record(uuid, json{{"window_direction", direction}});
     }
 
     // A brightness reading of `value`, `age` seconds old, recorded as a sensor's would be.
@@ -307,7 +308,7 @@ TEST_F(LightsEstimateInStore, NoWindowMeansLampLightByDayAndNight) {
 // windows: the low winter sun already damps 300 to about 6.
 TEST_F(LightsEstimateInStore, UnknownRoomsHaveTwoWindows) {
     start_at(WINTER_NOON);
-    store->sensors()["default"] = json{{"name", "kitchen"}};
+    store->set_sensor_record("default", json{{"name", "kitchen"}});
     put_reading("default", 300);
     put_reading("unregistered", 300);
     set_window("multiple", CompassDirection::MULTIPLE);
@@ -322,6 +323,58 @@ TEST_F(LightsEstimateInStore, UnknownRoomsHaveTwoWindows) {
     EXPECT_EQ(lights_on(), 3);
     EXPECT_EQ(lights_off(), 0);
 }
+
+// The estimate keeps each room as it was last told; whatever road a change to a sensor's windows
+// takes, the next estimate already counts the room as it now is. At winter noon 300 is lamp
+// light in a room without windows and daylight through two.
+struct WindowRoad {
+    const char* name;
+    std::function<void(TestServices&, const json& direction)> set;
+};
+
+class WindowChange : public LightsEstimateInStore,
+                     public ::testing::WithParamInterface<WindowRoad> {};
+
+TEST_P(WindowChange, MovesTheRoomAtTheNextEstimate) {
+    clock.set_unix_time(WINTER_NOON);
+    start();
+    set_window("lamp", CompassDirection::NONE);
+    put_reading("lamp", 300);
+    ASSERT_EQ(store->get_current_energy_use_of_lights(), 120.0);
+
+    GetParam().set(*this, CompassDirection::MULTIPLE);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 0.0);
+    EXPECT_EQ(lights_off(), 1);
+    GetParam().set(*this, CompassDirection::NONE);
+    EXPECT_EQ(store->get_current_energy_use_of_lights(), 120.0);
+    EXPECT_EQ(lights_on(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, WindowChange,
+    ::testing::Values(
+        WindowRoad{"EditOfTheRecord",
+                   [](TestServices& s, const json& direction) {
+                       s.store->edit_sensor_record(
+                           "lamp", [&](json& record) { record["window_direction"] = direction; });
+                   }},
+        WindowRoad{"RecordReplaced",
+                   [](TestServices& s, const json& direction) {
+                       s.store->set_sensor_record("lamp", {{"window_direction", direction}});
+                   }},
+        WindowRoad{"RegistrySetting",
+                   [](TestServices& s, const json& direction) {
+                       s.sensors->set_sensor_configuration("lamp", "window_direction", direction);
+                   }},
+        WindowRoad{"RecordRemovedOrAdded",
+                   [](TestServices& s, const json& direction) {
+                       // Without a record the room has two windows, as MULTIPLE says.
+                       if (direction == CompassDirection::MULTIPLE)
+                           s.store->remove_sensor_record("lamp");
+                       else
+                           s.store->set_sensor_record("lamp", {{"window_direction", direction}});
+                   }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(LightsEstimateInStore, OneWindowFacingTheSunIsDampedMost) {
     start_at(SUMMER_DAY);

@@ -11,7 +11,7 @@ protected:
     SensorHealthTest() { s.start(); }
 
     SensorManager& sensors() { return *s.sensors; }
-    json& record(const std::string& uuid) { return s.store->sensors()[uuid]; }
+    json record(const std::string& uuid) { return sensor_record(*s.store, uuid); }
     qint64 now() const { return s.clock.unix_time(); }
     void reading(const std::string& uuid, qint64 timestamp) {
         sensors().record_measurement_value("10.0.0.3", "t", uuid, 1, 20.0, timestamp);
@@ -57,12 +57,12 @@ TEST_F(SensorHealthTest, RefreshAppliesTheFirstMatchingRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         s.store->online_since = now() - c.since_app_on;
-        json& r = record("probe");
-        r = SensorManager::default_sensor_values();
+        json r = SensorManager::default_sensor_values();
         r["uuid"] = "probe";
         r["state"] = c.state;
         r["last_recvd_timestamp"] = double(now() - c.since_last_update);
         r["update_interval"] = c.update_interval;
+        s.store->set_sensor_record("probe", r);
         EXPECT_EQ(refreshed_state("probe"), c.expected);
         // A state the refresh writes is the whole ordinal; a state it leaves stays as read.
         if (double(c.expected) != c.state) {

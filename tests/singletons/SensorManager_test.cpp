@@ -11,7 +11,7 @@ protected:
     SensorManagerTest() { s.start(); }
 
     SensorManager& sensors() { return *s.sensors; }
-    json& record(const std::string& uuid) { return s.store->sensors()[uuid]; }
+    json record(const std::string& uuid) { return sensor_record(*s.store, uuid); }
     qint64 now() const { return s.clock.unix_time(); }
 
     // The stored values of one series, empty when the series does not exist.
@@ -114,7 +114,7 @@ TEST_F(SensorManagerTest, FirstMeterReadingRegistersAndCachesOnly) {
     EXPECT_EQ(sensors().cached_cumulative_raw_values["meter"][32], 500);
 
     // The flags collect every code, also when the stored flags came back from a file as a real.
-    record("meter")["active_sensor_flags"] = 32.0;
+    set_sensor_member(*s.store, "meter", "active_sensor_flags", 32.0);
     sensors().record_measurement_value("192.168.1.8", "v", "meter", 1024, 3.9, stamp + 1);
     EXPECT_EQ(record("meter")["active_sensor_flags"].get<double>(), 32 + 1024);
     EXPECT_EQ(record("meter")["ip_address"], "192.168.1.8");
@@ -146,7 +146,7 @@ TEST_F(SensorManagerTest, MeterCacheIsPerCodeAndOutlivesRemoval) {
     ASSERT_EQ(values("temperature", "tap_1").size(), 1u);
 
     sensors().remove_sensor_and_clear_data("tap");
-    EXPECT_FALSE(s.store->sensors().contains("tap"));
+    EXPECT_FALSE(s.store->sensors_view().contains("tap"));
     EXPECT_TRUE(values("temperature", "tap_1").empty());
 
     s.clock.advance(10);
@@ -191,7 +191,7 @@ TEST_F(SensorManagerTest, ReportIntervalIsInferredFromTheGap) {
         EXPECT_EQ(record(uuid)["update_interval"].get<double>(), 0) << "first reading";
         s.clock.advance(11); // more than 10 s must have passed, whatever the stamped gap
         sensors().record_measurement_value("10.0.0.2", "t", uuid, 1, 21, previous + c.gap);
-        const json& interval = record(uuid)["update_interval"];
+        const json interval = record(uuid)["update_interval"];
         EXPECT_TRUE(interval.is_number_float()) << c.gap;
         EXPECT_EQ(interval.get<double>(), c.interval) << c.gap;
     }
@@ -216,8 +216,8 @@ TEST_F(SensorManagerTest, ReportIntervalIsInferredOnceAndOnlyFromReadingsOfThisR
     EXPECT_EQ(record("often")["update_interval"].get<double>(), 0);
 
     // A previous reading at or before the start does not count.
-    record("old") = SensorManager::default_sensor_values();
-    record("old")["last_recvd_timestamp"] = double(s.store->online_since);
+    s.store->set_sensor_record("old", SensorManager::default_sensor_values());
+    set_sensor_member(*s.store, "old", "last_recvd_timestamp", double(s.store->online_since));
     s.clock.advance(100);
     sensors().record_measurement_value("10.0.0.2", "t", "old", 1, 20, now());
     EXPECT_EQ(record("old")["update_interval"].get<double>(), 0);
@@ -268,7 +268,7 @@ TEST_F(SensorManagerTest, RemovalClearsDataOfUnregisteredUuidsToo) {
     sensors().record_measurement_value("10.0.0.2", "b", "lamp", 2, 100, now());
     sensors().record_measurement_value("10.0.0.2", "t", "lamp", 1, 20, now());
     sensors().record_measurement_value("10.0.0.2", "t", "keep", 1, 20, now());
-    s.store->sensors().erase("lamp");
+    s.store->remove_sensor_record("lamp");
     sensors().remove_sensor_and_clear_data("lamp");
     EXPECT_TRUE(values("brightness", "lamp_2").empty());
     EXPECT_TRUE(values("temperature", "lamp_1").empty());
@@ -280,7 +280,7 @@ TEST_F(SensorManagerTest, RemovalClearsDataOfUnregisteredUuidsToo) {
 // default and nothing throws.
 TEST_F(SensorManagerTest, FullRegistryTakesNoNewSensorByAnyRoad) {
     for (size_t i = 0; i < SensorManager::MAX_REGISTERED_SENSORS; ++i)
-        record("known-" + std::to_string(i)) = json{{"energy_pulse_Wh", 2.0}};
+        s.store->set_sensor_record("known-" + std::to_string(i), json{{"energy_pulse_Wh", 2.0}});
     const auto registered = [&](const std::string& uuid) {
         return s.store->sensors_view().contains(uuid);
     };
@@ -321,7 +321,7 @@ TEST(SensorManagerFromFile, SparseAndMalformedRecordsFallBackToDefaults) {
     EXPECT_TRUE(
         log.has(Log::Level::Warning, "Sensor record junk was unreadable, reset it to the defaults"))
         << log.dump();
-    EXPECT_EQ(s.store->sensors()["junk"]["uuid"], "junk");
+    EXPECT_EQ(sensor_record(*s.store, "junk")["uuid"], "junk");
     EXPECT_TRUE(s.sensors->has_low_battery("typed"));
     EXPECT_EQ(s.sensors->get_sensor_setting("sparse", "energy_pulse_Wh").get<double>(), 1.0);
     EXPECT_FALSE(log.contains("does not have a setting"));
@@ -332,7 +332,7 @@ TEST(SensorManagerFromFile, SparseAndMalformedRecordsFallBackToDefaults) {
     s.sensors->record_measurement_value("10.0.0.2", "v", "sparse", 1024, 3.0, s.clock.unix_time());
     EXPECT_EQ(s.store->series("temperature", "sparse_1")->values(), std::vector<double>{20.5});
     EXPECT_EQ(s.store->series("temperature", "typed_1")->values(), std::vector<double>{20.5});
-    EXPECT_EQ(s.store->sensors()["typed"]["active_sensor_flags"].get<double>(), 1);
+    EXPECT_EQ(sensor_record(*s.store, "typed")["active_sensor_flags"].get<double>(), 1);
     EXPECT_TRUE(s.sensors->has_low_battery("sparse"));
     s.store->save_state_to_files_and_wait();
 }

@@ -269,7 +269,7 @@ TEST_P(IncrementalAgainstVisit, EveryStepGivesWhatTheVisitGives) {
             s.sensors->set_sensor_configuration(uuid, "window_direction", directions[pick(9)]);
         } else if (what < 85) {
             // Past the registry's own bookkeeping, as a settings screen might.
-            s.store->sensors()[uuid]["window_direction"] = directions[pick(9)];
+            set_sensor_member(*s.store, uuid, "window_direction", directions[pick(9)]);
         } else if (what < 88) {
             s.sensors->remove_sensor_and_clear_data(uuid);
         } else if (what < 93) {

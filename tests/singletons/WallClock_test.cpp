@@ -79,7 +79,7 @@ protected:
         const auto series = s.store->series(type, key);
         return series ? series->timestamps() : std::vector<double>();
     }
-    json& record(const std::string& uuid) { return s.store->sensors()[uuid]; }
+    json record(const std::string& uuid) { return sensor_record(*s.store, uuid); }
 
     TestServices s;
     LogCapture log{&s.clock};
@@ -171,12 +171,13 @@ TEST(LearnedInterval, NoGapOverAStepNorBeyondTwiceTheLongestReportInterval) {
         s.run(c.gap, 0.25);
         s.clock.set_unix_time(s.clock.unix_time() + c.wall_jump);
         s.sensors->record_measurement_value("10.0.0.2", "t", "probe", 1, 21.0, s.clock.unix_time());
-        EXPECT_EQ(s.store->sensors()["probe"]["update_interval"], c.learned);
+        EXPECT_EQ(sensor_record(*s.store, "probe")["update_interval"], c.learned);
         EXPECT_EQ(log.matching("The wall clock stepped").size(), c.step_lines) << log.dump();
         // The next gap after the step is learned again.
         s.run(60, 0.25);
         s.sensors->record_measurement_value("10.0.0.2", "t", "probe", 1, 22.0, s.clock.unix_time());
-        EXPECT_EQ(s.store->sensors()["probe"]["update_interval"], c.learned == 0 ? 60 : c.learned);
+        EXPECT_EQ(sensor_record(*s.store, "probe")["update_interval"],
+                  c.learned == 0 ? 60 : c.learned);
     }
 }
 

@@ -11,31 +11,25 @@
 TestServices::TestServices() = default;
 
 TestServices::~TestServices() {
-    uploader.reset();
-    https.reset();
-    sensors.reset();
-    store.reset();
+    // Before the clock, the loop and the files they stand on.
+    clear();
 }
 
 DataStore& TestServices::start_store() {
-    store = std::make_unique<DataStore>(clock, loop, paths, random);
-    store->start();
+    clear();
+    static_cast<Services&>(*this) =
+        start_services({clock, loop, paths, random}, {.registry = false});
     return *store;
 }
 
 void TestServices::start() {
-    start_store();
-    sensors = std::make_unique<SensorManager>(*store, clock);
-    sensors->start();
-    https = std::make_unique<HttpsClient>(network, clock, loop, project);
-    uploader = std::make_unique<ResearchUploader>(*store, *https, clock, paths);
+    clear();
+    static_cast<Services&>(*this) =
+        start_services({clock, loop, paths, random},
+                       {.network = &network, .project = &project, .store_uploads = false});
 }
 
 void TestServices::restart() {
-    uploader.reset();
-    https.reset();
-    sensors.reset();
-    store.reset();
     start();
 }
 
@@ -51,6 +45,21 @@ bool TestServices::wait_for_saves(int bound_ms) {
             return !store || !store->is_saving();
         },
         bound_ms);
+}
+
+json sensor_record(const DataStore& store, const std::string& uuid) {
+    return store.sensors_view().value(uuid, json());
+}
+
+void set_sensor_member(DataStore& store, const std::string& uuid, const std::string& key,
+                       const json& value) {
+    const bool edited = store.edit_sensor_record(uuid, [&](json& record) {
+        if (!record.is_object())
+            record = json::object();
+        record[key] = value;
+    });
+    if (!edited)
+        store.set_sensor_record(uuid, json{{key, value}});
 }
 
 void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step) {

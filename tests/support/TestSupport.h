@@ -10,6 +10,7 @@
 #include "singletons/DataStore.h"
 #include "singletons/ResearchUploader.h"
 #include "singletons/SensorManager.h"
+#include "singletons/Services.h"
 
 #include <QNetworkAccessManager>
 
@@ -48,22 +49,19 @@ struct TempPaths {
     TempPaths() { paths.ensure_dirs(); }
 };
 
-// Fresh services on a fake clock, as main builds them. start() runs the start-up order; a test
-// may first write state files into `paths`.
-struct TestServices {
+// Fresh services on a fake clock, built as main builds them. start() runs the start-up order;
+// a test may first write state files into `paths`. No receiver: a test that needs one builds it
+// on a port of its own.
+struct TestServices : Services {
     FakeClock clock;
     FrameLoop loop;
     TempPaths temp;
     const Paths& paths = temp.paths;
     Random random{42};
-    std::unique_ptr<DataStore> store;
-    std::unique_ptr<SensorManager> sensors;
     // No hosts unless a test sets them before start(): nothing leaves the machine.
     ProjectSettings project;
     QNetworkAccessManager network;
-    std::unique_ptr<HttpsClient> https;
-    // Not handed to the store: its daily check uploads only where a test asks for it.
-    std::unique_ptr<ResearchUploader> uploader;
+    // The uploader is not handed to the store: its daily check uploads only where a test asks.
 
     TestServices();
     ~TestServices();
@@ -80,6 +78,13 @@ struct TestServices {
     // false when they are not within the bound.
     bool wait_for_saves(int bound_ms = 20000);
 };
+
+// A sensor's record as the store holds it; null when it has none.
+json sensor_record(const DataStore& store, const std::string& uuid);
+// Sets one member of a sensor's record through the store, as a settings file may hold it: a
+// sensor without a record gets one with that member alone.
+void set_sensor_member(DataStore& store, const std::string& uuid, const std::string& key,
+                       const json& value);
 
 // Moves the clock and runs frames of `step` seconds until `seconds` have passed.
 void run_frames(FakeClock& clock, FrameLoop& loop, double seconds, double step = 1.0 / 60.0);

@@ -31,6 +31,8 @@ inline const int kNetWait = scaled_wait(5000);
 // Real time (ms) after which a request that was never answered is given up by the test. Not
 // scaled: it is how long the test listens for silence, not a bound on something that must come.
 inline constexpr int kNoAnswerWait = 500;
+// Real time (ms) for a running Qt timer of a few milliseconds to fire.
+inline const int kTimerWait = scaled_wait(2000);
 // Real time (ms) for a child process to start or to finish a short run.
 inline const int kProcessWait = scaled_wait(20000);
 // Real time (ms) for an image to load or a window to be exposed.

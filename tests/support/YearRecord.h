@@ -6,6 +6,7 @@
 #include "platform/Random.h"
 #include "singletons/DataStore.h"
 #include "singletons/SeriesStore.h"
+#include "singletons/StateFiles.h"
 
 #include <QString>
 
@@ -43,9 +44,12 @@ inline SeriesStore make(qint64 end, long points = YEAR_POINTS) {
     return record;
 }
 
-// Written through the store's own writer; false when the write failed.
-inline bool write(DataStore& store, const QString& path, qint64 end, long points = YEAR_POINTS) {
-    return store.save_to_json_file("sensordata", make(end, points), path);
+// Written as the store writes its data file; false when the write failed.
+inline bool write(const QString& path, qint64 end, long points = YEAR_POINTS) {
+    const SeriesStore record = make(end, points);
+    return !StateFiles::write_atomically(path, [&record](StateFiles::ChunkWriter& out) {
+        record.print([&out](const char* data, size_t size) { out.write(data, size); }, true);
+    });
 }
 
 } // namespace year_record

@@ -1,8 +1,11 @@
+#include "platform/InterfaceLanguage.h"
 #include "play/AnimatedPlay.h"
 #include "support/ScreenHarness.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -103,6 +106,63 @@ QPoint pull_for_the_head(const AnimatedPlay& logic) {
     const double vx = (head.center().x() - spawn.x()) / t;
     const double speed_per_drag_px = 10.0 / PlayPhysics::BALL_MASS_KG;
     return (spawn - QPointF(vx / speed_per_drag_px, 0)).toPoint();
+}
+
+TEST_F(PlaySceneTest, InFinnishTheGameClockReadsWithADecimalComma) {
+    const InterfaceLanguage finnish{QLocale(QLocale::Finnish, QLocale::Finland)};
+    PlayScreen screen(s);
+    ASSERT_TRUE(screen.logic);
+    EXPECT_EQ(screen.text("TimeLabel"), "0,0 s");
+    screen.click("PlayHidden");
+    screen.run(1.25);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^1,\\d\\d s$"))
+                    .match(screen.text("TimeLabel"))
+                    .hasMatch())
+        << screen.text("TimeLabel").toStdString();
+    const QRegularExpression point(QStringLiteral("\\d\\.\\d"));
+    for (const QString& text : screen.shown_texts())
+        EXPECT_FALSE(point.match(text).hasMatch()) << text.toStdString();
+}
+
+// A screen reader's press on a named control does what a tap does: a game to its end.
+TEST_F(PlaySceneTest, HideOneToItsEndByAScreenReadersPresses) {
+    QAccessible::setActive(true);
+    PlayScreen screen(s);
+    ASSERT_TRUE(screen.logic);
+    const auto press = [&](const char* object) {
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(object)));
+        ASSERT_TRUE(face && face->actionInterface()) << object;
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << object;
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press("PlayHidden");
+    ASSERT_EQ(screen.logic->state(), AnimatedPlay::HIDE_ONE);
+    QStringList names;
+    for (int find = 0; find < 6; ++find) {
+        const char* shown = nullptr;
+        ASSERT_TRUE(screen.run_frames_until(
+            [&] {
+                for (const char* area : AREAS)
+                    if (screen.shown(area))
+                        shown = area;
+                return shown != nullptr;
+            },
+            2.0))
+            << "find " << find;
+        screen.run(0.3);
+        names << QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(shown)))
+                     ->text(QAccessible::Name);
+        press(shown);
+        EXPECT_FALSE(screen.shown(shown));
+    }
+    EXPECT_EQ(screen.logic->state(), AnimatedPlay::SELECT);
+    EXPECT_LT(s.store->get_highscore("hide_one"), 10.0) << "the record of a game played to its end";
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 6) << names.join(", ").toStdString();
+    press("BackButton");
+    EXPECT_EQ(screen.switcher().current_scene(), "Monitor");
+    QAccessible::setActive(false);
 }
 
 TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {

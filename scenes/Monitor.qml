@@ -577,8 +577,10 @@ Item {
         readonly property var lines: reasons.slice(0, 3).map(r => monitor.reasonText(r))
                                             .filter(t => t !== "")
         // The mood in words with its reasons, for a screen reader.
-        readonly property string said: [monitor.moodWords(stateMachine.state)].concat(lines)
-                                       .filter(t => t !== "").join(". ")
+        readonly property string said: {
+            const mood = monitor.moodWords(stateMachine.state)
+            return lines.length > 0 ? mood + ". " + lines.join(". ") : mood
+        }
         visible: lines.length > 0 && !nightDimmer.dimmed
         z: 3
         x: noticeCard.startX + Math.max(0, (noticeCard.room - width) / 2)

@@ -16,6 +16,9 @@ QColor TimeBar::hot_color(const QColor& color) {
 
 void TimeBar::on_start() {
     m_start_color = m_set_color;
+    // In the interface's language from the start, before the first game.
+    update_label();
+    emit bar_changed();
     make_timer();
     emit fill_color_changed();
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -52,9 +53,10 @@ protected:
 const char* const AREAS[] = {"MissingArea_Lamp", "MissingArea_Tv",     "MissingArea_Fridge",
                              "MissingArea_Tap",  "MissingArea_Shower", "MissingArea_Charger"};
 
-// Taps each thing as it shows until the game ends.
-void play_hide_one(PlayScreen& screen) {
-    screen.click("PlayHidden");
+// Taps each thing as it shows until the game ends, by touch or by `tap` given.
+void play_hide_one(PlayScreen& screen, const std::function<void(const char*)>& tap = {}) {
+    const auto touch = [&](const char* object) { tap ? tap(object) : (void)screen.click(object); };
+    touch("PlayHidden");
     ASSERT_EQ(screen.logic->state(), AnimatedPlay::HIDE_ONE);
     for (int find = 0; find < 6; ++find) {
         const char* shown = nullptr;
@@ -68,7 +70,7 @@ void play_hide_one(PlayScreen& screen) {
             2.0))
             << "find " << find;
         screen.run(0.3);
-        screen.click(shown);
+        touch(shown);
         EXPECT_FALSE(screen.shown(shown));
         EXPECT_TRUE(screen.shown("Strip_happy")) << "the happy face after a find";
         EXPECT_FALSE(screen.shown("Strip_fine"));
@@ -129,37 +131,21 @@ TEST_F(PlaySceneTest, HideOneToItsEndByAScreenReadersPresses) {
     QAccessible::setActive(true);
     PlayScreen screen(s);
     ASSERT_TRUE(screen.logic);
+    QStringList names;
     const auto press = [&](const char* object) {
         QAccessibleInterface* face =
             QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(object)));
         ASSERT_TRUE(face && face->actionInterface()) << object;
-        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << object;
+        names << face->text(QAccessible::Name);
         face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     };
-    press("PlayHidden");
-    ASSERT_EQ(screen.logic->state(), AnimatedPlay::HIDE_ONE);
-    QStringList names;
-    for (int find = 0; find < 6; ++find) {
-        const char* shown = nullptr;
-        ASSERT_TRUE(screen.run_frames_until(
-            [&] {
-                for (const char* area : AREAS)
-                    if (screen.shown(area))
-                        shown = area;
-                return shown != nullptr;
-            },
-            2.0))
-            << "find " << find;
-        screen.run(0.3);
-        names << QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(shown)))
-                     ->text(QAccessible::Name);
-        press(shown);
-        EXPECT_FALSE(screen.shown(shown));
-    }
+    play_hide_one(screen, press);
     EXPECT_EQ(screen.logic->state(), AnimatedPlay::SELECT);
     EXPECT_LT(s.store->get_highscore("hide_one"), 10.0) << "the record of a game played to its end";
+    // The game's button and each of the six things, each by a name of its own.
+    names.removeAll(QString());
     names.removeDuplicates();
-    EXPECT_EQ(names.size(), 6) << names.join(", ").toStdString();
+    EXPECT_EQ(names.size(), 7) << names.join(", ").toStdString();
     press("BackButton");
     EXPECT_EQ(screen.switcher().current_scene(), "Monitor");
     QAccessible::setActive(false);

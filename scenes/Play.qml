@@ -244,7 +244,8 @@ Item {
         x: centre.x - width / 2
         y: centre.y - height / 2
         enabled: playLogic.state === AnimatedPlay.BOUNCE
-        // A screen reader cannot drag: its press pulls the waiting ball straight down and lets go.
+        // A screen reader cannot drag: its press pulls the waiting ball as far as lands it on the
+        // mascot's head, and lets go.
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Throw the ball")
         Accessible.ignored: !enabled
@@ -253,7 +254,7 @@ Item {
             if (!ball)
                 return
             playLogic._on_BallDragArea_pressed(Qt.point(ball.x, ball.y))
-            playLogic._on_BallDragArea_released(Qt.point(ball.x, ball.y + 90 * play.u))
+            playLogic._on_BallDragArea_released(playLogic.pull_onto_head())
         }
 
         function screenPoint(mouse) { return mapToItem(play, mouse.x, mouse.y) }

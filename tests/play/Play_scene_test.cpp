@@ -97,19 +97,6 @@ TEST_F(PlaySceneTest, HideOneToItsEndByTapsSetsTheRecordThatTheSaveWrites) {
     EXPECT_DOUBLE_EQ(settings["highscores"]["bounce"].get<double>(), 120.0);
 }
 
-// Throws the ball so that it falls onto the head from its spawn point: no speed upward, the
-// sideways speed that carries it to the head's centre in the time of the fall. From the
-// documented scale: the impulse is 10 x the drag, on 2 kg, so the start speed is 5 x the drag.
-QPoint pull_for_the_head(const AnimatedPlay& logic) {
-    const QPointF spawn = logic.drag_area_position();
-    const QRectF head = logic.head_area;
-    const double fall = head.top() + head.height() / 2 - logic.ball_width / 2 - spawn.y();
-    const double t = std::sqrt(2 * fall / PlayPhysics::GRAVITY_PX);
-    const double vx = (head.center().x() - spawn.x()) / t;
-    const double speed_per_drag_px = 10.0 / PlayPhysics::BALL_MASS_KG;
-    return (spawn - QPointF(vx / speed_per_drag_px, 0)).toPoint();
-}
-
 TEST_F(PlaySceneTest, InFinnishTheGameClockReadsWithADecimalComma) {
     const InterfaceLanguage finnish{QLocale(QLocale::Finnish, QLocale::Finland)};
     PlayScreen screen(s);
@@ -151,6 +138,34 @@ TEST_F(PlaySceneTest, HideOneToItsEndByAScreenReadersPresses) {
     QAccessible::setActive(false);
 }
 
+// Who cannot drag throws by a press, which lands the ball on the head as a good drag does.
+TEST_F(PlaySceneTest, BounceToItsEndByAScreenReadersThrows) {
+    QAccessible::setActive(true);
+    PlayScreen screen(s);
+    ASSERT_TRUE(screen.logic);
+    const auto press = [&](const char* object) {
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(object)));
+        ASSERT_TRUE(face && face->actionInterface()) << object;
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press("PlayBounce");
+    ASSERT_EQ(screen.logic->state(), AnimatedPlay::BOUNCE);
+    int throws = 0;
+    while (screen.logic->state() == AnimatedPlay::BOUNCE && throws < 10) {
+        ++throws;
+        screen.run(0.2);
+        QPointer<BallBody> thrown = screen.logic->ball();
+        ASSERT_TRUE(thrown);
+        press("BallDragArea");
+        ASSERT_TRUE(screen.logic->ball_flying()) << "throw " << throws;
+        ASSERT_TRUE(screen.run_frames_until([&] { return thrown.isNull(); }, 6.0));
+    }
+    EXPECT_EQ(throws, 3) << "every throw lands on the head: two markers a bounce";
+    EXPECT_EQ(screen.logic->state(), AnimatedPlay::SELECT);
+    QAccessible::setActive(false);
+}
+
 TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
     s.store->set_highscore("bounce", 1.0); // a record this game will not beat
     PlayScreen screen(s);
@@ -165,7 +180,7 @@ TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
         screen.run(0.2);
         ASSERT_NE(screen.logic->ball(), nullptr);
         const QPoint ball = screen.logic->ball()->position().toPoint();
-        const QPoint pull = pull_for_the_head(*screen.logic);
+        const QPoint pull = screen.logic->pull_onto_head().toPoint();
         screen.press_at(ball);
         for (int i = 1; i <= 8; ++i)
             screen.move_to(ball + (pull - ball) * i / 8);

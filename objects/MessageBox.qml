@@ -4,6 +4,8 @@ import Zelvo
 // A modal message over the whole screen, centred: a title, a text and one or two buttons.
 // Nothing under it takes a touch while it is open. `confirmKind` is "danger" where confirming
 // removes something, so that button is red and the way out is not.
+// A screen reader meets it only while it is open: it takes the focus, reads its message, and
+// hands the focus back to where it was when it closes.
 Item {
     id: message
 
@@ -19,9 +21,20 @@ Item {
     anchors.fill: parent
     visible: false
     z: 100
+    Accessible.ignored: !visible
 
-    function open() { visible = true }
-    function close() { visible = false }
+    property Item focusBefore: null
+    function open() {
+        focusBefore = Window.activeFocusItem
+        visible = true
+        confirmButton.forceActiveFocus()
+    }
+    function close() {
+        visible = false
+        if (focusBefore)
+            focusBefore.forceActiveFocus()
+        focusBefore = null
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -41,6 +54,7 @@ Item {
 
         Accessible.role: Accessible.AlertMessage
         Accessible.name: message.title
+        Accessible.description: message.text
 
         Column {
             id: column
@@ -59,6 +73,8 @@ Item {
             }
             Text {
                 objectName: "text"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 text: message.text
                 color: Theme.ink
@@ -77,6 +93,7 @@ Item {
                     onClicked: { message.close(); message.cancelled() }
                 }
                 TouchButton {
+                    id: confirmButton
                     objectName: "confirmButton"
                     u: message.u
                     text: message.confirmText

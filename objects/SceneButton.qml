@@ -53,6 +53,17 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: accessible_name
+    Accessible.onPressAction: button.tap()
+
+    // A touch and a screen reader's press alike: a closed lock answers with its shake.
+    function tap() {
+        if (button.locked) {
+            shake.restart()
+            lockedSound.play()
+            button.lockedPress()
+        }
+        switchScene._on_Button_pressed()
+    }
 
     SwitchScene {
         id: switchScene
@@ -147,13 +158,6 @@ Item {
     MouseArea {
         id: touch
         anchors.fill: parent
-        onClicked: {
-            if (button.locked) {
-                shake.restart()
-                lockedSound.play()
-                button.lockedPress()
-            }
-            switchScene._on_Button_pressed()
-        }
+        onClicked: button.tap()
     }
 }

@@ -8,6 +8,8 @@ Item {
     objectName: "Charts"
     width: 800
     height: 480
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("History")
 
     // Everything is sized from the height, so 800x480 and 1280x800 look alike.
     readonly property real u: height / 480
@@ -31,6 +33,10 @@ Item {
     ]
     readonly property var kind: kinds.find(k => k.type === logic.datatype) || kinds[0]
     readonly property var span: spans.find(s => s.hours === logic.dataspan_hours) || null
+    // What the chart shows, in one sentence for a screen reader.
+    readonly property string summary: !span ? title.text
+        : logic.highest_text === "" ? qsTr("%1: no readings").arg(title.text)
+        : qsTr("%1: %2 to %3").arg(title.text).arg(logic.lowest_text).arg(logic.highest_text)
 
     // The type's thresholds as the chart's dashed levels.
     function levelsOf(thresholds: var): var {
@@ -105,6 +111,8 @@ Item {
         Accessible.name: label
         Accessible.checkable: true
         Accessible.checked: chosen
+        Accessible.onPressAction: choice.chosenByUser()
+        Accessible.onToggleAction: choice.chosenByUser()
 
         Text {
             anchors.centerIn: parent
@@ -137,8 +145,7 @@ Item {
             icon_size: 40 * charts.u
             target: "Monitor"
             icon: charts.assets + "icons/back.png"
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Back")
+            accessible_name: qsTr("Back")
             Plate { u: charts.u }
         }
 
@@ -267,6 +274,8 @@ Item {
         Text {
             id: title
             objectName: "ChartTitle"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             x: 18 * charts.u
             y: 10 * charts.u
             width: card.width - 36 * charts.u - (partialNote.visible ? partialNote.width + 12 * charts.u : 0)
@@ -281,6 +290,8 @@ Item {
         Text {
             id: partialNote
             objectName: "PartialNote"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             visible: logic.dataspan_hours > 0 && !historyChart.empty
             anchors.right: parent.right
             anchors.rightMargin: 18 * charts.u
@@ -310,7 +321,7 @@ Item {
             unit: charts.kind.unit
             levels: charts.levelsOf(logic.thresholds)
             Accessible.role: Accessible.Chart
-            Accessible.name: title.text
+            Accessible.name: charts.summary
         }
 
         // The texts around the chart, placed here: a delegate sees only its model entry.
@@ -395,6 +406,8 @@ Item {
 
         Text {
             objectName: "EmptyText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.centerIn: historyChart
             width: historyChart.width - 40 * charts.u
             wrapMode: Text.WordWrap

@@ -9,6 +9,8 @@ Item {
     objectName: "Monitor"
     width: 800
     height: 480
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Zelvo"
 
     // Everything is sized from the height, so 800x480 and 1280x800 look alike.
     readonly property real u: height / 480
@@ -23,6 +25,24 @@ Item {
         case "minutes": return qsTr("%n min ago", "", count)
         case "hours": return qsTr("%n h ago", "", count)
         case "days": return qsTr("%n days ago", "", count)
+        }
+        return ""
+    }
+
+    // The mascot's mood as a screen reader says it.
+    function moodWords(mood) {
+        switch (mood) {
+        case "fine": return qsTr("The mascot feels fine")
+        case "happy": return qsTr("The mascot is happy")
+        case "angry": return qsTr("The mascot is angry")
+        case "cold": return qsTr("The mascot is cold")
+        case "hot": return qsTr("The mascot is hot")
+        case "sad": return qsTr("The mascot is sad")
+        case "exhausted": return qsTr("The mascot is exhausted")
+        case "sleepy": return qsTr("The mascot is sleepy")
+        case "sleeping": return qsTr("The mascot is asleep")
+        case "suffocating": return qsTr("The mascot is suffocating")
+        case "wondering": return qsTr("The mascot is wondering")
         }
         return ""
     }
@@ -47,6 +67,8 @@ Item {
     Item {
         id: mascotFrame
         readonly property real frameScale: Math.round(0.8 * monitor.height) / 400
+        Accessible.role: Accessible.StaticText
+        Accessible.name: moodCard.said
         width: 400 * frameScale
         height: width
         anchors.horizontalCenter: parent.horizontalCenter
@@ -223,10 +245,12 @@ Item {
         height: 280 * mascotFrame.frameScale
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Pet the mascot")
-        onPressed: {
+        Accessible.onPressAction: pet()
+        function pet() {
             mascotLogic._on_touch_pressed()
             touchSound.play()
         }
+        onPressed: pet()
     }
 
     SoundEffect {
@@ -254,6 +278,8 @@ Item {
             objectName: "Clock"
             anchors.centerIn: parent
             text: mascotLogic.clock_text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: qsTr("The time is %1").arg(text)
             // Readable from across the room: 48 px on the 800x480 panel.
             font.pixelSize: Theme.fontHuge * monitor.u
             font.bold: true
@@ -277,6 +303,8 @@ Item {
         property alias baseColor: logic.base_color
         property alias unitText: logic.label_text
         property string caption
+        // The history button's name: "Temperature history".
+        property string historyName
         readonly property alias logic: logic
         // A value the sensors stopped confirming is drawn faint: it may no longer be true.
         readonly property real freshOpacity: logic.stale ? 0.4 : 1.0
@@ -376,7 +404,8 @@ Item {
             objectName: "ChartsPress_" + logic.datastore_type
             anchors.fill: parent
             Accessible.role: Accessible.Button
-            Accessible.name: qsTr("History of %1").arg(bar.caption)
+            Accessible.name: bar.historyName
+            Accessible.onPressAction: ChartsRequest.open(logic.datastore_type, 24, SceneSwitcher)
             onPressed: ChartsRequest.open(logic.datastore_type, 24, SceneSwitcher)
         }
     }
@@ -406,6 +435,7 @@ Item {
                 ink: monitor.ink
                 screen: monitor
                 caption: qsTr("Indoors now")
+                historyName: qsTr("Temperature history")
                 type: "temperature"
                 minimum: 10; maximum: 30; step: 0.1
                 baseColor: Theme.temperature
@@ -416,6 +446,7 @@ Item {
                 ink: monitor.ink
                 screen: monitor
                 caption: qsTr("Electricity now")
+                historyName: qsTr("Electricity history")
                 type: "energy"
                 minimum: 0; maximum: 1000; step: 1
                 baseColor: Theme.energy
@@ -426,6 +457,7 @@ Item {
                 ink: monitor.ink
                 screen: monitor
                 caption: qsTr("Water now")
+                historyName: qsTr("Water history")
                 type: "water"
                 minimum: 0; maximum: 12; step: 0.1
                 baseColor: Theme.water
@@ -436,6 +468,7 @@ Item {
                 ink: monitor.ink
                 screen: monitor
                 caption: qsTr("Trash per day")
+                historyName: qsTr("Trash history")
                 type: "trash"
                 minimum: 0; maximum: 4; step: 0.1
                 baseColor: Theme.trash
@@ -446,6 +479,7 @@ Item {
                 ink: monitor.ink
                 screen: monitor
                 caption: qsTr("Light now")
+                historyName: qsTr("Light history")
                 type: "brightness"
                 minimum: 0; maximum: 500; step: 1
                 baseColor: Theme.brightness
@@ -483,6 +517,8 @@ Item {
         Text {
             id: noticeText
             objectName: "ListeningNoticeText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             x: noticeCard.padding
             y: noticeCard.padding
             width: noticeCard.width - 2 * noticeCard.padding
@@ -507,25 +543,25 @@ Item {
         switch (r.kind) {
         case "energy_very_high":
         case "energy_high":
-            return qsTr("Electricity %1 W, above %2 W").arg(r.value.toFixed(0)).arg(r.limit.toFixed(0))
-        case "energy_assumed": return qsTr("No meter reports: %1 W is assumed").arg(r.value.toFixed(0))
+            return qsTr("Electricity %1 W, above %2 W").arg(Numbers.decimal(r.value, 0)).arg(Numbers.decimal(r.limit, 0))
+        case "energy_assumed": return qsTr("No meter reports: %1 W is assumed").arg(Numbers.decimal(r.value, 0))
         case "lamps":
             return qsTr("Lamps seem on in %n room(s) (about %1 W, estimated from light)", "", r.count)
-                .arg(r.value.toFixed(0))
+                .arg(Numbers.decimal(r.value, 0))
         case "sleeping": return qsTr("Asleep: the lights are off after much electricity")
         case "trash_very_high":
         case "trash_high":
-            return qsTr("Trash %1 kg a day, above %2 kg").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+            return qsTr("Trash %1 kg a day, above %2 kg").arg(Numbers.decimal(r.value, 1)).arg(Numbers.decimal(r.limit, 1))
         case "water_very_high":
         case "water_high":
-            return qsTr("Water %1 l/h, above %2 l/h").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
-        case "cold": return qsTr("Indoors %1 °C, below %2 °C").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
-        case "hot": return qsTr("Indoors %1 °C, above %2 °C").arg(r.value.toFixed(1)).arg(r.limit.toFixed(1))
+            return qsTr("Water %1 l/h, above %2 l/h").arg(Numbers.decimal(r.value, 1)).arg(Numbers.decimal(r.limit, 1))
+        case "cold": return qsTr("Indoors %1 °C, below %2 °C").arg(Numbers.decimal(r.value, 1)).arg(Numbers.decimal(r.limit, 1))
+        case "hot": return qsTr("Indoors %1 °C, above %2 °C").arg(Numbers.decimal(r.value, 1)).arg(Numbers.decimal(r.limit, 1))
         case "not_measured":
             switch (r.type) {
-            case "temperature": return qsTr("No sensor reports the temperature: %1 °C is assumed").arg(r.value.toFixed(1))
-            case "trash": return qsTr("No sensor reports the trash: %1 kg is assumed").arg(r.value.toFixed(1))
-            case "water": return qsTr("No sensor reports the water: %1 l/h is assumed").arg(r.value.toFixed(1))
+            case "temperature": return qsTr("No sensor reports the temperature: %1 °C is assumed").arg(Numbers.decimal(r.value, 1))
+            case "trash": return qsTr("No sensor reports the trash: %1 kg is assumed").arg(Numbers.decimal(r.value, 1))
+            case "water": return qsTr("No sensor reports the water: %1 l/h is assumed").arg(Numbers.decimal(r.value, 1))
             }
             return ""
         case "somebody_near": return qsTr("Somebody is near")
@@ -540,6 +576,11 @@ Item {
         readonly property var reasons: moodReasons.reasons
         readonly property var lines: reasons.slice(0, 3).map(r => monitor.reasonText(r))
                                             .filter(t => t !== "")
+        // The mood in words with its reasons, for a screen reader.
+        readonly property string said: {
+            const mood = monitor.moodWords(stateMachine.state)
+            return lines.length > 0 ? mood + ". " + lines.join(". ") : mood
+        }
         visible: lines.length > 0 && !nightDimmer.dimmed
         z: 3
         x: noticeCard.startX + Math.max(0, (noticeCard.room - width) / 2)
@@ -594,6 +635,7 @@ Item {
             height: width
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("History")
+            Accessible.onPressAction: ChartsRequest.open("temperature", 0, SceneSwitcher)
             Image {
                 anchors.centerIn: parent
                 width: 46 * monitor.u
@@ -673,6 +715,9 @@ Item {
             visible: String(warningLogic.icon) !== ""
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Sensors that need a look")
+            Accessible.ignored: !visible
+            Accessible.onPressAction: toggleList()
+            function toggleList() { statusList.open ? statusList.hide() : statusList.show() }
 
             Image {
                 id: warningIcon
@@ -687,7 +732,7 @@ Item {
             }
             MouseArea {
                 anchors.fill: parent
-                onPressed: statusList.open ? statusList.hide() : statusList.show()
+                onPressed: warningButton.toggleList()
             }
         }
     }
@@ -713,6 +758,7 @@ Item {
         readonly property var rows: allEntries.slice(0, maxRows)
         readonly property int hidden: statusList.entries.length - rows.length
         visible: statusList.open
+        Accessible.ignored: !visible
         z: 5
         anchors.right: statusIcons.left
         anchors.rightMargin: 12 * monitor.u
@@ -737,6 +783,8 @@ Item {
 
             Text {
                 id: statusTitle
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("Sensors that need a look")
@@ -746,6 +794,8 @@ Item {
             }
             Text {
                 objectName: "SensorStatusAllFine"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 visible: statusList.entries.length === 0
                 width: parent.width
                 wrapMode: Text.WordWrap
@@ -768,6 +818,8 @@ Item {
                     spacing: 2 * u
 
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         width: parent.width
                         elide: Text.ElideMiddle
                         text: statusRow.modelData.uuid
@@ -777,6 +829,8 @@ Item {
                     }
                     Text {
                         objectName: "SensorStatusDetail_" + statusRow.index
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         readonly property var entry: statusRow.modelData
                         readonly property string health: entry.lost && entry.low_battery
                                                          ? qsTr("Lost, battery low")
@@ -800,6 +854,8 @@ Item {
                 }
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 visible: statusPanel.hidden > 0
                 width: parent.width
                 text: qsTr("and %n more", "", statusPanel.hidden)
@@ -814,6 +870,7 @@ Item {
             anchors.fill: parent
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Close the sensor list")
+            Accessible.onPressAction: statusList.hide()
             onClicked: statusList.hide()
         }
     }
@@ -860,6 +917,8 @@ Item {
         Text {
             id: countdownText
             objectName: "PlayCountdownText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.centerIn: parent
             text: playCountdown.minutes_left > 0
                   ? qsTr("Play in %n min", "", playCountdown.minutes_left)
@@ -908,6 +967,8 @@ Item {
         Text {
             id: nightHint
             objectName: "NightHint"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             // Under the clock, clear of the mascot.
             y: 84 * monitor.u
@@ -934,9 +995,13 @@ Item {
         objectName: "NightTouch"
         anchors.fill: parent
         z: 101
+        // Out of the way and out of a screen reader's tree by day: it would cover every control.
         enabled: nightDimmer.dimmed
+        visible: nightDimmer.dimmed
+        Accessible.ignored: !visible
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Light the screen")
+        Accessible.onPressAction: nightDimmer.wake()
         onPressed: mouse => {
             nightDimmer.wake()
             // On the mascot the press goes on to it, as any touch of the mascot does.

@@ -10,6 +10,8 @@ Item {
     objectName: "Play"
     width: 800
     height: 480
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Play")
 
     // Everything is sized from the height, so 800x480 and 1280x800 look alike.
     readonly property real u: height / 480
@@ -150,6 +152,8 @@ Item {
         required property int index
         required property string image
         required property var outline
+        // What a tap does, in words: "Switch off the lamp".
+        required property string action
         property real ux
         property real uy
         property real uw
@@ -162,6 +166,10 @@ Item {
         width: uw * u
         height: uh * u
         signal released(int index)
+        Accessible.role: Accessible.Button
+        Accessible.name: action
+        Accessible.ignored: !visible
+        Accessible.onPressAction: released(index)
 
         Image {
             anchors.fill: parent
@@ -172,8 +180,6 @@ Item {
         }
         MouseArea {
             anchors.fill: parent
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Switch it off")
             onReleased: area.released(area.index)
         }
     }
@@ -185,42 +191,42 @@ Item {
         readonly property var areas: [lampArea, tvArea, fridgeArea, tapArea, showerArea, chargerArea]
 
         MissingArea {
-            id: lampArea; objectName: "MissingArea_Lamp"; index: 0; u: play.u
+            id: lampArea; objectName: "MissingArea_Lamp"; action: qsTr("Switch off the lamp"); index: 0; u: play.u
             visible: playLogic.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "lamp.png"; ux: 36; uy: 84; uw: 110; uh: 150
             outline: [[30, 6], [80, 6], [104, 84], [70, 146], [40, 146], [6, 84]]
         }
         MissingArea {
-            id: tvArea; objectName: "MissingArea_Tv"; index: 1; u: play.u
+            id: tvArea; objectName: "MissingArea_Tv"; action: qsTr("Switch off the TV"); index: 1; u: play.u
             visible: playLogic.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "tv.png"; ux: 190; uy: 96; uw: 150; uh: 120
             outline: [[6, 8], [144, 8], [144, 96], [96, 116], [54, 116], [6, 96]]
         }
         MissingArea {
-            id: fridgeArea; objectName: "MissingArea_Fridge"; index: 2; u: play.u
+            id: fridgeArea; objectName: "MissingArea_Fridge"; action: qsTr("Close the fridge door"); index: 2; u: play.u
             visible: playLogic.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "fridge.png"; ux: 470; uy: 84; uw: 120; uh: 170
             outline: [[8, 6], [86, 6], [116, 40], [116, 150], [86, 166], [8, 166]]
         }
         MissingArea {
-            id: tapArea; objectName: "MissingArea_Tap"; index: 3; u: play.u
+            id: tapArea; objectName: "MissingArea_Tap"; action: qsTr("Turn off the tap"); index: 3; u: play.u
             visible: playLogic.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "tap.png"; ux: 30; uy: 290; uw: 130; uh: 120
             outline: [[10, 20], [70, 6], [124, 52], [118, 114], [12, 114]]
         }
         MissingArea {
-            id: showerArea; objectName: "MissingArea_Shower"; index: 4; u: play.u
+            id: showerArea; objectName: "MissingArea_Shower"; action: qsTr("Turn off the shower"); index: 4; u: play.u
             visible: playLogic.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "shower.png"; ux: 178; uy: 250; uw: 110; uh: 170
             outline: [[20, 4], [96, 14], [106, 164], [8, 164]]
         }
         MissingArea {
-            id: chargerArea; objectName: "MissingArea_Charger"; index: 5; u: play.u
+            id: chargerArea; objectName: "MissingArea_Charger"; action: qsTr("Unplug the charger"); index: 5; u: play.u
             visible: playLogic.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "charger.png"; ux: 522; uy: 318; uw: 120; uh: 110
@@ -238,8 +244,18 @@ Item {
         x: centre.x - width / 2
         y: centre.y - height / 2
         enabled: playLogic.state === AnimatedPlay.BOUNCE
-        Accessible.role: Accessible.Slider
-        Accessible.name: qsTr("Pull the ball back and let go")
+        // A screen reader cannot drag: its press pulls the waiting ball as far as lands it on the
+        // mascot's head, and lets go.
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Throw the ball")
+        Accessible.ignored: !enabled
+        Accessible.onPressAction: {
+            const ball = playLogic.ball
+            if (!ball)
+                return
+            playLogic._on_BallDragArea_pressed(Qt.point(ball.x, ball.y))
+            playLogic._on_BallDragArea_released(playLogic.pull_onto_head())
+        }
 
         function screenPoint(mouse) { return mapToItem(play, mouse.x, mouse.y) }
         onPressed: (mouse) => playLogic._on_BallDragArea_pressed(screenPoint(mouse))
@@ -306,6 +322,7 @@ Item {
                 frame_loop: FrameLoop
                 set_color: Theme.trash
                 blink_wait: 0.3
+                unit_text: qsTr("s")
             }
 
             Rectangle {
@@ -337,6 +354,8 @@ Item {
             }
             Text {
                 objectName: "TimeLabel"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.left: timeBar.right
                 anchors.leftMargin: 10 * play.u
                 anchors.verticalCenter: parent.verticalCenter
@@ -406,8 +425,11 @@ Item {
             signal activated()
             width: 112 * u
             height: 112 * u
+            // A used button says so to a screen reader too.
+            enabled: !logic.disabled
             Accessible.role: Accessible.Button
             Accessible.name: caption
+            Accessible.onPressAction: if (!logic.disabled) gameButton.activated()
 
             SelectGameButton { id: logic }
 
@@ -481,6 +503,7 @@ Item {
             height: width
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Back")
+            Accessible.onPressAction: PlatformEvents.request_go_back()
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
@@ -516,6 +539,8 @@ Item {
         border.width: Math.max(1, 2 * u)
         Text {
             id: labelText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.centerIn: parent
             font.pixelSize: Theme.fontScore * label.u
             font.bold: true

@@ -8,6 +8,8 @@ Item {
     objectName: "Questionnaire"
     width: 800
     height: 480
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Quiz")
 
     readonly property real u: height / 480
     readonly property real margin: 16 * u
@@ -124,17 +126,19 @@ Item {
         icon_size: 44 * screen.u
         target: "Monitor"
         icon: screen.assets + "icons/back.png"
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Back to the home screen")
+        accessible_name: qsTr("Back")
     }
 
     Text {
         objectName: "Progress"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.left: backButton.right
         anchors.leftMargin: screen.margin
         anchors.verticalCenter: backButton.verticalCenter
         visible: quiz.has_questions
-        text: qsTr("Question %1 of %2").arg(Math.min(quiz.current_question + 1, quiz.question_count)).arg(quiz.question_count)
+        text: qsTr("Question %1 of %2").arg(Numbers.decimal(Math.min(quiz.current_question + 1, quiz.question_count), 0))
+                                       .arg(Numbers.decimal(quiz.question_count, 0))
         font.pixelSize: Theme.fontHeading * screen.u
         color: Theme.inkSoft
     }
@@ -154,7 +158,9 @@ Item {
             height: 40 * screen.u
             radius: height / 2
             color: Theme.quizSync
+            Accessible.role: Accessible.StaticText
             Accessible.name: syncText.text
+            Accessible.ignored: !visible
             Text {
                 id: syncText
                 anchors.centerIn: parent
@@ -186,6 +192,8 @@ Item {
     Text {
         id: question
         objectName: "QuestionLabel"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         // The end panel stands alone: no ghost of the last question under it.
         visible: quiz.has_questions && !quiz.ended
         x: screen.margin * 2
@@ -276,6 +284,8 @@ Item {
         }
         Text {
             objectName: "label"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.top: mascotFrame.bottom
             anchors.topMargin: 8 * panel.u
             anchors.horizontalCenter: parent.horizontalCenter
@@ -316,7 +326,6 @@ Item {
         icon_size: 56 * screen.u
         target: "Monitor"
         icon: screen.assets + "icons/back.png"
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Back to the home screen")
+        accessible_name: qsTr("Back to the home screen")
     }
 }

@@ -342,137 +342,152 @@
 <context>
     <name>Charts</name>
     <message>
-        <location filename="../scenes/Charts.qml" line="19"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>Temperature</source>
         <translation>Temperature</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="19"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="20"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>Electricity</source>
         <translation>Electricity</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="21"/>
+        <location filename="../scenes/Charts.qml" line="23"/>
         <source>Water</source>
         <translation>Water</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="22"/>
+        <location filename="../scenes/Charts.qml" line="24"/>
         <source>Trash</source>
         <translation>Trash</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="23"/>
+        <location filename="../scenes/Charts.qml" line="25"/>
         <source>Light</source>
         <translation>Light</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="23"/>
+        <location filename="../scenes/Charts.qml" line="25"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="26"/>
+        <location filename="../scenes/Charts.qml" line="28"/>
         <source>6 h</source>
         <translation>6 h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="26"/>
+        <location filename="../scenes/Charts.qml" line="28"/>
         <source>the last 6 hours</source>
         <translation>the last 6 hours</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="27"/>
+        <location filename="../scenes/Charts.qml" line="29"/>
         <source>24 h</source>
         <translation>24 h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="27"/>
+        <location filename="../scenes/Charts.qml" line="29"/>
         <source>the last 24 hours</source>
         <translation>the last 24 hours</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="28"/>
+        <location filename="../scenes/Charts.qml" line="30"/>
         <source>3 days</source>
         <translation>3 days</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="28"/>
+        <location filename="../scenes/Charts.qml" line="30"/>
         <source>the last 3 days</source>
         <translation>the last 3 days</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="29"/>
+        <location filename="../scenes/Charts.qml" line="31"/>
         <source>Week</source>
         <translation>Week</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="29"/>
+        <location filename="../scenes/Charts.qml" line="31"/>
         <source>the last week</source>
         <translation>the last week</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="30"/>
+        <location filename="../scenes/Charts.qml" line="32"/>
         <source>30 days</source>
         <translation>30 days</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="30"/>
+        <location filename="../scenes/Charts.qml" line="32"/>
         <source>the last 30 days</source>
         <translation>the last 30 days</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="41"/>
+        <location filename="../scenes/Charts.qml" line="38"/>
+        <source>%1: no readings</source>
+        <translation>%1: no readings</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="39"/>
+        <source>%1: %2 to %3</source>
+        <translation>%1: %2 to %3</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="47"/>
         <source>cold</source>
         <translation>cold</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="41"/>
+        <location filename="../scenes/Charts.qml" line="47"/>
         <source>hot</source>
         <translation>hot</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="141"/>
+        <location filename="../scenes/Charts.qml" line="148"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="274"/>
+        <location filename="../scenes/Charts.qml" line="283"/>
         <source>%1 over %2</source>
         <translation>%1 over %2</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="403"/>
+        <location filename="../scenes/Charts.qml" line="416"/>
         <source>Choose a span above to see how it went.</source>
         <translation>Choose a span above to see how it went.</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="404"/>
+        <location filename="../scenes/Charts.qml" line="417"/>
         <source>No readings of this kind in this span yet.</source>
         <translation>No readings of this kind in this span yet.</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="20"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="21"/>
+        <location filename="../scenes/Charts.qml" line="12"/>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="23"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="22"/>
+        <location filename="../scenes/Charts.qml" line="24"/>
         <source>kg/d</source>
         <translation>kg/d</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="288"/>
+        <location filename="../scenes/Charts.qml" line="299"/>
         <source>dashed: so far</source>
         <translation>dashed: so far</translation>
     </message>
@@ -480,7 +495,7 @@
 <context>
     <name>MessageBox</name>
     <message>
-        <location filename="../objects/MessageBox.qml" line="13"/>
+        <location filename="../objects/MessageBox.qml" line="15"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -488,103 +503,123 @@
 <context>
     <name>Monitor</name>
     <message>
-        <location filename="../scenes/Monitor.qml" line="221"/>
+        <location filename="../scenes/Monitor.qml" line="247"/>
         <source>Pet the mascot</source>
         <translation>Pet the mascot</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="375"/>
-        <source>History of %1</source>
-        <translation>History of %1</translation>
-    </message>
-    <message>
-        <location filename="../scenes/Monitor.qml" line="404"/>
+        <location filename="../scenes/Monitor.qml" line="437"/>
         <source>Indoors now</source>
         <translation>Indoors now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="408"/>
+        <location filename="../scenes/Monitor.qml" line="438"/>
+        <source>Temperature history</source>
+        <translation>Temperature history</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="442"/>
         <source>0 °C</source>
         <translation>0 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="414"/>
+        <location filename="../scenes/Monitor.qml" line="448"/>
         <source>Electricity now</source>
         <translation>Electricity now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="424"/>
+        <location filename="../scenes/Monitor.qml" line="449"/>
+        <source>Electricity history</source>
+        <translation>Electricity history</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="459"/>
         <source>Water now</source>
         <translation>Water now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="434"/>
+        <location filename="../scenes/Monitor.qml" line="460"/>
+        <source>Water history</source>
+        <translation>Water history</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="470"/>
         <source>Trash per day</source>
         <translation>Trash per day</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="438"/>
+        <location filename="../scenes/Monitor.qml" line="471"/>
+        <source>Trash history</source>
+        <translation>Trash history</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="475"/>
         <source>0 kg</source>
         <translation>0 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="444"/>
+        <location filename="../scenes/Monitor.qml" line="481"/>
         <source>Light now</source>
         <translation>Light now</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="448"/>
+        <location filename="../scenes/Monitor.qml" line="482"/>
+        <source>Light history</source>
+        <translation>Light history</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="486"/>
         <source>0 lux</source>
         <translation>0 lux</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="486"/>
+        <location filename="../scenes/Monitor.qml" line="526"/>
         <source>Not listening for sensors: port %1 is in use</source>
         <translation>Not listening for sensors: port %1 is in use</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="592"/>
+        <location filename="../scenes/Monitor.qml" line="635"/>
         <source>History</source>
         <translation>History</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="616"/>
+        <location filename="../scenes/Monitor.qml" line="660"/>
         <source>Quiz</source>
         <translation>Quiz</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="626"/>
+        <location filename="../scenes/Monitor.qml" line="670"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="671"/>
-        <location filename="../scenes/Monitor.qml" line="738"/>
+        <location filename="../scenes/Monitor.qml" line="715"/>
+        <location filename="../scenes/Monitor.qml" line="788"/>
         <source>Sensors that need a look</source>
         <translation>Sensors that need a look</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="748"/>
+        <location filename="../scenes/Monitor.qml" line="800"/>
         <source>Every sensor reports again.</source>
         <translation>Every sensor reports again.</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="778"/>
+        <location filename="../scenes/Monitor.qml" line="834"/>
         <source>Lost, battery low</source>
         <translation>Lost, battery low</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="779"/>
+        <location filename="../scenes/Monitor.qml" line="835"/>
         <source>Connection lost</source>
         <translation>Connection lost</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="780"/>
+        <location filename="../scenes/Monitor.qml" line="836"/>
         <source>Battery low</source>
         <translation>Battery low</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="783"/>
+        <location filename="../scenes/Monitor.qml" line="839"/>
         <source>last reading %n s ago</source>
         <translation>
             <numerusform>last reading %n s ago</numerusform>
@@ -592,7 +627,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="784"/>
+        <location filename="../scenes/Monitor.qml" line="840"/>
         <source>last reading %n min ago</source>
         <translation>
             <numerusform>last reading %n min ago</numerusform>
@@ -600,7 +635,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="785"/>
+        <location filename="../scenes/Monitor.qml" line="841"/>
         <source>last reading %n h ago</source>
         <translation>
             <numerusform>last reading %n h ago</numerusform>
@@ -608,7 +643,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="786"/>
+        <location filename="../scenes/Monitor.qml" line="842"/>
         <source>last reading %n days ago</source>
         <translation>
             <numerusform>last reading %n days ago</numerusform>
@@ -616,12 +651,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="787"/>
+        <location filename="../scenes/Monitor.qml" line="843"/>
         <source>no reading yet</source>
         <translation>no reading yet</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="801"/>
+        <location filename="../scenes/Monitor.qml" line="859"/>
         <source>and %n more</source>
         <translation>
             <numerusform>and %n more</numerusform>
@@ -629,17 +664,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="812"/>
+        <location filename="../scenes/Monitor.qml" line="870"/>
         <source>Close the sensor list</source>
         <translation>Close the sensor list</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="828"/>
+        <location filename="../scenes/Monitor.qml" line="887"/>
         <source>Play</source>
         <translation>Play</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="861"/>
+        <location filename="../scenes/Monitor.qml" line="922"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Play in %n min</numerusform>
@@ -647,32 +682,32 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="862"/>
+        <location filename="../scenes/Monitor.qml" line="923"/>
         <source>Play opens after a quiz</source>
         <translation>Play opens after a quiz</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="907"/>
+        <location filename="../scenes/Monitor.qml" line="973"/>
         <source>Touch to light the screen</source>
         <translation>Touch to light the screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="927"/>
+        <location filename="../scenes/Monitor.qml" line="1001"/>
         <source>Light the screen</source>
         <translation>Light the screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="418"/>
+        <location filename="../scenes/Monitor.qml" line="453"/>
         <source>0 W</source>
         <translation>0 W</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="428"/>
+        <location filename="../scenes/Monitor.qml" line="464"/>
         <source>0 l/h</source>
         <translation>0 l/h</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="22"/>
+        <location filename="../scenes/Monitor.qml" line="24"/>
         <source>%n s ago</source>
         <translation>
             <numerusform>%n s ago</numerusform>
@@ -680,7 +715,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="23"/>
+        <location filename="../scenes/Monitor.qml" line="25"/>
         <source>%n min ago</source>
         <translation>
             <numerusform>%n min ago</numerusform>
@@ -688,7 +723,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="24"/>
+        <location filename="../scenes/Monitor.qml" line="26"/>
         <source>%n h ago</source>
         <translation>
             <numerusform>%n h ago</numerusform>
@@ -696,7 +731,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="25"/>
+        <location filename="../scenes/Monitor.qml" line="27"/>
         <source>%n days ago</source>
         <translation>
             <numerusform>%n day ago</numerusform>
@@ -704,17 +739,77 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="506"/>
+        <location filename="../scenes/Monitor.qml" line="35"/>
+        <source>The mascot feels fine</source>
+        <translation>The mascot feels fine</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="36"/>
+        <source>The mascot is happy</source>
+        <translation>The mascot is happy</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="37"/>
+        <source>The mascot is angry</source>
+        <translation>The mascot is angry</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="38"/>
+        <source>The mascot is cold</source>
+        <translation>The mascot is cold</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="39"/>
+        <source>The mascot is hot</source>
+        <translation>The mascot is hot</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="40"/>
+        <source>The mascot is sad</source>
+        <translation>The mascot is sad</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="41"/>
+        <source>The mascot is exhausted</source>
+        <translation>The mascot is exhausted</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="42"/>
+        <source>The mascot is sleepy</source>
+        <translation>The mascot is sleepy</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="43"/>
+        <source>The mascot is asleep</source>
+        <translation>The mascot is asleep</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="44"/>
+        <source>The mascot is suffocating</source>
+        <translation>The mascot is suffocating</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="45"/>
+        <source>The mascot is wondering</source>
+        <translation>The mascot is wondering</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="282"/>
+        <source>The time is %1</source>
+        <translation>The time is %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="546"/>
         <source>Electricity %1 W, above %2 W</source>
         <translation>Electricity %1 W, above %2 W</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="507"/>
+        <location filename="../scenes/Monitor.qml" line="547"/>
         <source>No meter reports: %1 W is assumed</source>
         <translation>No meter reports: %1 W is assumed</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="509"/>
+        <location filename="../scenes/Monitor.qml" line="549"/>
         <source>Lamps seem on in %n room(s) (about %1 W, estimated from light)</source>
         <translation>
             <numerusform>Lamps seem on in %n room (about %1 W, estimated from light)</numerusform>
@@ -722,52 +817,52 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="511"/>
+        <location filename="../scenes/Monitor.qml" line="551"/>
         <source>Asleep: the lights are off after much electricity</source>
         <translation>Asleep: the lights are off after much electricity</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="514"/>
+        <location filename="../scenes/Monitor.qml" line="554"/>
         <source>Trash %1 kg a day, above %2 kg</source>
         <translation>Trash %1 kg a day, above %2 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="517"/>
+        <location filename="../scenes/Monitor.qml" line="557"/>
         <source>Water %1 l/h, above %2 l/h</source>
         <translation>Water %1 l/h, above %2 l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="518"/>
+        <location filename="../scenes/Monitor.qml" line="558"/>
         <source>Indoors %1 °C, below %2 °C</source>
         <translation>Indoors %1 °C, below %2 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="519"/>
+        <location filename="../scenes/Monitor.qml" line="559"/>
         <source>Indoors %1 °C, above %2 °C</source>
         <translation>Indoors %1 °C, above %2 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="522"/>
+        <location filename="../scenes/Monitor.qml" line="562"/>
         <source>No sensor reports the temperature: %1 °C is assumed</source>
         <translation>No sensor reports the temperature: %1 °C is assumed</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="523"/>
+        <location filename="../scenes/Monitor.qml" line="563"/>
         <source>No sensor reports the trash: %1 kg is assumed</source>
         <translation>No sensor reports the trash: %1 kg is assumed</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="524"/>
+        <location filename="../scenes/Monitor.qml" line="564"/>
         <source>No sensor reports the water: %1 l/h is assumed</source>
         <translation>No sensor reports the water: %1 l/h is assumed</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="527"/>
+        <location filename="../scenes/Monitor.qml" line="567"/>
         <source>Somebody is near</source>
         <translation>Somebody is near</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="528"/>
+        <location filename="../scenes/Monitor.qml" line="568"/>
         <source>Nobody has been near for %n h</source>
         <translation>
             <numerusform>Nobody has been near for %n h</numerusform>
@@ -816,42 +911,77 @@
 <context>
     <name>Play</name>
     <message>
-        <location filename="../scenes/Play.qml" line="176"/>
-        <source>Switch it off</source>
-        <translation>Switch it off</translation>
+        <location filename="../scenes/Play.qml" line="14"/>
+        <source>Play</source>
+        <translation>Play</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="242"/>
-        <source>Pull the ball back and let go</source>
-        <translation>Pull the ball back and let go</translation>
+        <location filename="../scenes/Play.qml" line="194"/>
+        <source>Switch off the lamp</source>
+        <translation>Switch off the lamp</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="317"/>
+        <location filename="../scenes/Play.qml" line="201"/>
+        <source>Switch off the TV</source>
+        <translation>Switch off the TV</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="208"/>
+        <source>Close the fridge door</source>
+        <translation>Close the fridge door</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="215"/>
+        <source>Turn off the tap</source>
+        <translation>Turn off the tap</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="222"/>
+        <source>Turn off the shower</source>
+        <translation>Turn off the shower</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="229"/>
+        <source>Unplug the charger</source>
+        <translation>Unplug the charger</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="249"/>
+        <source>Throw the ball</source>
+        <translation>Throw the ball</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="324"/>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="333"/>
         <source>Game time</source>
         <translation>Game time</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="461"/>
+        <location filename="../scenes/Play.qml" line="482"/>
         <source>Hide-one game</source>
         <translation>Hide-one game</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="469"/>
+        <location filename="../scenes/Play.qml" line="490"/>
         <source>Bounce game</source>
         <translation>Bounce game</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="483"/>
+        <location filename="../scenes/Play.qml" line="504"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="531"/>
+        <location filename="../scenes/Play.qml" line="555"/>
         <source>New record!</source>
         <translation>New record!</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="539"/>
+        <location filename="../scenes/Play.qml" line="563"/>
         <source>Well played!</source>
         <translation>Well played!</translation>
     </message>
@@ -1092,93 +1222,102 @@
 <context>
     <name>Questionnaire</name>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="28"/>
+        <location filename="../scenes/Questionnaire.qml" line="30"/>
         <source>A fresh start! Every question you try teaches the whole house something.</source>
         <translation>A fresh start! Every question you try teaches the whole house something.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="29"/>
+        <location filename="../scenes/Questionnaire.qml" line="31"/>
         <source>One right! Curious minds save energy.</source>
         <translation>One right! Curious minds save energy.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="30"/>
+        <location filename="../scenes/Questionnaire.qml" line="32"/>
         <source>Two right. The mascot thanks you for trying!</source>
         <translation>Two right. The mascot thanks you for trying!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="31"/>
+        <location filename="../scenes/Questionnaire.qml" line="33"/>
         <source>Three right. You are warming up, just not the rooms.</source>
         <translation>Three right. You are warming up, just not the rooms.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="32"/>
+        <location filename="../scenes/Questionnaire.qml" line="34"/>
         <source>Four right. Nice! Small habits add up.</source>
         <translation>Four right. Nice! Small habits add up.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="33"/>
+        <location filename="../scenes/Questionnaire.qml" line="35"/>
         <source>Five right: half way to a home hero.</source>
         <translation>Five right: half way to a home hero.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="34"/>
+        <location filename="../scenes/Questionnaire.qml" line="36"/>
         <source>Six right! You know your watts and litres.</source>
         <translation>Six right! You know your watts and litres.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="35"/>
+        <location filename="../scenes/Questionnaire.qml" line="37"/>
         <source>Seven right! The mascot is impressed.</source>
         <translation>Seven right! The mascot is impressed.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="36"/>
+        <location filename="../scenes/Questionnaire.qml" line="38"/>
         <source>Eight right! Your home is in good hands.</source>
         <translation>Eight right! Your home is in good hands.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="37"/>
+        <location filename="../scenes/Questionnaire.qml" line="39"/>
         <source>Nine right! Nearly perfect, a true saver.</source>
         <translation>Nine right! Nearly perfect, a true saver.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="38"/>
+        <location filename="../scenes/Questionnaire.qml" line="40"/>
         <source>All right! A champion of the household!</source>
         <translation>All right! A champion of the household!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="128"/>
-        <location filename="../scenes/Questionnaire.qml" line="320"/>
+        <location filename="../scenes/Questionnaire.qml" line="129"/>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="329"/>
         <source>Back to the home screen</source>
         <translation>Back to the home screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="137"/>
+        <location filename="../scenes/Questionnaire.qml" line="140"/>
         <source>Question %1 of %2</source>
         <translation>Question %1 of %2</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="161"/>
+        <location filename="../scenes/Questionnaire.qml" line="12"/>
+        <source>Quiz</source>
+        <translation>Quiz</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="167"/>
         <source>New questions ready</source>
         <translation>New questions ready</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="180"/>
+        <location filename="../scenes/Questionnaire.qml" line="186"/>
         <source>Score %1</source>
         <translation>Score %1</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="305"/>
+        <location filename="../scenes/Questionnaire.qml" line="315"/>
         <source>No questions today. Come back soon!</source>
         <translation>No questions today. Come back soon!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="70"/>
+        <location filename="../scenes/Questionnaire.qml" line="72"/>
         <source>The right answer</source>
         <translation>The right answer</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="71"/>
+        <location filename="../scenes/Questionnaire.qml" line="73"/>
         <source>Not this one</source>
         <translation>Not this one</translation>
     </message>

@@ -342,137 +342,152 @@
 <context>
     <name>Charts</name>
     <message>
-        <location filename="../scenes/Charts.qml" line="19"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>Temperature</source>
         <translation>Lämpötila</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="19"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="20"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>Electricity</source>
         <translation>Sähkö</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="21"/>
+        <location filename="../scenes/Charts.qml" line="23"/>
         <source>Water</source>
         <translation>Vesi</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="22"/>
+        <location filename="../scenes/Charts.qml" line="24"/>
         <source>Trash</source>
         <translation>Jäte</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="23"/>
+        <location filename="../scenes/Charts.qml" line="25"/>
         <source>Light</source>
         <translation>Valo</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="23"/>
+        <location filename="../scenes/Charts.qml" line="25"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="26"/>
+        <location filename="../scenes/Charts.qml" line="28"/>
         <source>6 h</source>
         <translation>6 h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="26"/>
+        <location filename="../scenes/Charts.qml" line="28"/>
         <source>the last 6 hours</source>
         <translation>viimeiset 6 tuntia</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="27"/>
+        <location filename="../scenes/Charts.qml" line="29"/>
         <source>24 h</source>
         <translation>24 h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="27"/>
+        <location filename="../scenes/Charts.qml" line="29"/>
         <source>the last 24 hours</source>
         <translation>viimeiset 24 tuntia</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="28"/>
+        <location filename="../scenes/Charts.qml" line="30"/>
         <source>3 days</source>
         <translation>3 vrk</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="28"/>
+        <location filename="../scenes/Charts.qml" line="30"/>
         <source>the last 3 days</source>
         <translation>viimeiset 3 vuorokautta</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="29"/>
+        <location filename="../scenes/Charts.qml" line="31"/>
         <source>Week</source>
         <translation>Viikko</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="29"/>
+        <location filename="../scenes/Charts.qml" line="31"/>
         <source>the last week</source>
         <translation>viimeinen viikko</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="30"/>
+        <location filename="../scenes/Charts.qml" line="32"/>
         <source>30 days</source>
         <translation>30 vrk</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="30"/>
+        <location filename="../scenes/Charts.qml" line="32"/>
         <source>the last 30 days</source>
         <translation>viimeiset 30 vuorokautta</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="41"/>
+        <location filename="../scenes/Charts.qml" line="38"/>
+        <source>%1: no readings</source>
+        <translation>%1: ei lukemia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="39"/>
+        <source>%1: %2 to %3</source>
+        <translation>%1: %2–%3</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="47"/>
         <source>cold</source>
         <translation>kylmä</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="41"/>
+        <location filename="../scenes/Charts.qml" line="47"/>
         <source>hot</source>
         <translation>kuuma</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="141"/>
+        <location filename="../scenes/Charts.qml" line="148"/>
         <source>Back</source>
         <translation>Takaisin</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="274"/>
+        <location filename="../scenes/Charts.qml" line="283"/>
         <source>%1 over %2</source>
         <translation>%1, %2</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="403"/>
+        <location filename="../scenes/Charts.qml" line="416"/>
         <source>Choose a span above to see how it went.</source>
         <translation>Valitse ajanjakso yltä, niin näet miten on mennyt.</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="404"/>
+        <location filename="../scenes/Charts.qml" line="417"/>
         <source>No readings of this kind in this span yet.</source>
         <translation>Tältä ajalta ei ole vielä lukemia.</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="20"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="21"/>
+        <location filename="../scenes/Charts.qml" line="12"/>
+        <source>History</source>
+        <translation>Historia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Charts.qml" line="23"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="22"/>
+        <location filename="../scenes/Charts.qml" line="24"/>
         <source>kg/d</source>
         <translation>kg/vrk</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="288"/>
+        <location filename="../scenes/Charts.qml" line="299"/>
         <source>dashed: so far</source>
         <translation>katkoviiva: tähän asti</translation>
     </message>
@@ -480,7 +495,7 @@
 <context>
     <name>MessageBox</name>
     <message>
-        <location filename="../objects/MessageBox.qml" line="13"/>
+        <location filename="../objects/MessageBox.qml" line="15"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -488,103 +503,123 @@
 <context>
     <name>Monitor</name>
     <message>
-        <location filename="../scenes/Monitor.qml" line="221"/>
+        <location filename="../scenes/Monitor.qml" line="247"/>
         <source>Pet the mascot</source>
         <translation>Silitä maskottia</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="375"/>
-        <source>History of %1</source>
-        <translation>Historia: %1</translation>
-    </message>
-    <message>
-        <location filename="../scenes/Monitor.qml" line="404"/>
+        <location filename="../scenes/Monitor.qml" line="437"/>
         <source>Indoors now</source>
         <translation>Sisällä nyt</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="408"/>
+        <location filename="../scenes/Monitor.qml" line="438"/>
+        <source>Temperature history</source>
+        <translation>Lämpötilan historia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="442"/>
         <source>0 °C</source>
         <translation>0 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="414"/>
+        <location filename="../scenes/Monitor.qml" line="448"/>
         <source>Electricity now</source>
         <translation>Sähkö nyt</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="424"/>
+        <location filename="../scenes/Monitor.qml" line="449"/>
+        <source>Electricity history</source>
+        <translation>Sähkön historia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="459"/>
         <source>Water now</source>
         <translation>Vesi nyt</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="434"/>
+        <location filename="../scenes/Monitor.qml" line="460"/>
+        <source>Water history</source>
+        <translation>Veden historia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="470"/>
         <source>Trash per day</source>
         <translation>Roskia päivässä</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="438"/>
+        <location filename="../scenes/Monitor.qml" line="471"/>
+        <source>Trash history</source>
+        <translation>Jätteen historia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="475"/>
         <source>0 kg</source>
         <translation>0 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="444"/>
+        <location filename="../scenes/Monitor.qml" line="481"/>
         <source>Light now</source>
         <translation>Valo nyt</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="448"/>
+        <location filename="../scenes/Monitor.qml" line="482"/>
+        <source>Light history</source>
+        <translation>Valon historia</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="486"/>
         <source>0 lux</source>
         <translation>0 luksia</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="486"/>
+        <location filename="../scenes/Monitor.qml" line="526"/>
         <source>Not listening for sensors: port %1 is in use</source>
         <translation>Anturit eivät kuulu: portti %1 on varattu</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="592"/>
+        <location filename="../scenes/Monitor.qml" line="635"/>
         <source>History</source>
         <translation>Historia</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="616"/>
+        <location filename="../scenes/Monitor.qml" line="660"/>
         <source>Quiz</source>
         <translation>Tietovisa</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="626"/>
+        <location filename="../scenes/Monitor.qml" line="670"/>
         <source>Settings</source>
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="671"/>
-        <location filename="../scenes/Monitor.qml" line="738"/>
+        <location filename="../scenes/Monitor.qml" line="715"/>
+        <location filename="../scenes/Monitor.qml" line="788"/>
         <source>Sensors that need a look</source>
         <translation>Anturit, jotka kaipaavat huomiota</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="748"/>
+        <location filename="../scenes/Monitor.qml" line="800"/>
         <source>Every sensor reports again.</source>
         <translation>Kaikki anturit raportoivat taas.</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="778"/>
+        <location filename="../scenes/Monitor.qml" line="834"/>
         <source>Lost, battery low</source>
         <translation>Yhteys katkennut, paristo vähissä</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="779"/>
+        <location filename="../scenes/Monitor.qml" line="835"/>
         <source>Connection lost</source>
         <translation>Yhteys katkennut</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="780"/>
+        <location filename="../scenes/Monitor.qml" line="836"/>
         <source>Battery low</source>
         <translation>Paristo vähissä</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="783"/>
+        <location filename="../scenes/Monitor.qml" line="839"/>
         <source>last reading %n s ago</source>
         <translation>
             <numerusform>viimeisin lukema %n s sitten</numerusform>
@@ -592,7 +627,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="784"/>
+        <location filename="../scenes/Monitor.qml" line="840"/>
         <source>last reading %n min ago</source>
         <translation>
             <numerusform>viimeisin lukema %n min sitten</numerusform>
@@ -600,7 +635,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="785"/>
+        <location filename="../scenes/Monitor.qml" line="841"/>
         <source>last reading %n h ago</source>
         <translation>
             <numerusform>viimeisin lukema %n h sitten</numerusform>
@@ -608,7 +643,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="786"/>
+        <location filename="../scenes/Monitor.qml" line="842"/>
         <source>last reading %n days ago</source>
         <translation>
             <numerusform>viimeisin lukema %n päivää sitten</numerusform>
@@ -616,12 +651,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="787"/>
+        <location filename="../scenes/Monitor.qml" line="843"/>
         <source>no reading yet</source>
         <translation>ei vielä lukemaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="801"/>
+        <location filename="../scenes/Monitor.qml" line="859"/>
         <source>and %n more</source>
         <translation>
             <numerusform>ja %n muuta</numerusform>
@@ -629,17 +664,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="812"/>
+        <location filename="../scenes/Monitor.qml" line="870"/>
         <source>Close the sensor list</source>
         <translation>Sulje anturilista</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="828"/>
+        <location filename="../scenes/Monitor.qml" line="887"/>
         <source>Play</source>
         <translation>Pelaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="861"/>
+        <location filename="../scenes/Monitor.qml" line="922"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Peliin %n min</numerusform>
@@ -647,32 +682,32 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="862"/>
+        <location filename="../scenes/Monitor.qml" line="923"/>
         <source>Play opens after a quiz</source>
         <translation>Peli aukeaa tietovisan jälkeen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="907"/>
+        <location filename="../scenes/Monitor.qml" line="973"/>
         <source>Touch to light the screen</source>
         <translation>Kosketa, niin näyttö syttyy</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="927"/>
+        <location filename="../scenes/Monitor.qml" line="1001"/>
         <source>Light the screen</source>
         <translation>Sytytä näyttö</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="418"/>
+        <location filename="../scenes/Monitor.qml" line="453"/>
         <source>0 W</source>
         <translation>0 W</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="428"/>
+        <location filename="../scenes/Monitor.qml" line="464"/>
         <source>0 l/h</source>
         <translation>0 l/h</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="22"/>
+        <location filename="../scenes/Monitor.qml" line="24"/>
         <source>%n s ago</source>
         <translation>
             <numerusform>%n s sitten</numerusform>
@@ -680,7 +715,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="23"/>
+        <location filename="../scenes/Monitor.qml" line="25"/>
         <source>%n min ago</source>
         <translation>
             <numerusform>%n min sitten</numerusform>
@@ -688,7 +723,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="24"/>
+        <location filename="../scenes/Monitor.qml" line="26"/>
         <source>%n h ago</source>
         <translation>
             <numerusform>%n h sitten</numerusform>
@@ -696,7 +731,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="25"/>
+        <location filename="../scenes/Monitor.qml" line="27"/>
         <source>%n days ago</source>
         <translation>
             <numerusform>%n päivä sitten</numerusform>
@@ -704,17 +739,77 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="506"/>
+        <location filename="../scenes/Monitor.qml" line="35"/>
+        <source>The mascot feels fine</source>
+        <translation>Maskotti voi hyvin</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="36"/>
+        <source>The mascot is happy</source>
+        <translation>Maskotti on iloinen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="37"/>
+        <source>The mascot is angry</source>
+        <translation>Maskotti on vihainen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="38"/>
+        <source>The mascot is cold</source>
+        <translation>Maskottia palelee</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="39"/>
+        <source>The mascot is hot</source>
+        <translation>Maskotilla on kuuma</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="40"/>
+        <source>The mascot is sad</source>
+        <translation>Maskotti on surullinen</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="41"/>
+        <source>The mascot is exhausted</source>
+        <translation>Maskotti on uupunut</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="42"/>
+        <source>The mascot is sleepy</source>
+        <translation>Maskotti on unelias</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="43"/>
+        <source>The mascot is asleep</source>
+        <translation>Maskotti nukkuu</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="44"/>
+        <source>The mascot is suffocating</source>
+        <translation>Maskotti tukehtuu</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="45"/>
+        <source>The mascot is wondering</source>
+        <translation>Maskotti ihmettelee</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="282"/>
+        <source>The time is %1</source>
+        <translation>Kello on %1</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Monitor.qml" line="546"/>
         <source>Electricity %1 W, above %2 W</source>
         <translation>Sähkö %1 W, yli %2 W</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="507"/>
+        <location filename="../scenes/Monitor.qml" line="547"/>
         <source>No meter reports: %1 W is assumed</source>
         <translation>Mittari ei raportoi: oletetaan %1 W</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="509"/>
+        <location filename="../scenes/Monitor.qml" line="549"/>
         <source>Lamps seem on in %n room(s) (about %1 W, estimated from light)</source>
         <translation>
             <numerusform>Valot näyttävät palavan %n huoneessa (noin %1 W, arvioitu valosta)</numerusform>
@@ -722,52 +817,52 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="511"/>
+        <location filename="../scenes/Monitor.qml" line="551"/>
         <source>Asleep: the lights are off after much electricity</source>
         <translation>Nukkuu: valot ovat pois suuren sähkönkulutuksen jälkeen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="514"/>
+        <location filename="../scenes/Monitor.qml" line="554"/>
         <source>Trash %1 kg a day, above %2 kg</source>
         <translation>Roskia %1 kg päivässä, yli %2 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="517"/>
+        <location filename="../scenes/Monitor.qml" line="557"/>
         <source>Water %1 l/h, above %2 l/h</source>
         <translation>Vettä %1 l/h, yli %2 l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="518"/>
+        <location filename="../scenes/Monitor.qml" line="558"/>
         <source>Indoors %1 °C, below %2 °C</source>
         <translation>Sisällä %1 °C, alle %2 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="519"/>
+        <location filename="../scenes/Monitor.qml" line="559"/>
         <source>Indoors %1 °C, above %2 °C</source>
         <translation>Sisällä %1 °C, yli %2 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="522"/>
+        <location filename="../scenes/Monitor.qml" line="562"/>
         <source>No sensor reports the temperature: %1 °C is assumed</source>
         <translation>Mikään anturi ei kerro lämpötilaa: oletetaan %1 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="523"/>
+        <location filename="../scenes/Monitor.qml" line="563"/>
         <source>No sensor reports the trash: %1 kg is assumed</source>
         <translation>Mikään anturi ei kerro roskia: oletetaan %1 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="524"/>
+        <location filename="../scenes/Monitor.qml" line="564"/>
         <source>No sensor reports the water: %1 l/h is assumed</source>
         <translation>Mikään anturi ei kerro vedenkulutusta: oletetaan %1 l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="527"/>
+        <location filename="../scenes/Monitor.qml" line="567"/>
         <source>Somebody is near</source>
         <translation>Joku on lähellä</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="528"/>
+        <location filename="../scenes/Monitor.qml" line="568"/>
         <source>Nobody has been near for %n h</source>
         <translation>
             <numerusform>Kukaan ei ole ollut lähellä %n tuntiin</numerusform>
@@ -816,42 +911,77 @@
 <context>
     <name>Play</name>
     <message>
-        <location filename="../scenes/Play.qml" line="176"/>
-        <source>Switch it off</source>
-        <translation>Sammuta se</translation>
+        <location filename="../scenes/Play.qml" line="14"/>
+        <source>Play</source>
+        <translation>Pelaa</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="242"/>
-        <source>Pull the ball back and let go</source>
-        <translation>Vedä palloa taaksepäin ja päästä irti</translation>
+        <location filename="../scenes/Play.qml" line="194"/>
+        <source>Switch off the lamp</source>
+        <translation>Sammuta lamppu</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="317"/>
+        <location filename="../scenes/Play.qml" line="201"/>
+        <source>Switch off the TV</source>
+        <translation>Sammuta televisio</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="208"/>
+        <source>Close the fridge door</source>
+        <translation>Sulje jääkaapin ovi</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="215"/>
+        <source>Turn off the tap</source>
+        <translation>Sulje hana</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="222"/>
+        <source>Turn off the shower</source>
+        <translation>Sulje suihku</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="229"/>
+        <source>Unplug the charger</source>
+        <translation>Irrota laturi</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="249"/>
+        <source>Throw the ball</source>
+        <translation>Heitä pallo</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="324"/>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Play.qml" line="333"/>
         <source>Game time</source>
         <translation>Peliaika</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="461"/>
+        <location filename="../scenes/Play.qml" line="482"/>
         <source>Hide-one game</source>
         <translation>Piilopeli</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="469"/>
+        <location filename="../scenes/Play.qml" line="490"/>
         <source>Bounce game</source>
         <translation>Pomppupeli</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="483"/>
+        <location filename="../scenes/Play.qml" line="504"/>
         <source>Back</source>
         <translation>Takaisin</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="531"/>
+        <location filename="../scenes/Play.qml" line="555"/>
         <source>New record!</source>
         <translation>Uusi ennätys!</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="539"/>
+        <location filename="../scenes/Play.qml" line="563"/>
         <source>Well played!</source>
         <translation>Hyvin pelattu!</translation>
     </message>
@@ -1092,93 +1222,102 @@
 <context>
     <name>Questionnaire</name>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="28"/>
+        <location filename="../scenes/Questionnaire.qml" line="30"/>
         <source>A fresh start! Every question you try teaches the whole house something.</source>
         <translation>Hyvä alku! Jokainen kokeiltu kysymys opettaa koko kotia.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="29"/>
+        <location filename="../scenes/Questionnaire.qml" line="31"/>
         <source>One right! Curious minds save energy.</source>
         <translation>Yksi oikein! Utelias mieli säästää energiaa.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="30"/>
+        <location filename="../scenes/Questionnaire.qml" line="32"/>
         <source>Two right. The mascot thanks you for trying!</source>
         <translation>Kaksi oikein. Maskotti kiittää yrityksestä!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="31"/>
+        <location filename="../scenes/Questionnaire.qml" line="33"/>
         <source>Three right. You are warming up, just not the rooms.</source>
         <translation>Kolme oikein. Sinä lämpenet, huoneet eivät.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="32"/>
+        <location filename="../scenes/Questionnaire.qml" line="34"/>
         <source>Four right. Nice! Small habits add up.</source>
         <translation>Neljä oikein. Hienoa! Pienet tavat kasvavat isoiksi.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="33"/>
+        <location filename="../scenes/Questionnaire.qml" line="35"/>
         <source>Five right: half way to a home hero.</source>
         <translation>Viisi oikein: puolimatkassa kodin sankariksi.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="34"/>
+        <location filename="../scenes/Questionnaire.qml" line="36"/>
         <source>Six right! You know your watts and litres.</source>
         <translation>Kuusi oikein! Tunnet wattisi ja litrasi.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="35"/>
+        <location filename="../scenes/Questionnaire.qml" line="37"/>
         <source>Seven right! The mascot is impressed.</source>
         <translation>Seitsemän oikein! Maskotti on vaikuttunut.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="36"/>
+        <location filename="../scenes/Questionnaire.qml" line="38"/>
         <source>Eight right! Your home is in good hands.</source>
         <translation>Kahdeksan oikein! Kotisi on hyvissä käsissä.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="37"/>
+        <location filename="../scenes/Questionnaire.qml" line="39"/>
         <source>Nine right! Nearly perfect, a true saver.</source>
         <translation>Yhdeksän oikein! Lähes täydellinen, todellinen säästäjä.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="38"/>
+        <location filename="../scenes/Questionnaire.qml" line="40"/>
         <source>All right! A champion of the household!</source>
         <translation>Kaikki oikein! Kodin mestari!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="128"/>
-        <location filename="../scenes/Questionnaire.qml" line="320"/>
+        <location filename="../scenes/Questionnaire.qml" line="129"/>
+        <source>Back</source>
+        <translation>Takaisin</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="329"/>
         <source>Back to the home screen</source>
         <translation>Takaisin aloitusnäkymään</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="137"/>
+        <location filename="../scenes/Questionnaire.qml" line="140"/>
         <source>Question %1 of %2</source>
         <translation>Kysymys %1/%2</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="161"/>
+        <location filename="../scenes/Questionnaire.qml" line="12"/>
+        <source>Quiz</source>
+        <translation>Tietovisa</translation>
+    </message>
+    <message>
+        <location filename="../scenes/Questionnaire.qml" line="167"/>
         <source>New questions ready</source>
         <translation>Uudet kysymykset valmiina</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="180"/>
+        <location filename="../scenes/Questionnaire.qml" line="186"/>
         <source>Score %1</source>
         <translation>Pisteet %1</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="305"/>
+        <location filename="../scenes/Questionnaire.qml" line="315"/>
         <source>No questions today. Come back soon!</source>
         <translation>Ei kysymyksiä tänään. Tule pian takaisin!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="70"/>
+        <location filename="../scenes/Questionnaire.qml" line="72"/>
         <source>The right answer</source>
         <translation>Oikea vastaus</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="71"/>
+        <location filename="../scenes/Questionnaire.qml" line="73"/>
         <source>Not this one</source>
         <translation>Ei tämä</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "charts/Chart.h"
 
+#include "platform/ShownNumbers.h"
+
 #include <QMatrix4x4>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
@@ -66,10 +68,7 @@ QString tick_text(double value, double step, const QString& unit) {
     const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
     // A tick at -0.0 reads as 0.
     const double shown = std::abs(value) < step * 1e-6 ? 0.0 : value;
-    QString text = QString::number(shown, 'f', decimals);
-    if (!unit.isEmpty())
-        text += QLatin1Char(' ') + unit;
-    return text;
+    return ShownNumbers::with_unit(shown, decimals, unit);
 }
 
 QSGRectangleNode* box(QQuickWindow* window, const QRectF& rect, const QColor& color) {

@@ -75,6 +75,7 @@ public:
     void set_axis_color(const QColor& color);
     void set_grid_color(const QColor& color);
     void set_line_width(double width);
+    QString unit() const { return m_unit; }
     void set_unit(const QString& unit);
     QVariantList levels() const { return m_levels; }
     bool partial_last() const { return m_partial_last; }

@@ -1,6 +1,7 @@
 #include "charts/DataCharts.h"
 
 #include "platform/Log.h"
+#include "platform/ShownNumbers.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -30,8 +31,14 @@ void DataCharts::on_start() {
 void DataCharts::set_chart(Chart* chart) {
     if (chart == m_chart)
         return;
+    if (m_chart)
+        disconnect(m_chart, &Chart::style_changed, this, &DataCharts::summary_changed);
     m_chart = chart;
+    // The summary's unit is the chart's.
+    if (m_chart)
+        connect(m_chart, &Chart::style_changed, this, &DataCharts::summary_changed);
     emit chart_changed();
+    emit summary_changed();
 }
 
 void DataCharts::set_datatype(const QString& type) {
@@ -135,6 +142,8 @@ void DataCharts::show_data(Chart* chart, double dataspan_hours, const QString& d
                                     {QStringLiteral("label"), steps.labels[qsizetype(k)]}});
     emit points_changed();
     const Steps drawn = drawn_steps(series, now, dataspan_hours, datatype.toStdString());
+    m_extremes = extremes(drawn.y);
+    emit summary_changed();
     chart->set_partial_last(true);
     chart->set_from_zero(is_rate(datatype.toStdString()));
     chart->plot(drawn.x, drawn.y, drawn.labels);
@@ -144,33 +153,38 @@ bool DataCharts::is_rate(const std::string& type) {
     return type == "energy" || type == "water" || type == "trash";
 }
 
-QString DataCharts::day_month_format(const QLocale& locale) {
-    // The short date without its year and the separator that joined it: "d.M.yyyy" -> "d.M.",
-    // "M/d/yy" -> "M/d", "dd/MM/yyyy" -> "dd/MM".
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    const qsizetype first = format.indexOf(QLatin1Char('y'));
-    if (first < 0)
-        return format;
-    qsizetype last = first;
-    while (last + 1 < format.size() && format[last + 1] == QLatin1Char('y'))
-        ++last;
-    if (last + 1 >= format.size()) {
-        // The year ends it: drop the separator before it, unless a dot ends the day-month part.
-        qsizetype cut = first;
-        if (cut > 0 && format[cut - 1] != QLatin1Char('.'))
-            --cut;
-        format.truncate(cut);
-    } else {
-        format.remove(first, last - first + 2); // the year and the separator after it
+int DataCharts::shown_decimals(const std::string& type) {
+    return type == "energy" || type == "brightness" ? 0 : 1;
+}
+
+std::optional<DataCharts::Extremes> DataCharts::extremes(const std::vector<double>& y) {
+    std::optional<Extremes> found;
+    for (double v : y) {
+        if (!std::isfinite(v))
+            continue;
+        found =
+            found ? Extremes{std::min(found->low, v), std::max(found->high, v)} : Extremes{v, v};
     }
-    return format.trimmed();
+    return found;
+}
+
+QString DataCharts::lowest_text() const {
+    if (!m_extremes)
+        return {};
+    return ShownNumbers::decimal(m_extremes->low, shown_decimals(m_datatype.toStdString()));
+}
+
+QString DataCharts::highest_text() const {
+    if (!m_extremes)
+        return {};
+    return ShownNumbers::with_unit(m_extremes->high, shown_decimals(m_datatype.toStdString()),
+                                   m_chart ? m_chart->unit() : QString());
 }
 
 QString DataCharts::local_label(qint64 unix_time, double dataspan_hours) {
     const QDateTime at = QDateTime::fromSecsSinceEpoch(unix_time, Qt::LocalTime);
-    const QString clock = at.time().toString(QStringLiteral("HH:mm"));
-    const QLocale locale;
-    const QString day = locale.toString(at.date(), day_month_format(locale));
+    const QString clock = ShownNumbers::clock_time(at.time());
+    const QString day = ShownNumbers::day_month(at.date());
     if (dataspan_hours < 72)
         return clock;
     if (dataspan_hours < 200)

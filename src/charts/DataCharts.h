@@ -5,13 +5,13 @@
 #include "navigation/ChartsRequest.h"
 #include "singletons/StoreComponent.h"
 
-#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +34,10 @@ class DataCharts : public StoreComponent {
     // What the chart draws: the use in each step as a rate for the consumption types, the mean
     // for the others; the last step is the current, unfinished one.
     Q_PROPERTY(bool rate READ rate NOTIFY datatype_changed)
+    // The lowest and highest value drawn, as a person reads them: the low one bare ("19,6"), the
+    // high one with the chart's unit ("21,1 °C"); both empty while the chart shows no value.
+    Q_PROPERTY(QString lowest_text READ lowest_text NOTIFY summary_changed)
+    Q_PROPERTY(QString highest_text READ highest_text NOTIFY summary_changed)
 public:
     static constexpr int STEPS = 16;
 
@@ -60,11 +64,17 @@ public:
                              double dataspan_hours, const std::string& type);
     // Whether a type's steps are drawn as a rate of use.
     static bool is_rate(const std::string& type);
+    // Decimal places a type's values are read with, as on the monitor's bars.
+    static int shown_decimals(const std::string& type);
+    // The smallest and largest value among the steps; none when no step has one.
+    struct Extremes {
+        double low;
+        double high;
+    };
+    static std::optional<Extremes> extremes(const std::vector<double>& y);
     // A time in the span's form, local time, hours and minutes zero-padded, the date in the
     // order of the interface's language without the year ("23.12." in Finnish).
     static QString local_label(qint64 unix_time, double dataspan_hours);
-    // The interface language's short date without its year: "d.M." in Finnish.
-    static QString day_month_format(const QLocale& locale);
     // The step end's UTC date and time in the span's form, numbers without leading zeros.
     static QString step_label(qint64 unix_time, double dataspan_hours);
     // The thresholds drawn with a type. Only temperature's are in the unit its series hold:
@@ -79,12 +89,15 @@ public:
     QVariantList thresholds() const;
     QVariantList points() const { return m_points; }
     bool rate() const { return is_rate(m_datatype.toStdString()); }
+    QString lowest_text() const;
+    QString highest_text() const;
 
 signals:
     void chart_changed();
     void datatype_changed();
     void dataspan_changed();
     void points_changed();
+    void summary_changed();
 
 private:
     void on_start() override;
@@ -96,4 +109,5 @@ private:
     int m_dataspan_hours = 0;
     QPointer<ChartsRequest> m_request;
     QVariantList m_points;
+    std::optional<Extremes> m_extremes;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/ShownNumbers.h"
 #include "platform/WallClockWatch.h"
 
 #include <QFile>
@@ -192,7 +192,7 @@ void AnimatedMascot::set_wave_offset(double offset) {
 
 void AnimatedMascot::update_clock() {
     const LocalTime now = clock()->local_time();
-    const QString text = to_q(sformat("%02d:%02d", now.hour, now.minute));
+    const QString text = ShownNumbers::clock_time(QTime(now.hour, now.minute));
     if (text == m_clock_text)
         return;
     m_clock_text = text;

@@ -1,7 +1,7 @@
 #include "monitor/DataBar.h"
 
 #include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/ShownNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,10 +160,8 @@ void DataBar::update_label_text() {
         return;
     // Before any reading the value is the store's placeholder, which must not look measured.
     // Cut to a whole number as "%d" would, without its overflow for a wild reading.
-    const double whole = std::trunc(m_reading);
-    const std::string number = !reported() ? std::string("\u2013")
-                               : m_step < 1.0
-                                   ? sformat("%.1f", m_reading)
-                                   : sformat("%.0f", whole == 0.0 ? 0.0 : whole); // no "-0"
-    set_label_text(to_q(number) + m_label_text.mid(space));
+    const QString number = !reported()    ? QStringLiteral("\u2013")
+                           : m_step < 1.0 ? ShownNumbers::decimal(m_reading, 1)
+                                          : ShownNumbers::decimal(std::trunc(m_reading), 0);
+    set_label_text(number + m_label_text.mid(space));
 }

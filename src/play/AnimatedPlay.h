@@ -127,6 +127,10 @@ public:
 
     // ---- Bounce
     Q_INVOKABLE void start_bounce_game();
+    // Where a drag from the waiting ball lets go so that the ball drops onto the head: no speed
+    // upward, the sideways speed that carries it to the head's centre in the time of its fall.
+    // A screen reader's throw, which cannot drag.
+    Q_INVOKABLE QPointF pull_onto_head() const;
     Q_INVOKABLE void _on_BallDragArea_pressed(QPointF position);
     Q_INVOKABLE void _on_BallDragArea_moved(QPointF position);
     Q_INVOKABLE void _on_BallDragArea_released(QPointF position);

@@ -60,6 +60,16 @@ void AnimatedPlay::_physics_step() {
     m_reset_ball_to.reset();
 }
 
+QPointF AnimatedPlay::pull_onto_head() const {
+    const QPointF spawn = m_drag_area_position;
+    const double fall = head_area.center().y() - ball_width / 2 - spawn.y();
+    if (!(fall > 0.0))
+        return spawn;
+    const double seconds = std::sqrt(2.0 * fall / PlayPhysics::GRAVITY_PX);
+    const double speed = (head_area.center().x() - spawn.x()) / seconds;
+    return spawn - QPointF(speed * PlayPhysics::BALL_MASS_KG / IMPULSE_PER_DRAG_PIXEL, 0.0);
+}
+
 void AnimatedPlay::_on_BallDragArea_pressed(QPointF position) {
     if (!is_started() || m_state != BOUNCE || m_dragging_arrow || !m_ball)
         return;

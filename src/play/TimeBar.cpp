@@ -1,6 +1,6 @@
 #include "play/TimeBar.h"
 
-#include "platform/Text.h"
+#include "platform/ShownNumbers.h"
 
 #include <algorithm>
 
@@ -16,6 +16,9 @@ QColor TimeBar::hot_color(const QColor& color) {
 
 void TimeBar::on_start() {
     m_start_color = m_set_color;
+    // In the interface's language from the start, before the first game.
+    update_label();
+    emit bar_changed();
     make_timer();
     emit fill_color_changed();
 }
@@ -54,11 +57,24 @@ void TimeBar::process(double delta) {
     if (!m_measuring_active)
         return;
     m_elapsed_time += delta;
-    m_label_text = to_q(sformat("%.2f s", m_elapsed_time));
+    m_places = 2;
+    update_label();
     m_value = std::min(m_elapsed_time, m_maximum);
     if (m_elapsed_time > m_maximum && m_blink_timer && !m_blink_timer->is_running())
         m_blink_timer->start(m_blink_wait);
     emit bar_changed();
+}
+
+void TimeBar::set_unit_text(const QString& unit) {
+    if (unit == m_unit_text)
+        return;
+    m_unit_text = unit;
+    update_label();
+    emit bar_changed();
+}
+
+void TimeBar::update_label() {
+    m_label_text = ShownNumbers::with_unit(m_elapsed_time, m_places, m_unit_text);
 }
 
 void TimeBar::_on_BlinkBarTimer_timeout() {

@@ -22,6 +22,8 @@ class TimeBar : public LogicComponent {
     Q_PROPERTY(double maximum READ maximum NOTIFY bar_changed)
     Q_PROPERTY(double value READ value NOTIFY bar_changed)
     Q_PROPERTY(QString label_text READ label_text NOTIFY bar_changed)
+    // The word after the seconds, in the interface's language ("s").
+    Q_PROPERTY(QString unit_text READ unit_text WRITE set_unit_text NOTIFY bar_changed)
     Q_PROPERTY(bool measuring READ measuring NOTIFY bar_changed)
 public:
     explicit TimeBar(QObject* parent = nullptr);
@@ -40,6 +42,8 @@ public:
     double value() const { return m_value; }
     QString label_text() const { return m_label_text; }
     bool measuring() const { return m_measuring_active; }
+    QString unit_text() const { return m_unit_text; }
+    void set_unit_text(const QString& unit);
     double elapsed_time() const { return m_elapsed_time; }
     const FrameTimer* blink_timer() const { return m_blink_timer.get(); }
 
@@ -53,6 +57,7 @@ private:
     void make_timer();
     void _on_BlinkBarTimer_timeout();
     void set_hot(bool hot);
+    void update_label();
 
     QColor m_set_color{QStringLiteral("#7cb86a")};
     QColor m_start_color = m_set_color;
@@ -63,5 +68,8 @@ private:
     double m_maximum = 120.0;
     double m_value = 0.0;
     bool m_hot = false;
+    // Hundredths once a game has run a frame; before it one place, which promises less.
+    int m_places = 1;
+    QString m_unit_text = QStringLiteral("s");
     QString m_label_text = QStringLiteral("0.0 s");
 };

@@ -1,7 +1,10 @@
 #include "charts/Chart.h"
 #include "charts/DataCharts.h"
+#include "platform/ShownNumbers.h"
 #include "support/ScreenHarness.h"
 #include "support/SeriesReader.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 #include <numbers>
@@ -24,12 +27,14 @@ QStringList time_labels(const ScreenHarness& screens) {
 class ChartsSceneTest : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
-        // Dates in the order of the interface's language: Finnish here.
-        QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
+        // Numbers and dates as the interface's language has them: Finnish here.
+        ShownNumbers::set_language(QLocale(QLocale::Finnish, QLocale::Finland));
         s.start();
         simulate_week();
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override {
+        ShownNumbers::set_language(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
     // Eight days of two rooms' temperatures every ten minutes and a meter's energy every five.
     void simulate_week() {
         const qint64 now = s.clock.unix_time();
@@ -118,6 +123,25 @@ TEST_P(ChartsSceneTest, ABarPressOpensItsDayAndASpanChoiceRedrawsWithReadableAxe
     EXPECT_TRUE(screens.find<QQuickItem>(QStringLiteral("LevelLabel_cold"))->isVisible());
     EXPECT_EQ(screens.find<QQuickItem>(QStringLiteral("ChartTitle"))->property("text").toString(),
               "Temperature over the last week");
+    // Read aloud: the range of the steps drawn, in the language's numbers.
+    const QString summary = screens.root()->property("summary").toString();
+    const QRegularExpressionMatch range =
+        QRegularExpression(
+            QStringLiteral("^Temperature over the last week: (\\d+,\\d) to (\\d+,\\d) °C$"))
+            .match(summary);
+    ASSERT_TRUE(range.hasMatch()) << summary.toStdString();
+    const double low = QLocale(QLocale::Finnish).toDouble(range.captured(1));
+    const double high = QLocale(QLocale::Finnish).toDouble(range.captured(2));
+    EXPECT_GE(low, 18.0);
+    EXPECT_LT(low, high);
+    EXPECT_LE(high, 23.0);
+    // The value axis too (the dates' dots are no decimals).
+    ASSERT_FALSE(chart->value_ticks().isEmpty());
+    for (const QVariant& tick : chart->value_ticks()) {
+        const QString text = tick.toMap()[QStringLiteral("text")].toString();
+        EXPECT_FALSE(text.contains(QLatin1Char('.'))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" °C"))) << text.toStdString();
+    }
     save(screens, "week");
 
     screens.click(QStringLiteral("BackButton"));

@@ -2,6 +2,7 @@
 #include "charts/DataCharts.h"
 #include "charts/SeriesReader.h"
 #include "navigation/ChartsRequest.h"
+#include "platform/ShownNumbers.h"
 #include "support/SeriesReader.h"
 #include "support/TestSupport.h"
 
@@ -389,13 +390,13 @@ TEST_F(DrawnStepsTest, LabelsAreLocalTimeZeroPaddedWithDatesInTheLanguagesOrder)
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "14/11\n17:08", "14/11"},
     };
     for (const Case& c : cases) {
-        QLocale::setDefault(c.locale);
+        ShownNumbers::set_language(c.locale);
         EXPECT_EQ(DataCharts::local_label(at_1708, 168).toStdString(), c.week)
             << c.locale.name().toStdString();
         EXPECT_EQ(DataCharts::local_label(at_1708, 720).toStdString(), c.month)
             << c.locale.name().toStdString();
     }
-    QLocale::setDefault(QLocale::c());
+    ShownNumbers::set_language(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 } // namespace

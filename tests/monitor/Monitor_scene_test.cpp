@@ -1,4 +1,5 @@
 #include "monitor/AnimatedMascot.h"
+#include "platform/InterfaceLanguage.h"
 #include "singletons/EmotionStateMachine.h"
 #include "singletons/SensorUDPServer.h"
 #include "support/ScreenHarness.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
@@ -443,6 +445,27 @@ TEST_F(MonitorSceneTest, TheCaptionNamesTheThresholdCrossedAndWhatIsOnlyEstimate
     // Nothing drives the mood: no caption.
     set_current("energy", 100.0);
     EXPECT_TRUE(screen.run_frames_until([&] { return !screen.shown("MoodCaption"); }));
+}
+
+TEST_F(MonitorSceneTest, InFinnishValuesAndReasonsReadWithADecimalComma) {
+    const InterfaceLanguage finnish{QLocale(QLocale::Finnish, QLocale::Finland)};
+    s.store->store_measurement("temperature", "hall", 1, 16.4, s.clock.unix_time(), true);
+    set_current("temperature", 16.4);
+    MonitorScreen screen(s);
+    ASSERT_TRUE(screen.opened);
+    ASSERT_TRUE(screen.run_frames_until([&] { return screen.machine()->state == "cold"; }));
+    ASSERT_TRUE(screen.run_frames_until([&] {
+        return screen.text("ValueLabel_temperature") == "16,4 °C";
+    })) << screen.text("ValueLabel_temperature").toStdString();
+    ASSERT_TRUE(screen.run_frames_until([&] { return screen.shown("MoodCaption"); }));
+    const QString caption = screen.text("MoodCaptionText");
+    EXPECT_TRUE(caption.contains("16,4 °C")) << caption.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$"))
+                    .match(screen.text("Clock"))
+                    .hasMatch());
+    const QRegularExpression point(QStringLiteral("\\d\\.\\d"));
+    for (const QString& text : screen.shown_texts())
+        EXPECT_FALSE(point.match(text).hasMatch()) << text.toStdString();
 }
 
 TEST_F(MonitorSceneTest, NoticeWhileThePortIsTakenAndGoneOnceTheReceiverListens) {

@@ -1,11 +1,15 @@
+#include "platform/InterfaceLanguage.h"
 #include "play/AnimatedPlay.h"
 #include "support/ScreenHarness.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -49,9 +53,10 @@ protected:
 const char* const AREAS[] = {"MissingArea_Lamp", "MissingArea_Tv",     "MissingArea_Fridge",
                              "MissingArea_Tap",  "MissingArea_Shower", "MissingArea_Charger"};
 
-// Taps each thing as it shows until the game ends.
-void play_hide_one(PlayScreen& screen) {
-    screen.click("PlayHidden");
+// Taps each thing as it shows until the game ends, by touch or by `tap` given.
+void play_hide_one(PlayScreen& screen, const std::function<void(const char*)>& tap = {}) {
+    const auto touch = [&](const char* object) { tap ? tap(object) : (void)screen.click(object); };
+    touch("PlayHidden");
     ASSERT_EQ(screen.logic->state(), AnimatedPlay::HIDE_ONE);
     for (int find = 0; find < 6; ++find) {
         const char* shown = nullptr;
@@ -65,7 +70,7 @@ void play_hide_one(PlayScreen& screen) {
             2.0))
             << "find " << find;
         screen.run(0.3);
-        screen.click(shown);
+        touch(shown);
         EXPECT_FALSE(screen.shown(shown));
         EXPECT_TRUE(screen.shown("Strip_happy")) << "the happy face after a find";
         EXPECT_FALSE(screen.shown("Strip_fine"));
@@ -92,17 +97,73 @@ TEST_F(PlaySceneTest, HideOneToItsEndByTapsSetsTheRecordThatTheSaveWrites) {
     EXPECT_DOUBLE_EQ(settings["highscores"]["bounce"].get<double>(), 120.0);
 }
 
-// Throws the ball so that it falls onto the head from its spawn point: no speed upward, the
-// sideways speed that carries it to the head's centre in the time of the fall. From the
-// documented scale: the impulse is 10 x the drag, on 2 kg, so the start speed is 5 x the drag.
-QPoint pull_for_the_head(const AnimatedPlay& logic) {
-    const QPointF spawn = logic.drag_area_position();
-    const QRectF head = logic.head_area;
-    const double fall = head.top() + head.height() / 2 - logic.ball_width / 2 - spawn.y();
-    const double t = std::sqrt(2 * fall / PlayPhysics::GRAVITY_PX);
-    const double vx = (head.center().x() - spawn.x()) / t;
-    const double speed_per_drag_px = 10.0 / PlayPhysics::BALL_MASS_KG;
-    return (spawn - QPointF(vx / speed_per_drag_px, 0)).toPoint();
+TEST_F(PlaySceneTest, InFinnishTheGameClockReadsWithADecimalComma) {
+    const InterfaceLanguage finnish{QLocale(QLocale::Finnish, QLocale::Finland)};
+    PlayScreen screen(s);
+    ASSERT_TRUE(screen.logic);
+    EXPECT_EQ(screen.text("TimeLabel"), "0,0 s");
+    screen.click("PlayHidden");
+    screen.run(1.25);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^1,\\d\\d s$"))
+                    .match(screen.text("TimeLabel"))
+                    .hasMatch())
+        << screen.text("TimeLabel").toStdString();
+    const QRegularExpression point(QStringLiteral("\\d\\.\\d"));
+    for (const QString& text : screen.shown_texts())
+        EXPECT_FALSE(point.match(text).hasMatch()) << text.toStdString();
+}
+
+// A screen reader's press on a named control does what a tap does: a game to its end.
+TEST_F(PlaySceneTest, HideOneToItsEndByAScreenReadersPresses) {
+    QAccessible::setActive(true);
+    PlayScreen screen(s);
+    ASSERT_TRUE(screen.logic);
+    QStringList names;
+    const auto press = [&](const char* object) {
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(object)));
+        ASSERT_TRUE(face && face->actionInterface()) << object;
+        names << face->text(QAccessible::Name);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    play_hide_one(screen, press);
+    EXPECT_EQ(screen.logic->state(), AnimatedPlay::SELECT);
+    EXPECT_LT(s.store->get_highscore("hide_one"), 10.0) << "the record of a game played to its end";
+    // The game's button and each of the six things, each by a name of its own.
+    names.removeAll(QString());
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 7) << names.join(", ").toStdString();
+    press("BackButton");
+    EXPECT_EQ(screen.switcher().current_scene(), "Monitor");
+    QAccessible::setActive(false);
+}
+
+// Who cannot drag throws by a press, which lands the ball on the head as a good drag does.
+TEST_F(PlaySceneTest, BounceToItsEndByAScreenReadersThrows) {
+    QAccessible::setActive(true);
+    PlayScreen screen(s);
+    ASSERT_TRUE(screen.logic);
+    const auto press = [&](const char* object) {
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(object)));
+        ASSERT_TRUE(face && face->actionInterface()) << object;
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press("PlayBounce");
+    ASSERT_EQ(screen.logic->state(), AnimatedPlay::BOUNCE);
+    int throws = 0;
+    while (screen.logic->state() == AnimatedPlay::BOUNCE && throws < 10) {
+        ++throws;
+        screen.run(0.2);
+        QPointer<BallBody> thrown = screen.logic->ball();
+        ASSERT_TRUE(thrown);
+        press("BallDragArea");
+        ASSERT_TRUE(screen.logic->ball_flying()) << "throw " << throws;
+        ASSERT_TRUE(screen.run_frames_until([&] { return thrown.isNull(); }, 6.0));
+    }
+    EXPECT_EQ(throws, 3) << "every throw lands on the head: two markers a bounce";
+    EXPECT_EQ(screen.logic->state(), AnimatedPlay::SELECT);
+    QAccessible::setActive(false);
 }
 
 TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
@@ -119,7 +180,7 @@ TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
         screen.run(0.2);
         ASSERT_NE(screen.logic->ball(), nullptr);
         const QPoint ball = screen.logic->ball()->position().toPoint();
-        const QPoint pull = pull_for_the_head(*screen.logic);
+        const QPoint pull = screen.logic->pull_onto_head().toPoint();
         screen.press_at(ball);
         for (int i = 1; i <= 8; ++i)
             screen.move_to(ball + (pull - ball) * i / 8);

@@ -1,6 +1,10 @@
 #include "support/A11yAppTest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUdpSocket>
 
 #include <map>
@@ -21,12 +25,30 @@ void A11yAppTest::SetUp() {
     options.environment = bus.app_environment();
     options.wrapper = {QStringLiteral("faketime"), QStringLiteral("-f"),
                        QStringLiteral("@2026-06-15 12:00:00")};
+    // The clock's library is preloaded before the sanitizer's runtime, which then refuses to
+    // start unless told that the order is meant.
+    options.environment << QStringLiteral("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
+    prepare(options, home.path());
     app = std::make_unique<AppRun>(QStringList{QStringLiteral("--udp-port"), QString::number(port)},
-                                   QString(), options);
+                                   home.path(), options);
     tree = AccessibleTree::find_application(QStringLiteral("zelvo"));
+    if (!tree)
+        app->read_output();
     ASSERT_TRUE(tree) << "the app never appeared on the accessibility bus:\n"
                       << app->output.toStdString();
     ASSERT_TRUE(tree->wait_for(kScreen, QStringLiteral("Zelvo"))) << screens();
+}
+
+void A11yAppTest::prepare(AppRun::Options&, const QString& home_path) {
+    // The quiz's sync and the upload knock on loopback, where nobody answers.
+    const QString loopback = QStringLiteral("localhost");
+    const QJsonObject project{{QStringLiteral("questionnaire_primary_host"), loopback},
+                              {QStringLiteral("questionnaire_secondary_host"), loopback},
+                              {QStringLiteral("research_host"), loopback}};
+    ASSERT_TRUE(QDir().mkpath(home_path + QStringLiteral("/config/zelvo")));
+    QFile file(home_path + QStringLiteral("/config/zelvo/project.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(QJsonDocument(project).toJson()), 0);
 }
 
 std::string A11yAppTest::screens() const {

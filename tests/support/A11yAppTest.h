@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@
 
 // The real app started for a screen reader: on a display and accessibility bus of its own, at
 // midday (so that the night's dimmer stays away whatever the hour the test runs at), listening
-// for readings on a free loopback port. Its tree is read and operated through AT-SPI only.
+// for readings on a free loopback port, its servers on loopback too. Its tree is read and
+// operated through AT-SPI only.
 namespace a11y {
 inline const QString kButton = QStringLiteral("push button");
 inline const QString kScreen = QStringLiteral("panel");
@@ -33,6 +35,8 @@ inline const QStringList kControls = {kButton,
 class A11yAppTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // What a case changes before the app starts: its environment, the files in its home.
+    virtual void prepare(AppRun::Options& options, const QString& home);
 
     // The names of the screens showing now, for failure messages.
     std::string screens() const;
@@ -42,6 +46,7 @@ protected:
     void expect_named_once(const std::string& where) const;
 
     AccessibilityBus bus;
+    QTemporaryDir home;
     quint16 port = 0;
     std::unique_ptr<AppRun> app;
     std::optional<AccessibleTree> tree;

@@ -85,6 +85,21 @@ bool ScreenHarness::shown(const QString& object_name) const {
     return item && item->isVisible();
 }
 
+QStringList ScreenHarness::shown_texts() const {
+    QStringList texts;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickText"))
+            texts << item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    if (root())
+        walk(root());
+    return texts;
+}
+
 void ScreenHarness::run(double seconds, double step) {
     m_services.run(seconds, step);
     QCoreApplication::processEvents();

@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -58,6 +59,8 @@ public:
     }
     // The named item exists and is visible (its ancestors too).
     bool shown(const QString& object_name) const;
+    // The texts of every visible text item on the screen, the Repeaters' too.
+    QStringList shown_texts() const;
 
     // Runs frames of `step` seconds for `seconds` of app time, delivering events between them.
     void run(double seconds, double step = kFrame);

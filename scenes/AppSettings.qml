@@ -435,6 +435,31 @@ Item {
                     onLinkActivated: (link) => root._on_About_link_activated(link)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: qsTr("About the app")
+                    Accessible.description: qsTr("Zelvo keeps your household company and shows how it is doing. "
+                                                 + "It is part of a research project on home energy use.")
+
+                    // The text's two links, each one a screen reader can follow; a finger taps
+                    // them in the text.
+                    component AboutLink: Item {
+                        id: aboutLink
+                        required property string url
+                        required property string name
+                        signal follow(string url)
+                        anchors.fill: parent
+                        Accessible.role: Accessible.Link
+                        Accessible.name: aboutLink.name
+                        Accessible.onPressAction: aboutLink.follow(aboutLink.url)
+                    }
+                    AboutLink {
+                        url: "https://zelvo.example/research"
+                        name: qsTr("Read about the research")
+                        onFollow: (url) => root._on_About_link_activated(url)
+                    }
+                    AboutLink {
+                        url: "https://zelvo.example/contact"
+                        name: qsTr("Contact us")
+                        onFollow: (url) => root._on_About_link_activated(url)
+                    }
                 }
                 PrivacyPolicyLinkButton {
                     objectName: "PrivacyPolicyLinkButton"

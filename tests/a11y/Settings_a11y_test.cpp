@@ -62,13 +62,14 @@ protected:
             kAppWait);
         return found;
     }
-    // Spin boxes, check boxes, radios and list items are never part of a hidden dialog: each
-    // needs a name of its own and an action wherever on the page it stands.
+    // Spin boxes, check boxes, radios, list items and links are never part of a hidden dialog:
+    // each needs a name of its own and an action wherever on the page it stands.
     void expect_settings_named_once(const std::string& where) const {
         std::map<QString, int> seen;
         for (const auto& object : tree->objects()) {
             if (object.role != kSpinBox && object.role != kCheckBox && object.role != kListItem &&
-                object.role != QStringLiteral("radio button"))
+                object.role != QStringLiteral("radio button") &&
+                object.role != QStringLiteral("link"))
                 continue;
             EXPECT_FALSE(object.name.trimmed().isEmpty())
                 << where << ": a " << object.role.toStdString() << " without a name";

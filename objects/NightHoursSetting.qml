@@ -78,6 +78,7 @@ Rectangle {
             if (wanted >= 0 && wanted <= 23 && wanted !== hour)
                 stepper.chosen(wanted)
         }
+        activeFocusOnTab: true
         Accessible.role: Accessible.SpinBox
         Accessible.name: caption
         Accessible.description: valueText.text

@@ -87,6 +87,8 @@ Item {
             access.value = Qt.binding(() => box.displayValue)
             box.choose(wanted)
         }
+        // A screen reader's focus, or Tab, reaches it; the page scrolls it into sight.
+        activeFocusOnTab: true
         Accessible.role: Accessible.SpinBox
         Accessible.name: box.caption
         Accessible.description: box.unit !== "" ? box.valueText + " " + box.unit : box.valueText

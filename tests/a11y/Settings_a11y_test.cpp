@@ -179,6 +179,14 @@ TEST_F(SettingsA11yTest, TheAppSettingsAreNamedReadAndOperatedAsByTouch) {
     ASSERT_TRUE(AccessibleTree::do_action(*dim, QStringLiteral("Increase")));
     EXPECT_EQ(value_when(*dim, 0), 0.0);
 
+    // A setting below the fold scrolls into sight when a screen reader's focus moves to it.
+    const auto trash = control(kSpinBox, QStringLiteral("Very much trash"));
+    ASSERT_TRUE(trash);
+    EXPECT_FALSE(trash->showing) << "the page is taller than the window; this is at its foot";
+    ASSERT_TRUE(AccessibleTree::do_action(*trash, QStringLiteral("SetFocus")))
+        << "actions: " << trash->actions.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(tree->wait_for(kSpinBox, QStringLiteral("Very much trash")));
+
     const auto logs = control(kCheckBox, QStringLiteral("Include the app's log"));
     ASSERT_TRUE(logs);
     ASSERT_TRUE(AccessibleTree::do_action(*logs, QStringLiteral("Toggle")));

@@ -95,6 +95,15 @@ protected:
     std::string texts() const {
         return tree->showing_texts().join(QStringLiteral(" | ")).toStdString();
     }
+    // A spin box's range and step, as its value interface gives them.
+    static void expect_range(const AccessibleTree::Object& box, double minimum, double maximum,
+                             double step) {
+        const auto value = AccessibleTree::value(box);
+        ASSERT_TRUE(value) << "'" << box.name.toStdString() << "' has no value";
+        EXPECT_EQ(value->minimum, minimum) << box.name.toStdString();
+        EXPECT_EQ(value->maximum, maximum) << box.name.toStdString();
+        EXPECT_DOUBLE_EQ(value->step, step) << box.name.toStdString();
+    }
     // The spin box's value once it is `wanted` (bounded by kAppWait), else its last value.
     double value_when(const AccessibleTree::Object& box, double wanted) const {
         double current = NAN;
@@ -113,12 +122,8 @@ TEST_F(SettingsA11yTest, ASpinBoxSetThroughItsValueIsTheSavedSetting) {
     press_and_expect(QStringLiteral("Settings"), QStringLiteral("Settings"));
     const auto cold = control(kSpinBox, QStringLiteral("Cold below"));
     ASSERT_TRUE(cold);
-    const auto range = AccessibleTree::value(*cold);
-    ASSERT_TRUE(range);
-    EXPECT_EQ(range->minimum, 0.0);
-    EXPECT_EQ(range->maximum, 30.0);
-    EXPECT_EQ(range->step, 0.5);
-    EXPECT_EQ(range->current, 19.0) << "the default threshold";
+    expect_range(*cold, 0, 30, 0.5);
+    EXPECT_EQ(value_when(*cold, 19), 19.0) << "the default threshold";
     ASSERT_TRUE(AccessibleTree::set_value(*cold, 17.5));
     EXPECT_EQ(value_when(*cold, 17.5), 17.5);
     // Off the steps and out of the range, as no finger could set it: the nearest it can hold.
@@ -170,10 +175,7 @@ TEST_F(SettingsA11yTest, TheAppSettingsAreNamedReadAndOperatedAsByTouch) {
     // The night's hours step round the clock.
     const auto dim = control(kSpinBox, QStringLiteral("Dim from"));
     ASSERT_TRUE(dim);
-    const auto dim_range = AccessibleTree::value(*dim);
-    ASSERT_TRUE(dim_range);
-    EXPECT_EQ(dim_range->minimum, 0.0);
-    EXPECT_EQ(dim_range->maximum, 23.0);
+    expect_range(*dim, 0, 23, 1);
     ASSERT_TRUE(AccessibleTree::set_value(*dim, 23));
     EXPECT_EQ(value_when(*dim, 23), 23.0);
     ASSERT_TRUE(AccessibleTree::do_action(*dim, QStringLiteral("Increase")));
@@ -221,11 +223,7 @@ TEST_F(SettingsA11yTest, ASensorChosenFromTheListOpensItsPage) {
 
     const auto correction = control(kSpinBox, QStringLiteral("Temperature correction"));
     ASSERT_TRUE(correction);
-    const auto range = AccessibleTree::value(*correction);
-    ASSERT_TRUE(range);
-    EXPECT_EQ(range->minimum, -10.0);
-    EXPECT_EQ(range->maximum, 10.0);
-    EXPECT_DOUBLE_EQ(range->step, 0.1);
+    expect_range(*correction, -10, 10, 0.1);
 }
 
 } // namespace

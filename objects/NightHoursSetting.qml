@@ -61,9 +61,29 @@ Rectangle {
 
         width: parent ? parent.width : 0
         height: Math.max(Theme.touchTarget * u, captionText.implicitHeight)
+        // For a screen reader: the hour as a value 0..23, stepped round the clock like − and +.
+        property real value: hour
+        readonly property real minimumValue: 0
+        readonly property real maximumValue: 23
+        readonly property real stepSize: 1
+        // Only a value written from outside once all is built is a choice; the bindings settling
+        // while the screen is made are none.
+        property bool built: false
+        Component.onCompleted: built = true
+        onValueChanged: {
+            if (!built || value === hour)
+                return
+            const wanted = Math.round(value)
+            stepper.value = Qt.binding(() => stepper.hour)
+            if (wanted >= 0 && wanted <= 23 && wanted !== hour)
+                stepper.chosen(wanted)
+        }
+        activeFocusOnTab: true
         Accessible.role: Accessible.SpinBox
         Accessible.name: caption
         Accessible.description: valueText.text
+        Accessible.onIncreaseAction: stepper.chosen((stepper.hour + 1) % 24)
+        Accessible.onDecreaseAction: stepper.chosen((stepper.hour + 23) % 24)
 
         Text {
             id: captionText
@@ -93,7 +113,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: valueMetrics.advanceWidth + 2 * Theme.spacing * stepper.u
             horizontalAlignment: Text.AlignHCenter
-            text: (stepper.hour < 10 ? "0" : "") + stepper.hour + ":00"
+            text: Numbers.clock_time(new Date(2000, 0, 1, stepper.hour, 0))
             font.pixelSize: Theme.fontHeading * stepper.u
             font.bold: true
             color: Theme.ink
@@ -146,6 +166,8 @@ Rectangle {
         }
         Text {
             objectName: "NightHoursNote"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             wrapMode: Text.WordWrap
             text: hours.from_hour === hours.until_hour

@@ -5,7 +5,7 @@ import Zelvo
 // unit. It shows `value` (held by its owner) at the nearest end of its range when outside it,
 // and reports a step by the user with edited(newValue); it never reports what it was given.
 // The unit stands under the number, so neither shrinks. While not `editable` it takes no edits
-// and its caption dims.
+// and its caption dims. A screen reader steps it, or sets it to a value, as a finger would.
 Item {
     id: box
 
@@ -27,6 +27,8 @@ Item {
     // Set while a step by the user waits for the owner to take it.
     property real pendingValue: NaN
     readonly property real displayValue: isNaN(pendingValue) ? shownValue : pendingValue
+    // The number as a person reads it, in the interface's language ("19,5").
+    readonly property string valueText: Numbers.decimal(displayValue, decimals)
     signal edited(real value)
 
     onValueChanged: pendingValue = NaN
@@ -34,79 +36,131 @@ Item {
     implicitWidth: 3 * valueWidth + 2 * stepWidth + 3 * row.spacing
     implicitHeight: Math.max(stepWidth + Theme.spacing * u, captionText.height, valueColumn.height)
 
-    Accessible.role: Accessible.SpinBox
-    Accessible.name: caption
-    Accessible.description: box.unit !== "" ? valueText.text + " " + box.unit : valueText.text
-
-    function stepBy(steps) {
-        if (!editable)
+    // A value the user chose: onto the steps counted from `from`, into the range.
+    function choose(wanted) {
+        if (!editable || !isFinite(wanted))
             return
         const scale = Math.pow(10, decimals)
-        const next = Math.round((displayValue + steps * stepSize) * scale) / scale
+        const steps = Math.round((wanted - from) / stepSize)
+        const next = Math.round((from + steps * stepSize) * scale) / scale
         const clamped = Math.min(to, Math.max(from, next))
         if (clamped === displayValue)
             return
         pendingValue = clamped
         edited(clamped)
     }
+    function stepBy(steps) {
+        if (!editable)
+            return
+        const scale = Math.pow(10, decimals)
+        choose(Math.round((displayValue + steps * stepSize) * scale) / scale)
+    }
+    // What a person typed, read in the interface's language ("19,5" in Finnish); false when it
+    // is no number.
+    function chooseText(text) {
+        const wanted = TypedNumbers.number_from_text(text)
+        if (isNaN(wanted))
+            return false
+        choose(wanted)
+        return true
+    }
 
-    Row {
-        id: row
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: Theme.spacing * box.u
+    // What a screen reader meets: the real value, range and step. A value it sets comes back
+    // through choose(), so it is rounded and reported as a touch is, and the shown value stays
+    // the owner's.
+    Item {
+        id: access
+        objectName: "access"
+        anchors.fill: parent
+        property real value: box.displayValue
+        readonly property real minimumValue: box.from
+        readonly property real maximumValue: box.to
+        readonly property real stepSize: box.stepSize
+        // Only a value written from outside once all is built is a choice; the bindings settling
+        // while the screen is made are none.
+        property bool built: false
+        Component.onCompleted: built = true
+        onValueChanged: {
+            if (!built || value === box.displayValue)
+                return
+            const wanted = value
+            access.value = Qt.binding(() => box.displayValue)
+            box.choose(wanted)
+        }
+        // A screen reader's focus, or Tab, reaches it; the page scrolls it into sight.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: box.caption
+        Accessible.description: box.unit !== "" ? box.valueText + " " + box.unit : box.valueText
+        Accessible.onIncreaseAction: box.stepBy(1)
+        Accessible.onDecreaseAction: box.stepBy(-1)
 
-        Text {
-            id: captionText
-            objectName: "caption"
-            width: box.captionWidth
+        Row {
+            id: row
             anchors.verticalCenter: parent.verticalCenter
-            text: box.caption
-            wrapMode: Text.WordWrap
-            font.pixelSize: Theme.fontBody * box.u
-            color: box.editable ? Theme.ink : Theme.inkFaint
-        }
-        StepButton {
-            objectName: "minus"
-            u: box.u
-            size: box.stepWidth
-            editable: box.editable
-            label: "−"
-            accessibleName: qsTr("Decrease %1").arg(box.caption)
-            onStep: box.stepBy(-1)
-        }
-        Column {
-            id: valueColumn
-            width: box.valueWidth
-            anchors.verticalCenter: parent.verticalCenter
+            spacing: Theme.spacing * box.u
+
             Text {
-                id: valueText
-                objectName: "value"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: Number(box.displayValue).toLocaleString(Qt.locale(), "f", box.decimals)
-                font.pixelSize: Theme.fontHeading * box.u
-                font.bold: true
+                id: captionText
+                objectName: "caption"
+                width: box.captionWidth
+                anchors.verticalCenter: parent.verticalCenter
+                text: box.caption
+                wrapMode: Text.WordWrap
+                font.pixelSize: Theme.fontBody * box.u
                 color: box.editable ? Theme.ink : Theme.inkFaint
             }
-            Text {
-                objectName: "unit"
-                width: parent.width
-                visible: box.unit !== ""
-                horizontalAlignment: Text.AlignHCenter
-                text: box.unit
-                wrapMode: Text.WordWrap
-                font.pixelSize: Theme.fontCaption * box.u
-                color: box.editable ? Theme.inkSoft : Theme.inkFaint
+            StepButton {
+                objectName: "minus"
+                u: box.u
+                size: box.stepWidth
+                editable: box.editable
+                label: "−"
+                accessibleName: qsTr("Decrease %1").arg(box.caption)
+                onStep: box.stepBy(-1)
             }
-        }
-        StepButton {
-            objectName: "plus"
-            u: box.u
-            size: box.stepWidth
-            editable: box.editable
-            label: "+"
-            accessibleName: qsTr("Increase %1").arg(box.caption)
-            onStep: box.stepBy(1)
+            Column {
+                id: valueColumn
+                width: box.valueWidth
+                anchors.verticalCenter: parent.verticalCenter
+                // Typed into with a keyboard; a finger uses − and +.
+                TextInput {
+                    id: valueText
+                    objectName: "value"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: box.valueText
+                    readOnly: !box.editable
+                    selectByMouse: false
+                    font.pixelSize: Theme.fontHeading * box.u
+                    font.bold: true
+                    color: box.editable ? Theme.ink : Theme.inkFaint
+                    onEditingFinished: {
+                        const typed = text
+                        text = Qt.binding(() => box.valueText)
+                        box.chooseText(typed)
+                    }
+                }
+                Text {
+                    objectName: "unit"
+                    width: parent.width
+                    visible: box.unit !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    text: box.unit
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Theme.fontCaption * box.u
+                    color: box.editable ? Theme.inkSoft : Theme.inkFaint
+                }
+            }
+            StepButton {
+                objectName: "plus"
+                u: box.u
+                size: box.stepWidth
+                editable: box.editable
+                label: "+"
+                accessibleName: qsTr("Increase %1").arg(box.caption)
+                onStep: box.stepBy(1)
+            }
         }
     }
 

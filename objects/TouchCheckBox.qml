@@ -15,6 +15,8 @@ Item {
     implicitWidth: box.width + row.spacing + label.implicitWidth
     implicitHeight: Math.max(48, Theme.touchTarget * u, label.height)
 
+    // A screen reader's focus, or Tab, reaches it; the page scrolls it into sight.
+    activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true

@@ -17,6 +17,10 @@ Rectangle {
     visible: logic.shown
     color: Theme.scrim
     z: 50
+    // In a screen reader's tree only while shown, so exploring finds no dead controls.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.text
+    Accessible.ignored: !visible
 
     UploadProgressLogic {
         id: logic
@@ -48,6 +52,7 @@ Rectangle {
         width: parent.width * 0.6
         spacing: Theme.margin * overlay.u
         Text {
+            id: title
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Sending the data…")
@@ -65,7 +70,13 @@ Rectangle {
             border.color: Theme.cardEdge
             border.width: Math.max(1, Theme.edge * overlay.u / 2)
             Accessible.role: Accessible.ProgressBar
+            Accessible.ignored: !overlay.visible
             Accessible.name: qsTr("Upload progress")
+            Accessible.description: percent.text
+            // What a screen reader reads of the bar: how far, out of a hundred.
+            readonly property real value: logic.value
+            readonly property real minimumValue: 0
+            readonly property real maximumValue: 100
             Rectangle {
                 objectName: "UploadProgressFill"
                 width: parent.width * logic.value / 100
@@ -75,10 +86,11 @@ Rectangle {
             }
         }
         Text {
+            id: percent
             objectName: "UploadProgressPercent"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr("%1 %").arg(Number(Math.round(logic.value)).toLocaleString(Qt.locale(), "f", 0))
+            text: qsTr("%1 %").arg(Numbers.decimal(logic.value, 0))
             color: Theme.inkSoft
             font.pixelSize: Theme.fontBody * overlay.u
         }
@@ -89,6 +101,7 @@ Rectangle {
             u: overlay.u
             kind: "plain"
             text: qsTr("Hide")
+            Accessible.ignored: !overlay.visible
             onClicked: logic._on_abort()
         }
     }

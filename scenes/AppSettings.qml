@@ -55,8 +55,12 @@ Item {
     // A file's size as a person reads it, in the interface's language.
     function sizeWords(bytes) {
         if (bytes >= 1024 * 1024)
-            return qsTr("%1 MB").arg(Number(bytes / (1024 * 1024)).toLocaleString(Qt.locale(), "f", 1))
-        return qsTr("%1 kB").arg(Number(bytes / 1024).toLocaleString(Qt.locale(), "f", 1))
+            return qsTr("%1 MB").arg(Numbers.decimal(bytes / (1024 * 1024), 1))
+        return qsTr("%1 kB").arg(Numbers.decimal(bytes / 1024, 1))
+    }
+    // A moment as the clock on the wall reads it: "23.12. 17:08".
+    function whenWords(date) {
+        return Numbers.day_month(date) + " " + Numbers.clock_time(date)
     }
     function fileWords(target) {
         switch (target) {
@@ -282,10 +286,11 @@ Item {
                 }
                 Text {
                     objectName: "UploadStatusLine"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: root.last_upload_success > 0
-                          ? qsTr("Last sent: %1").arg(new Date(root.last_upload_success * 1000)
-                                                      .toLocaleString(Qt.locale(), Locale.ShortFormat))
+                          ? qsTr("Last sent: %1").arg(screen.whenWords(new Date(root.last_upload_success * 1000)))
                           : qsTr("Not sent since the app started")
                     color: Theme.inkSoft
                     font.pixelSize: Theme.fontCaption * screen.u
@@ -293,6 +298,8 @@ Item {
                 }
                 Text {
                     objectName: "UploadProblemLine"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     visible: root.has_upload_problem
                     text: visible ? qsTr("Last error: %1").arg(screen.problemWords(root.upload_problem)) : ""
@@ -320,6 +327,8 @@ Item {
                     spacing: Theme.spacing * screen.u
                     Text {
                         objectName: "FilesPreparing"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         width: parent.width
                         visible: root.files_preparing
                         text: qsTr("Preparing the files…")
@@ -331,6 +340,8 @@ Item {
                         width: parent.width
                         visible: !root.files_preparing && root.files_to_send.length === 0
                         text: qsTr("The upload service is not available.")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.inkSoft
                         font.pixelSize: Theme.fontCaption * screen.u
                         wrapMode: Text.WordWrap
@@ -360,6 +371,8 @@ Item {
                                     objectName: "title"
                                     width: parent.width
                                     text: fileCard.modelData.title
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     wrapMode: Text.WordWrap
                                     font.pixelSize: Theme.fontBody * fileCard.u
                                     font.bold: true
@@ -369,6 +382,8 @@ Item {
                                     objectName: "summary"
                                     width: parent.width
                                     text: fileCard.modelData.file.summary
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     wrapMode: Text.WordWrap
                                     font.pixelSize: Theme.fontCaption * fileCard.u
                                     color: Theme.ink
@@ -387,6 +402,8 @@ Item {
                     }
                     Text {
                         objectName: "LogsNote"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         width: parent.width
                         visible: !root.files_preparing && root.files_to_send.length > 0
                         text: !root.upload_logs ? qsTr("The app's log is not included.")
@@ -418,6 +435,31 @@ Item {
                     onLinkActivated: (link) => root._on_About_link_activated(link)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: qsTr("About the app")
+                    Accessible.description: qsTr("Zelvo keeps your household company and shows how it is doing. "
+                                                 + "It is part of a research project on home energy use.")
+
+                    // The text's two links, each one a screen reader can follow; a finger taps
+                    // them in the text.
+                    component AboutLink: Item {
+                        id: aboutLink
+                        required property string url
+                        required property string name
+                        signal follow(string url)
+                        anchors.fill: parent
+                        Accessible.role: Accessible.Link
+                        Accessible.name: aboutLink.name
+                        Accessible.onPressAction: aboutLink.follow(aboutLink.url)
+                    }
+                    AboutLink {
+                        url: "https://zelvo.example/research"
+                        name: qsTr("Read about the research")
+                        onFollow: (url) => root._on_About_link_activated(url)
+                    }
+                    AboutLink {
+                        url: "https://zelvo.example/contact"
+                        name: qsTr("Contact us")
+                        onFollow: (url) => root._on_About_link_activated(url)
+                    }
                 }
                 PrivacyPolicyLinkButton {
                     objectName: "PrivacyPolicyLinkButton"
@@ -441,6 +483,10 @@ Item {
         visible: false
         z: 60
         property var file: ({})
+        // In a screen reader's tree only while shown.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: rawTitle.text
+        Accessible.ignored: !visible
         function show(file) {
             rawView.file = file
             rawPage.contentY = 0
@@ -481,6 +527,7 @@ Item {
                 anchors.rightMargin: Theme.margin * screen.u
                 y: Theme.margin * screen.u
                 text: qsTr("Close")
+                Accessible.ignored: !rawView.visible
                 onClicked: rawView.visible = false
             }
             Flickable {
@@ -510,6 +557,7 @@ Item {
                     color: Theme.ink
                     Accessible.role: Accessible.StaticText
                     Accessible.name: rawTitle.text
+                    Accessible.ignored: !rawView.visible
                 }
             }
             ScrollHint {

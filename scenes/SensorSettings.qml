@@ -9,6 +9,8 @@ Item {
     objectName: "SensorSettings"
     width: 800
     height: 480
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Sensors")
 
     // Everything is sized from the height once, so 800x480 and 1280x800 look alike.
     readonly property real u: height / Theme.baseHeight
@@ -150,6 +152,8 @@ Item {
                 border.width: Math.max(1, Theme.edge * item.u / 2)
                 Accessible.role: Accessible.ListItem
                 Accessible.name: shownName
+                Accessible.selectable: true
+                Accessible.selected: ListView.isCurrentItem
                 Accessible.description: (name !== "" ? text + ", " : "") + (age !== "" ? age + ", " : "") + details
                 Accessible.onPressAction: item.ListView.view.currentIndex = item.index
                 Image {
@@ -293,6 +297,8 @@ Item {
 
                 Heading {
                     objectName: "PanelTitle"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     u: screen.u
                     text: root.selected_uuid !== "" || root.selected >= 0 ? screen.selectedTitle
                                                                           : qsTr("Choose a sensor from the list")
@@ -302,6 +308,8 @@ Item {
                 }
                 Text {
                     objectName: "PanelUuid"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     visible: root.selected_name !== ""
                     text: qsTr("Sensor id %1").arg(root.selected_uuid)
@@ -379,6 +387,8 @@ Item {
                     width: parent.width
                     visible: recentList.count === 0
                     text: root.selected >= 0 ? qsTr("No readings yet") : ""
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     wrapMode: Text.WordWrap
                     color: Theme.inkSoft
                     font.pixelSize: Theme.fontCaption * screen.u

@@ -59,104 +59,104 @@
         <translation>The log file had no lines to send</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="63"/>
-        <location filename="../scenes/AppSettings.qml" line="121"/>
-        <location filename="../scenes/AppSettings.qml" line="182"/>
+        <location filename="../scenes/AppSettings.qml" line="67"/>
+        <location filename="../scenes/AppSettings.qml" line="125"/>
+        <location filename="../scenes/AppSettings.qml" line="186"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="141"/>
+        <location filename="../scenes/AppSettings.qml" line="145"/>
         <source>Sensors</source>
         <translation>Sensors</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="152"/>
+        <location filename="../scenes/AppSettings.qml" line="156"/>
         <source>Sensor settings</source>
         <translation>Sensor settings</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="194"/>
+        <location filename="../scenes/AppSettings.qml" line="198"/>
         <source>Household</source>
         <translation>Household</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="199"/>
+        <location filename="../scenes/AppSettings.qml" line="203"/>
         <source>People living here</source>
         <translation>People living here</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="258"/>
+        <location filename="../scenes/AppSettings.qml" line="262"/>
         <source>Research data</source>
         <translation>Research data</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="263"/>
+        <location filename="../scenes/AppSettings.qml" line="267"/>
         <source>Send the data every day</source>
         <translation>Send the data every day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="271"/>
+        <location filename="../scenes/AppSettings.qml" line="275"/>
         <source>Include the app&apos;s log</source>
         <translation>Include the app&apos;s log</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="279"/>
+        <location filename="../scenes/AppSettings.qml" line="283"/>
         <source>Send the data now</source>
         <translation>Send the data now</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="287"/>
+        <location filename="../scenes/AppSettings.qml" line="293"/>
         <source>Last sent: %1</source>
         <translation>Last sent: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="289"/>
+        <location filename="../scenes/AppSettings.qml" line="294"/>
         <source>Not sent since the app started</source>
         <translation>Not sent since the app started</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="298"/>
+        <location filename="../scenes/AppSettings.qml" line="305"/>
         <source>Last error: %1</source>
         <translation>Last error: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <location filename="../scenes/AppSettings.qml" line="315"/>
         <source>Hide what is sent</source>
         <translation>Hide what is sent</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <location filename="../scenes/AppSettings.qml" line="315"/>
         <source>What is sent?</source>
         <translation>What is sent?</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="325"/>
+        <location filename="../scenes/AppSettings.qml" line="334"/>
         <source>Preparing the files…</source>
         <translation>Preparing the files…</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="333"/>
+        <location filename="../scenes/AppSettings.qml" line="342"/>
         <source>The upload service is not available.</source>
         <translation>The upload service is not available.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="405"/>
+        <location filename="../scenes/AppSettings.qml" line="422"/>
         <source>About</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="414"/>
+        <location filename="../scenes/AppSettings.qml" line="431"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
         <translation>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="420"/>
+        <location filename="../scenes/AppSettings.qml" line="437"/>
         <source>About the app</source>
         <translation>About the app</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="217"/>
+        <location filename="../scenes/AppSettings.qml" line="221"/>
         <source>When the mascot reacts</source>
         <translation>When the mascot reacts</translation>
     </message>
@@ -171,149 +171,164 @@
         <translation>%1 kB</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="64"/>
+        <location filename="../scenes/AppSettings.qml" line="68"/>
         <source>Readings</source>
         <translation>Readings</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="65"/>
+        <location filename="../scenes/AppSettings.qml" line="69"/>
         <source>The app&apos;s log</source>
         <translation>The app&apos;s log</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="233"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
         <source>Cold below</source>
         <translation>Cold below</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="233"/>
-        <location filename="../scenes/AppSettings.qml" line="234"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
+        <location filename="../scenes/AppSettings.qml" line="238"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="234"/>
+        <location filename="../scenes/AppSettings.qml" line="238"/>
         <source>Hot above</source>
         <translation>Hot above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="235"/>
+        <location filename="../scenes/AppSettings.qml" line="239"/>
         <source>High power use</source>
         <translation>High power use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="235"/>
-        <location filename="../scenes/AppSettings.qml" line="236"/>
-        <location filename="../scenes/AppSettings.qml" line="243"/>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <location filename="../scenes/AppSettings.qml" line="239"/>
+        <location filename="../scenes/AppSettings.qml" line="240"/>
+        <location filename="../scenes/AppSettings.qml" line="247"/>
+        <location filename="../scenes/AppSettings.qml" line="248"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="236"/>
+        <location filename="../scenes/AppSettings.qml" line="240"/>
         <source>Very high power</source>
         <translation>Very high power</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="237"/>
+        <location filename="../scenes/AppSettings.qml" line="241"/>
         <source>High water use</source>
         <translation>High water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="237"/>
-        <location filename="../scenes/AppSettings.qml" line="238"/>
+        <location filename="../scenes/AppSettings.qml" line="241"/>
+        <location filename="../scenes/AppSettings.qml" line="242"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="238"/>
+        <location filename="../scenes/AppSettings.qml" line="242"/>
         <source>Very high water use</source>
         <translation>Very high water use</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="239"/>
+        <location filename="../scenes/AppSettings.qml" line="243"/>
         <source>Much trash</source>
         <translation>Much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="239"/>
-        <location filename="../scenes/AppSettings.qml" line="240"/>
+        <location filename="../scenes/AppSettings.qml" line="243"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>per day</source>
         <translation>per day</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="240"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>Very much trash</source>
         <translation>Very much trash</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="241"/>
+        <location filename="../scenes/AppSettings.qml" line="245"/>
         <source>Lights on above</source>
         <translation>Lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="241"/>
-        <location filename="../scenes/AppSettings.qml" line="242"/>
+        <location filename="../scenes/AppSettings.qml" line="245"/>
+        <location filename="../scenes/AppSettings.qml" line="246"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="242"/>
+        <location filename="../scenes/AppSettings.qml" line="246"/>
         <source>All lights on above</source>
         <translation>All lights on above</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="243"/>
+        <location filename="../scenes/AppSettings.qml" line="247"/>
         <source>Power of a lamp</source>
         <translation>Power of a lamp</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <location filename="../scenes/AppSettings.qml" line="248"/>
         <source>Power, all lamps</source>
         <translation>Power, all lamps</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="74"/>
+        <location filename="../scenes/AppSettings.qml" line="78"/>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="381"/>
+        <location filename="../scenes/AppSettings.qml" line="396"/>
         <source>Show the text</source>
         <translation>Show the text</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="75"/>
+        <location filename="../scenes/AppSettings.qml" line="79"/>
         <source>Show the text of %1</source>
         <translation>Show the text of %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="392"/>
+        <location filename="../scenes/AppSettings.qml" line="409"/>
         <source>The app&apos;s log is not included.</source>
         <translation>The app&apos;s log is not included.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="393"/>
+        <location filename="../scenes/AppSettings.qml" line="410"/>
         <source>The app&apos;s log is included.</source>
         <translation>The app&apos;s log is included.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="394"/>
+        <location filename="../scenes/AppSettings.qml" line="411"/>
         <source>The app&apos;s log would be included, but there is none to send yet.</source>
         <translation>The app&apos;s log would be included, but there is none to send yet.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="483"/>
+        <location filename="../scenes/AppSettings.qml" line="438"/>
+        <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use.</source>
+        <translation>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="455"/>
+        <source>Read about the research</source>
+        <translation>Read about the research</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="460"/>
+        <source>Contact us</source>
+        <translation>Contact us</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="529"/>
         <source>Close</source>
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="535"/>
+        <location filename="../scenes/AppSettings.qml" line="583"/>
         <source>Virhe</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="536"/>
+        <location filename="../scenes/AppSettings.qml" line="584"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Sending failed. Try again later.</translation>
     </message>
@@ -578,48 +593,48 @@
         <translation>Not listening for sensors: port %1 is in use</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="635"/>
+        <location filename="../scenes/Monitor.qml" line="637"/>
         <source>History</source>
         <translation>History</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="660"/>
+        <location filename="../scenes/Monitor.qml" line="662"/>
         <source>Quiz</source>
         <translation>Quiz</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="670"/>
+        <location filename="../scenes/Monitor.qml" line="672"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="715"/>
-        <location filename="../scenes/Monitor.qml" line="788"/>
+        <location filename="../scenes/Monitor.qml" line="717"/>
+        <location filename="../scenes/Monitor.qml" line="790"/>
         <source>Sensors that need a look</source>
         <translation>Sensors that need a look</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="800"/>
+        <location filename="../scenes/Monitor.qml" line="802"/>
         <source>Every sensor reports again.</source>
         <translation>Every sensor reports again.</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="834"/>
+        <location filename="../scenes/Monitor.qml" line="836"/>
         <source>Lost, battery low</source>
         <translation>Lost, battery low</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="835"/>
+        <location filename="../scenes/Monitor.qml" line="837"/>
         <source>Connection lost</source>
         <translation>Connection lost</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="836"/>
+        <location filename="../scenes/Monitor.qml" line="838"/>
         <source>Battery low</source>
         <translation>Battery low</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="839"/>
+        <location filename="../scenes/Monitor.qml" line="841"/>
         <source>last reading %n s ago</source>
         <translation>
             <numerusform>last reading %n s ago</numerusform>
@@ -627,7 +642,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="840"/>
+        <location filename="../scenes/Monitor.qml" line="842"/>
         <source>last reading %n min ago</source>
         <translation>
             <numerusform>last reading %n min ago</numerusform>
@@ -635,7 +650,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="841"/>
+        <location filename="../scenes/Monitor.qml" line="843"/>
         <source>last reading %n h ago</source>
         <translation>
             <numerusform>last reading %n h ago</numerusform>
@@ -643,7 +658,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="842"/>
+        <location filename="../scenes/Monitor.qml" line="844"/>
         <source>last reading %n days ago</source>
         <translation>
             <numerusform>last reading %n days ago</numerusform>
@@ -651,12 +666,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="843"/>
+        <location filename="../scenes/Monitor.qml" line="845"/>
         <source>no reading yet</source>
         <translation>no reading yet</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="859"/>
+        <location filename="../scenes/Monitor.qml" line="861"/>
         <source>and %n more</source>
         <translation>
             <numerusform>and %n more</numerusform>
@@ -664,17 +679,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="870"/>
+        <location filename="../scenes/Monitor.qml" line="872"/>
         <source>Close the sensor list</source>
         <translation>Close the sensor list</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="887"/>
+        <location filename="../scenes/Monitor.qml" line="889"/>
         <source>Play</source>
         <translation>Play</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="922"/>
+        <location filename="../scenes/Monitor.qml" line="924"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Play in %n min</numerusform>
@@ -682,17 +697,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="923"/>
+        <location filename="../scenes/Monitor.qml" line="925"/>
         <source>Play opens after a quiz</source>
         <translation>Play opens after a quiz</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="973"/>
+        <location filename="../scenes/Monitor.qml" line="975"/>
         <source>Touch to light the screen</source>
         <translation>Touch to light the screen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="1001"/>
+        <location filename="../scenes/Monitor.qml" line="1003"/>
         <source>Light the screen</source>
         <translation>Light the screen</translation>
     </message>
@@ -873,37 +888,37 @@
 <context>
     <name>NightHoursSetting</name>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="84"/>
+        <location filename="../objects/NightHoursSetting.qml" line="104"/>
         <source>%1: an hour earlier</source>
         <translation>%1: an hour earlier</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="111"/>
+        <location filename="../objects/NightHoursSetting.qml" line="131"/>
         <source>%1: an hour later</source>
         <translation>%1: an hour later</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="128"/>
+        <location filename="../objects/NightHoursSetting.qml" line="148"/>
         <source>Night on the home screen</source>
         <translation>Night on the home screen</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="136"/>
+        <location filename="../objects/NightHoursSetting.qml" line="156"/>
         <source>Dim from</source>
         <translation>Dim from</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="143"/>
+        <location filename="../objects/NightHoursSetting.qml" line="163"/>
         <source>Light again at</source>
         <translation>Light again at</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="152"/>
+        <location filename="../objects/NightHoursSetting.qml" line="174"/>
         <source>Never by the clock; a dark room nobody is near still dims it.</source>
         <translation>Never by the clock; a dark room nobody is near still dims it.</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="153"/>
+        <location filename="../objects/NightHoursSetting.qml" line="175"/>
         <source>A dark room nobody is near dims it too. A touch lights it for a minute.</source>
         <translation>A dark room nobody is near dims it too. A touch lights it for a minute.</translation>
     </message>
@@ -946,42 +961,42 @@
         <translation>Unplug the charger</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="249"/>
+        <location filename="../scenes/Play.qml" line="250"/>
         <source>Throw the ball</source>
         <translation>Throw the ball</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="324"/>
+        <location filename="../scenes/Play.qml" line="325"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="333"/>
+        <location filename="../scenes/Play.qml" line="334"/>
         <source>Game time</source>
         <translation>Game time</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="482"/>
+        <location filename="../scenes/Play.qml" line="483"/>
         <source>Hide-one game</source>
         <translation>Hide-one game</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="490"/>
+        <location filename="../scenes/Play.qml" line="491"/>
         <source>Bounce game</source>
         <translation>Bounce game</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="504"/>
+        <location filename="../scenes/Play.qml" line="505"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="555"/>
+        <location filename="../scenes/Play.qml" line="556"/>
         <source>New record!</source>
         <translation>New record!</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="563"/>
+        <location filename="../scenes/Play.qml" line="564"/>
         <source>Well played!</source>
         <translation>Well played!</translation>
     </message>
@@ -1137,84 +1152,84 @@
         <translation>Window not set</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="266"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="263"/>
         <source>at %1</source>
         <translation>at %1</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="268"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="265"/>
         <source>on %1 at %2</source>
         <translation>on %1 at %2</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="90"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="92"/>
         <source>A file the app could not read back</source>
         <translation>A file the app could not read back</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="105"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="106"/>
         <source>No readings yet</source>
         <translation>No readings yet</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="99"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="100"/>
         <source>The household&apos;s settings and those of %1 sensor</source>
         <translation>The household&apos;s settings and those of %1 sensor</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="100"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="101"/>
         <source>The household&apos;s settings and those of %1 sensors</source>
         <translation>The household&apos;s settings and those of %1 sensors</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="102"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="103"/>
         <source>%1 line of the app&apos;s log</source>
         <translation>%1 line of the app&apos;s log</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="103"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="104"/>
         <source>%1 lines of the app&apos;s log</source>
         <translation>%1 lines of the app&apos;s log</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="107"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="108"/>
         <source>%1 reading</source>
         <translation>%1 reading</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="107"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="108"/>
         <source>%1 readings</source>
         <translation>%1 readings</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="109"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="110"/>
         <source>%1 series</source>
         <comment>one</comment>
         <translation>%1 series</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="109"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="110"/>
         <source>%1 series</source>
         <comment>many</comment>
         <translation>%1 series</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="111"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="112"/>
         <source>%1 sensor</source>
         <translation>%1 sensor</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="111"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="112"/>
         <source>%1 sensors</source>
         <translation>%1 sensors</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="115"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="116"/>
         <source>All from %1</source>
         <translation>All from %1</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="116"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="117"/>
         <source>From %1 to %2</source>
         <translation>From %1 to %2</translation>
     </message>
@@ -1325,12 +1340,12 @@
 <context>
     <name>RealSpinBox</name>
     <message>
-        <location filename="../objects/RealSpinBox.qml" line="74"/>
+        <location filename="../objects/RealSpinBox.qml" line="119"/>
         <source>Decrease %1</source>
         <translation>Decrease %1</translation>
     </message>
     <message>
-        <location filename="../objects/RealSpinBox.qml" line="108"/>
+        <location filename="../objects/RealSpinBox.qml" line="161"/>
         <source>Increase %1</source>
         <translation>Increase %1</translation>
     </message>
@@ -1338,242 +1353,243 @@
 <context>
     <name>SensorSettings</name>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="68"/>
-        <location filename="../scenes/SensorSettings.qml" line="124"/>
+        <location filename="../scenes/SensorSettings.qml" line="13"/>
+        <location filename="../scenes/SensorSettings.qml" line="70"/>
+        <location filename="../scenes/SensorSettings.qml" line="126"/>
         <source>Sensors</source>
         <translation>Sensors</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="82"/>
+        <location filename="../scenes/SensorSettings.qml" line="84"/>
         <source>Add a sensor</source>
         <translation>Add a sensor</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="89"/>
-        <location filename="../scenes/SensorSettings.qml" line="527"/>
+        <location filename="../scenes/SensorSettings.qml" line="91"/>
+        <location filename="../scenes/SensorSettings.qml" line="537"/>
         <source>Remove</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="19"/>
-        <location filename="../scenes/SensorSettings.qml" line="141"/>
+        <location filename="../scenes/SensorSettings.qml" line="21"/>
+        <location filename="../scenes/SensorSettings.qml" line="143"/>
         <source>(no name)</source>
         <translation>(no name)</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="90"/>
+        <location filename="../scenes/SensorSettings.qml" line="92"/>
         <source>Remove the sensor</source>
         <translation>Remove the sensor</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="222"/>
+        <location filename="../scenes/SensorSettings.qml" line="226"/>
         <source>No sensors yet</source>
         <translation>No sensors yet</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="360"/>
+        <location filename="../scenes/SensorSettings.qml" line="368"/>
         <source>Latest readings</source>
         <translation>Latest readings</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="298"/>
+        <location filename="../scenes/SensorSettings.qml" line="304"/>
         <source>Choose a sensor from the list</source>
         <translation>Choose a sensor from the list</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <location filename="../scenes/SensorSettings.qml" line="315"/>
         <source>Sensor id %1</source>
         <translation>Sensor id %1</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="316"/>
+        <location filename="../scenes/SensorSettings.qml" line="324"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="331"/>
+        <location filename="../scenes/SensorSettings.qml" line="339"/>
         <source>Name of the sensor</source>
         <translation>Name of the sensor</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="353"/>
+        <location filename="../scenes/SensorSettings.qml" line="361"/>
         <source>For example: Kitchen</source>
         <translation>For example: Kitchen</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="381"/>
+        <location filename="../scenes/SensorSettings.qml" line="389"/>
         <source>No readings yet</source>
         <translation>No readings yet</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="387"/>
+        <location filename="../scenes/SensorSettings.qml" line="397"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="389"/>
+        <location filename="../scenes/SensorSettings.qml" line="399"/>
         <source>Report interval</source>
         <translation>Report interval</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="389"/>
+        <location filename="../scenes/SensorSettings.qml" line="399"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="392"/>
+        <location filename="../scenes/SensorSettings.qml" line="402"/>
         <source>Temperature correction</source>
         <translation>Temperature correction</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="392"/>
+        <location filename="../scenes/SensorSettings.qml" line="402"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="395"/>
+        <location filename="../scenes/SensorSettings.qml" line="405"/>
         <source>Energy per pulse</source>
         <translation>Energy per pulse</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="395"/>
+        <location filename="../scenes/SensorSettings.qml" line="405"/>
         <source>Wh</source>
         <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="398"/>
+        <location filename="../scenes/SensorSettings.qml" line="408"/>
         <source>Water per pulse</source>
         <translation>Water per pulse</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="398"/>
-        <location filename="../scenes/SensorSettings.qml" line="401"/>
+        <location filename="../scenes/SensorSettings.qml" line="408"/>
+        <location filename="../scenes/SensorSettings.qml" line="411"/>
         <source>l</source>
         <translation>l</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="401"/>
+        <location filename="../scenes/SensorSettings.qml" line="411"/>
         <source>Water per flush</source>
         <translation>Water per flush</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="406"/>
-        <location filename="../scenes/SensorSettings.qml" line="420"/>
+        <location filename="../scenes/SensorSettings.qml" line="416"/>
+        <location filename="../scenes/SensorSettings.qml" line="430"/>
         <source>Window of the room</source>
         <translation>Window of the room</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="460"/>
+        <location filename="../scenes/SensorSettings.qml" line="470"/>
         <source>Several or unknown</source>
         <translation>Several or unknown</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="461"/>
+        <location filename="../scenes/SensorSettings.qml" line="471"/>
         <source>No window</source>
         <translation>No window</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="462"/>
+        <location filename="../scenes/SensorSettings.qml" line="472"/>
         <source>North</source>
         <translation>North</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="463"/>
+        <location filename="../scenes/SensorSettings.qml" line="473"/>
         <source>Northeast</source>
         <translation>Northeast</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="464"/>
+        <location filename="../scenes/SensorSettings.qml" line="474"/>
         <source>East</source>
         <translation>East</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="465"/>
+        <location filename="../scenes/SensorSettings.qml" line="475"/>
         <source>Southeast</source>
         <translation>Southeast</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="466"/>
+        <location filename="../scenes/SensorSettings.qml" line="476"/>
         <source>South</source>
         <translation>South</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="467"/>
+        <location filename="../scenes/SensorSettings.qml" line="477"/>
         <source>Southwest</source>
         <translation>Southwest</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="468"/>
+        <location filename="../scenes/SensorSettings.qml" line="478"/>
         <source>West</source>
         <translation>West</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="469"/>
+        <location filename="../scenes/SensorSettings.qml" line="479"/>
         <source>Northwest</source>
         <translation>Northwest</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="474"/>
+        <location filename="../scenes/SensorSettings.qml" line="484"/>
         <source>What the sensor measures</source>
         <translation>What the sensor measures</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="492"/>
+        <location filename="../scenes/SensorSettings.qml" line="502"/>
         <source>Temperature</source>
         <translation>Temperature</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="493"/>
+        <location filename="../scenes/SensorSettings.qml" line="503"/>
         <source>Brightness</source>
         <translation>Brightness</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="494"/>
+        <location filename="../scenes/SensorSettings.qml" line="504"/>
         <source>Door opening</source>
         <translation>Door opening</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="495"/>
+        <location filename="../scenes/SensorSettings.qml" line="505"/>
         <source>Toilet flush</source>
         <translation>Toilet flush</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="496"/>
+        <location filename="../scenes/SensorSettings.qml" line="506"/>
         <source>Electricity pulses</source>
         <translation>Electricity pulses</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="497"/>
+        <location filename="../scenes/SensorSettings.qml" line="507"/>
         <source>Water pulses</source>
         <translation>Water pulses</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="504"/>
+        <location filename="../scenes/SensorSettings.qml" line="514"/>
         <source>Save the sensor&apos;s settings</source>
         <translation>Save the sensor&apos;s settings</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="525"/>
+        <location filename="../scenes/SensorSettings.qml" line="535"/>
         <source>Remove the sensor?</source>
         <translation>Remove the sensor?</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="526"/>
+        <location filename="../scenes/SensorSettings.qml" line="536"/>
         <source>The sensor %1 and all its readings will be deleted.</source>
         <translation>The sensor %1 and all its readings will be deleted.</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="529"/>
+        <location filename="../scenes/SensorSettings.qml" line="539"/>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="536"/>
+        <location filename="../scenes/SensorSettings.qml" line="546"/>
         <source>Adding a sensor</source>
         <translation>Adding a sensor</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="537"/>
+        <location filename="../scenes/SensorSettings.qml" line="547"/>
         <source>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</source>
         <translation>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</translation>
     </message>
@@ -1581,22 +1597,22 @@
 <context>
     <name>UploadProgressRoot</name>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="53"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="58"/>
         <source>Sending the data…</source>
         <translation>Sending the data…</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="68"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="74"/>
         <source>Upload progress</source>
         <translation>Upload progress</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="81"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="93"/>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="91"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="103"/>
         <source>Hide</source>
         <translation>Hide</translation>
     </message>

@@ -59,104 +59,104 @@
         <translation>Lokitiedostossa ei ollut lähetettäviä rivejä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="63"/>
-        <location filename="../scenes/AppSettings.qml" line="121"/>
-        <location filename="../scenes/AppSettings.qml" line="182"/>
+        <location filename="../scenes/AppSettings.qml" line="67"/>
+        <location filename="../scenes/AppSettings.qml" line="125"/>
+        <location filename="../scenes/AppSettings.qml" line="186"/>
         <source>Settings</source>
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="141"/>
+        <location filename="../scenes/AppSettings.qml" line="145"/>
         <source>Sensors</source>
         <translation>Anturit</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="152"/>
+        <location filename="../scenes/AppSettings.qml" line="156"/>
         <source>Sensor settings</source>
         <translation>Anturiasetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="194"/>
+        <location filename="../scenes/AppSettings.qml" line="198"/>
         <source>Household</source>
         <translation>Kotitalous</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="199"/>
+        <location filename="../scenes/AppSettings.qml" line="203"/>
         <source>People living here</source>
         <translation>Asukkaita</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="258"/>
+        <location filename="../scenes/AppSettings.qml" line="262"/>
         <source>Research data</source>
         <translation>Tutkimusdata</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="263"/>
+        <location filename="../scenes/AppSettings.qml" line="267"/>
         <source>Send the data every day</source>
         <translation>Lähetä tiedot joka päivä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="271"/>
+        <location filename="../scenes/AppSettings.qml" line="275"/>
         <source>Include the app&apos;s log</source>
         <translation>Liitä mukaan sovelluksen loki</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="279"/>
+        <location filename="../scenes/AppSettings.qml" line="283"/>
         <source>Send the data now</source>
         <translation>Lähetä tiedot nyt</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="287"/>
+        <location filename="../scenes/AppSettings.qml" line="293"/>
         <source>Last sent: %1</source>
         <translation>Viimeksi lähetetty: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="289"/>
+        <location filename="../scenes/AppSettings.qml" line="294"/>
         <source>Not sent since the app started</source>
         <translation>Ei lähetetty sovelluksen käynnistyksen jälkeen</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="298"/>
+        <location filename="../scenes/AppSettings.qml" line="305"/>
         <source>Last error: %1</source>
         <translation>Viimeisin virhe: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <location filename="../scenes/AppSettings.qml" line="315"/>
         <source>Hide what is sent</source>
         <translation>Piilota lähetettävät</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="308"/>
+        <location filename="../scenes/AppSettings.qml" line="315"/>
         <source>What is sent?</source>
         <translation>Mitä lähetetään?</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="325"/>
+        <location filename="../scenes/AppSettings.qml" line="334"/>
         <source>Preparing the files…</source>
         <translation>Tiedostoja valmistellaan…</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="333"/>
+        <location filename="../scenes/AppSettings.qml" line="342"/>
         <source>The upload service is not available.</source>
         <translation>Lähetyspalvelu ei ole käytettävissä.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="405"/>
+        <location filename="../scenes/AppSettings.qml" line="422"/>
         <source>About</source>
         <translation>Tietoja</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="414"/>
+        <location filename="../scenes/AppSettings.qml" line="431"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
         <translation>Zelvo pitää kotitaloudellesi seuraa ja näyttää, miten se voi. Se on osa kotien energiankäytön tutkimushanketta: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;lue tutkimuksesta&lt;/a&gt; tai &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;ota yhteyttä&lt;/a&gt;.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="420"/>
+        <location filename="../scenes/AppSettings.qml" line="437"/>
         <source>About the app</source>
         <translation>Tietoja sovelluksesta</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="217"/>
+        <location filename="../scenes/AppSettings.qml" line="221"/>
         <source>When the mascot reacts</source>
         <translation>Milloin maskotti reagoi</translation>
     </message>
@@ -171,149 +171,164 @@
         <translation>%1 kt</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="64"/>
+        <location filename="../scenes/AppSettings.qml" line="68"/>
         <source>Readings</source>
         <translation>Lukemat</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="65"/>
+        <location filename="../scenes/AppSettings.qml" line="69"/>
         <source>The app&apos;s log</source>
         <translation>Sovelluksen loki</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="233"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
         <source>Cold below</source>
         <translation>Kylmä alle</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="233"/>
-        <location filename="../scenes/AppSettings.qml" line="234"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
+        <location filename="../scenes/AppSettings.qml" line="238"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="234"/>
+        <location filename="../scenes/AppSettings.qml" line="238"/>
         <source>Hot above</source>
         <translation>Kuuma yli</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="235"/>
+        <location filename="../scenes/AppSettings.qml" line="239"/>
         <source>High power use</source>
         <translation>Suuri sähkönkulutus</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="235"/>
-        <location filename="../scenes/AppSettings.qml" line="236"/>
-        <location filename="../scenes/AppSettings.qml" line="243"/>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <location filename="../scenes/AppSettings.qml" line="239"/>
+        <location filename="../scenes/AppSettings.qml" line="240"/>
+        <location filename="../scenes/AppSettings.qml" line="247"/>
+        <location filename="../scenes/AppSettings.qml" line="248"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="236"/>
+        <location filename="../scenes/AppSettings.qml" line="240"/>
         <source>Very high power</source>
         <translation>Erittäin suuri sähkö</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="237"/>
+        <location filename="../scenes/AppSettings.qml" line="241"/>
         <source>High water use</source>
         <translation>Suuri vedenkulutus</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="237"/>
-        <location filename="../scenes/AppSettings.qml" line="238"/>
+        <location filename="../scenes/AppSettings.qml" line="241"/>
+        <location filename="../scenes/AppSettings.qml" line="242"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="238"/>
+        <location filename="../scenes/AppSettings.qml" line="242"/>
         <source>Very high water use</source>
         <translation>Erittäin suuri vesi</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="239"/>
+        <location filename="../scenes/AppSettings.qml" line="243"/>
         <source>Much trash</source>
         <translation>Paljon roskia</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="239"/>
-        <location filename="../scenes/AppSettings.qml" line="240"/>
+        <location filename="../scenes/AppSettings.qml" line="243"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>per day</source>
         <translation>päivässä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="240"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>Very much trash</source>
         <translation>Hyvin paljon roskia</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="241"/>
+        <location filename="../scenes/AppSettings.qml" line="245"/>
         <source>Lights on above</source>
         <translation>Valot päällä yli</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="241"/>
-        <location filename="../scenes/AppSettings.qml" line="242"/>
+        <location filename="../scenes/AppSettings.qml" line="245"/>
+        <location filename="../scenes/AppSettings.qml" line="246"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="242"/>
+        <location filename="../scenes/AppSettings.qml" line="246"/>
         <source>All lights on above</source>
         <translation>Kaikki valot yli</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="243"/>
+        <location filename="../scenes/AppSettings.qml" line="247"/>
         <source>Power of a lamp</source>
         <translation>Lampun teho</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <location filename="../scenes/AppSettings.qml" line="248"/>
         <source>Power, all lamps</source>
         <translation>Teho, kaikki lamput</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="74"/>
+        <location filename="../scenes/AppSettings.qml" line="78"/>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="381"/>
+        <location filename="../scenes/AppSettings.qml" line="396"/>
         <source>Show the text</source>
         <translation>Näytä teksti</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="75"/>
+        <location filename="../scenes/AppSettings.qml" line="79"/>
         <source>Show the text of %1</source>
         <translation>Näytä teksti: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="392"/>
+        <location filename="../scenes/AppSettings.qml" line="409"/>
         <source>The app&apos;s log is not included.</source>
         <translation>Sovelluksen lokia ei lähetetä.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="393"/>
+        <location filename="../scenes/AppSettings.qml" line="410"/>
         <source>The app&apos;s log is included.</source>
         <translation>Sovelluksen loki lähetetään mukana.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="394"/>
+        <location filename="../scenes/AppSettings.qml" line="411"/>
         <source>The app&apos;s log would be included, but there is none to send yet.</source>
         <translation>Sovelluksen loki lähetettäisiin, mutta lähetettävää ei vielä ole.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="483"/>
+        <location filename="../scenes/AppSettings.qml" line="438"/>
+        <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use.</source>
+        <translation>Zelvo pitää kotitaloudellesi seuraa ja näyttää, miten se voi. Se on osa kotien energiankäytön tutkimushanketta.</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="455"/>
+        <source>Read about the research</source>
+        <translation>Lue tutkimuksesta</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="460"/>
+        <source>Contact us</source>
+        <translation>Ota yhteyttä</translation>
+    </message>
+    <message>
+        <location filename="../scenes/AppSettings.qml" line="529"/>
         <source>Close</source>
         <translation>Sulje</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="535"/>
+        <location filename="../scenes/AppSettings.qml" line="583"/>
         <source>Virhe</source>
         <translation>Virhe</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="536"/>
+        <location filename="../scenes/AppSettings.qml" line="584"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</translation>
     </message>
@@ -578,48 +593,48 @@
         <translation>Anturit eivät kuulu: portti %1 on varattu</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="635"/>
+        <location filename="../scenes/Monitor.qml" line="637"/>
         <source>History</source>
         <translation>Historia</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="660"/>
+        <location filename="../scenes/Monitor.qml" line="662"/>
         <source>Quiz</source>
         <translation>Tietovisa</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="670"/>
+        <location filename="../scenes/Monitor.qml" line="672"/>
         <source>Settings</source>
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="715"/>
-        <location filename="../scenes/Monitor.qml" line="788"/>
+        <location filename="../scenes/Monitor.qml" line="717"/>
+        <location filename="../scenes/Monitor.qml" line="790"/>
         <source>Sensors that need a look</source>
         <translation>Anturit, jotka kaipaavat huomiota</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="800"/>
+        <location filename="../scenes/Monitor.qml" line="802"/>
         <source>Every sensor reports again.</source>
         <translation>Kaikki anturit raportoivat taas.</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="834"/>
+        <location filename="../scenes/Monitor.qml" line="836"/>
         <source>Lost, battery low</source>
         <translation>Yhteys katkennut, paristo vähissä</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="835"/>
+        <location filename="../scenes/Monitor.qml" line="837"/>
         <source>Connection lost</source>
         <translation>Yhteys katkennut</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="836"/>
+        <location filename="../scenes/Monitor.qml" line="838"/>
         <source>Battery low</source>
         <translation>Paristo vähissä</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="839"/>
+        <location filename="../scenes/Monitor.qml" line="841"/>
         <source>last reading %n s ago</source>
         <translation>
             <numerusform>viimeisin lukema %n s sitten</numerusform>
@@ -627,7 +642,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="840"/>
+        <location filename="../scenes/Monitor.qml" line="842"/>
         <source>last reading %n min ago</source>
         <translation>
             <numerusform>viimeisin lukema %n min sitten</numerusform>
@@ -635,7 +650,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="841"/>
+        <location filename="../scenes/Monitor.qml" line="843"/>
         <source>last reading %n h ago</source>
         <translation>
             <numerusform>viimeisin lukema %n h sitten</numerusform>
@@ -643,7 +658,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="842"/>
+        <location filename="../scenes/Monitor.qml" line="844"/>
         <source>last reading %n days ago</source>
         <translation>
             <numerusform>viimeisin lukema %n päivää sitten</numerusform>
@@ -651,12 +666,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="843"/>
+        <location filename="../scenes/Monitor.qml" line="845"/>
         <source>no reading yet</source>
         <translation>ei vielä lukemaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="859"/>
+        <location filename="../scenes/Monitor.qml" line="861"/>
         <source>and %n more</source>
         <translation>
             <numerusform>ja %n muuta</numerusform>
@@ -664,17 +679,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="870"/>
+        <location filename="../scenes/Monitor.qml" line="872"/>
         <source>Close the sensor list</source>
         <translation>Sulje anturilista</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="887"/>
+        <location filename="../scenes/Monitor.qml" line="889"/>
         <source>Play</source>
         <translation>Pelaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="922"/>
+        <location filename="../scenes/Monitor.qml" line="924"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Peliin %n min</numerusform>
@@ -682,17 +697,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="923"/>
+        <location filename="../scenes/Monitor.qml" line="925"/>
         <source>Play opens after a quiz</source>
         <translation>Peli aukeaa tietovisan jälkeen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="973"/>
+        <location filename="../scenes/Monitor.qml" line="975"/>
         <source>Touch to light the screen</source>
         <translation>Kosketa, niin näyttö syttyy</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="1001"/>
+        <location filename="../scenes/Monitor.qml" line="1003"/>
         <source>Light the screen</source>
         <translation>Sytytä näyttö</translation>
     </message>
@@ -873,37 +888,37 @@
 <context>
     <name>NightHoursSetting</name>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="84"/>
+        <location filename="../objects/NightHoursSetting.qml" line="104"/>
         <source>%1: an hour earlier</source>
         <translation>%1: tuntia aiemmin</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="111"/>
+        <location filename="../objects/NightHoursSetting.qml" line="131"/>
         <source>%1: an hour later</source>
         <translation>%1: tuntia myöhemmin</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="128"/>
+        <location filename="../objects/NightHoursSetting.qml" line="148"/>
         <source>Night on the home screen</source>
         <translation>Yö kotinäkymässä</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="136"/>
+        <location filename="../objects/NightHoursSetting.qml" line="156"/>
         <source>Dim from</source>
         <translation>Himmennä kello</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="143"/>
+        <location filename="../objects/NightHoursSetting.qml" line="163"/>
         <source>Light again at</source>
         <translation>Kirkasta kello</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="152"/>
+        <location filename="../objects/NightHoursSetting.qml" line="174"/>
         <source>Never by the clock; a dark room nobody is near still dims it.</source>
         <translation>Ei kellon mukaan; pimeä huone, jonka lähellä ei ole ketään, himmentää silti.</translation>
     </message>
     <message>
-        <location filename="../objects/NightHoursSetting.qml" line="153"/>
+        <location filename="../objects/NightHoursSetting.qml" line="175"/>
         <source>A dark room nobody is near dims it too. A touch lights it for a minute.</source>
         <translation>Myös pimeä huone, jonka lähellä ei ole ketään, himmentää. Kosketus kirkastaa minuutiksi.</translation>
     </message>
@@ -946,42 +961,42 @@
         <translation>Irrota laturi</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="249"/>
+        <location filename="../scenes/Play.qml" line="250"/>
         <source>Throw the ball</source>
         <translation>Heitä pallo</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="324"/>
+        <location filename="../scenes/Play.qml" line="325"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="333"/>
+        <location filename="../scenes/Play.qml" line="334"/>
         <source>Game time</source>
         <translation>Peliaika</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="482"/>
+        <location filename="../scenes/Play.qml" line="483"/>
         <source>Hide-one game</source>
         <translation>Piilopeli</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="490"/>
+        <location filename="../scenes/Play.qml" line="491"/>
         <source>Bounce game</source>
         <translation>Pomppupeli</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="504"/>
+        <location filename="../scenes/Play.qml" line="505"/>
         <source>Back</source>
         <translation>Takaisin</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="555"/>
+        <location filename="../scenes/Play.qml" line="556"/>
         <source>New record!</source>
         <translation>Uusi ennätys!</translation>
     </message>
     <message>
-        <location filename="../scenes/Play.qml" line="563"/>
+        <location filename="../scenes/Play.qml" line="564"/>
         <source>Well played!</source>
         <translation>Hyvin pelattu!</translation>
     </message>
@@ -1137,84 +1152,84 @@
         <translation>Ikkunaa ei asetettu</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="266"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="263"/>
         <source>at %1</source>
         <translation>klo %1</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="268"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="265"/>
         <source>on %1 at %2</source>
         <translation>%1 klo %2</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="90"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="92"/>
         <source>A file the app could not read back</source>
         <translation>Tiedosto, jota sovellus ei pystynyt lukemaan</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="105"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="106"/>
         <source>No readings yet</source>
         <translation>Ei vielä lukemia</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="99"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="100"/>
         <source>The household&apos;s settings and those of %1 sensor</source>
         <translation>Kotitalouden asetukset ja %1 anturin asetukset</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="100"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="101"/>
         <source>The household&apos;s settings and those of %1 sensors</source>
         <translation>Kotitalouden asetukset ja %1 anturin asetukset</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="102"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="103"/>
         <source>%1 line of the app&apos;s log</source>
         <translation>%1 rivi sovelluksen lokia</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="103"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="104"/>
         <source>%1 lines of the app&apos;s log</source>
         <translation>%1 riviä sovelluksen lokia</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="107"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="108"/>
         <source>%1 reading</source>
         <translation>%1 lukema</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="107"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="108"/>
         <source>%1 readings</source>
         <translation>%1 lukemaa</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="109"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="110"/>
         <source>%1 series</source>
         <comment>one</comment>
         <translation>%1 sarja</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="109"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="110"/>
         <source>%1 series</source>
         <comment>many</comment>
         <translation>%1 sarjaa</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="111"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="112"/>
         <source>%1 sensor</source>
         <translation>%1 anturi</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="111"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="112"/>
         <source>%1 sensors</source>
         <translation>%1 anturia</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="115"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="116"/>
         <source>All from %1</source>
         <translation>Kaikki päivältä %1</translation>
     </message>
     <message>
-        <location filename="../src/settings/UploadSummary.cpp" line="116"/>
+        <location filename="../src/settings/UploadSummary.cpp" line="117"/>
         <source>From %1 to %2</source>
         <translation>Ajalta %1–%2</translation>
     </message>
@@ -1325,12 +1340,12 @@
 <context>
     <name>RealSpinBox</name>
     <message>
-        <location filename="../objects/RealSpinBox.qml" line="74"/>
+        <location filename="../objects/RealSpinBox.qml" line="119"/>
         <source>Decrease %1</source>
         <translation>Pienennä: %1</translation>
     </message>
     <message>
-        <location filename="../objects/RealSpinBox.qml" line="108"/>
+        <location filename="../objects/RealSpinBox.qml" line="161"/>
         <source>Increase %1</source>
         <translation>Suurenna: %1</translation>
     </message>
@@ -1338,242 +1353,243 @@
 <context>
     <name>SensorSettings</name>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="68"/>
-        <location filename="../scenes/SensorSettings.qml" line="124"/>
+        <location filename="../scenes/SensorSettings.qml" line="13"/>
+        <location filename="../scenes/SensorSettings.qml" line="70"/>
+        <location filename="../scenes/SensorSettings.qml" line="126"/>
         <source>Sensors</source>
         <translation>Anturit</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="82"/>
+        <location filename="../scenes/SensorSettings.qml" line="84"/>
         <source>Add a sensor</source>
         <translation>Lisää anturi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="89"/>
-        <location filename="../scenes/SensorSettings.qml" line="527"/>
+        <location filename="../scenes/SensorSettings.qml" line="91"/>
+        <location filename="../scenes/SensorSettings.qml" line="537"/>
         <source>Remove</source>
         <translation>Poista</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="19"/>
-        <location filename="../scenes/SensorSettings.qml" line="141"/>
+        <location filename="../scenes/SensorSettings.qml" line="21"/>
+        <location filename="../scenes/SensorSettings.qml" line="143"/>
         <source>(no name)</source>
         <translation>(nimetön)</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="90"/>
+        <location filename="../scenes/SensorSettings.qml" line="92"/>
         <source>Remove the sensor</source>
         <translation>Poista anturi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="222"/>
+        <location filename="../scenes/SensorSettings.qml" line="226"/>
         <source>No sensors yet</source>
         <translation>Ei vielä antureita</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="360"/>
+        <location filename="../scenes/SensorSettings.qml" line="368"/>
         <source>Latest readings</source>
         <translation>Viimeisimmät lukemat</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="298"/>
+        <location filename="../scenes/SensorSettings.qml" line="304"/>
         <source>Choose a sensor from the list</source>
         <translation>Valitse anturi listalta</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="307"/>
+        <location filename="../scenes/SensorSettings.qml" line="315"/>
         <source>Sensor id %1</source>
         <translation>Anturin tunnus %1</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="316"/>
+        <location filename="../scenes/SensorSettings.qml" line="324"/>
         <source>Name</source>
         <translation>Nimi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="331"/>
+        <location filename="../scenes/SensorSettings.qml" line="339"/>
         <source>Name of the sensor</source>
         <translation>Anturin nimi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="353"/>
+        <location filename="../scenes/SensorSettings.qml" line="361"/>
         <source>For example: Kitchen</source>
         <translation>Esimerkiksi: Keittiö</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="381"/>
+        <location filename="../scenes/SensorSettings.qml" line="389"/>
         <source>No readings yet</source>
         <translation>Ei vielä lukemia</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="387"/>
+        <location filename="../scenes/SensorSettings.qml" line="397"/>
         <source>Settings</source>
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="389"/>
+        <location filename="../scenes/SensorSettings.qml" line="399"/>
         <source>Report interval</source>
         <translation>Raportointiväli</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="389"/>
+        <location filename="../scenes/SensorSettings.qml" line="399"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="392"/>
+        <location filename="../scenes/SensorSettings.qml" line="402"/>
         <source>Temperature correction</source>
         <translation>Lämpötilan korjaus</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="392"/>
+        <location filename="../scenes/SensorSettings.qml" line="402"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="395"/>
+        <location filename="../scenes/SensorSettings.qml" line="405"/>
         <source>Energy per pulse</source>
         <translation>Energia per pulssi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="395"/>
+        <location filename="../scenes/SensorSettings.qml" line="405"/>
         <source>Wh</source>
         <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="398"/>
+        <location filename="../scenes/SensorSettings.qml" line="408"/>
         <source>Water per pulse</source>
         <translation>Vettä per pulssi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="398"/>
-        <location filename="../scenes/SensorSettings.qml" line="401"/>
+        <location filename="../scenes/SensorSettings.qml" line="408"/>
+        <location filename="../scenes/SensorSettings.qml" line="411"/>
         <source>l</source>
         <translation>l</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="401"/>
+        <location filename="../scenes/SensorSettings.qml" line="411"/>
         <source>Water per flush</source>
         <translation>Vettä per huuhtelu</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="406"/>
-        <location filename="../scenes/SensorSettings.qml" line="420"/>
+        <location filename="../scenes/SensorSettings.qml" line="416"/>
+        <location filename="../scenes/SensorSettings.qml" line="430"/>
         <source>Window of the room</source>
         <translation>Huoneen ikkuna</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="460"/>
+        <location filename="../scenes/SensorSettings.qml" line="470"/>
         <source>Several or unknown</source>
         <translation>Useita tai ei tiedossa</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="461"/>
+        <location filename="../scenes/SensorSettings.qml" line="471"/>
         <source>No window</source>
         <translation>Ei ikkunaa</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="462"/>
+        <location filename="../scenes/SensorSettings.qml" line="472"/>
         <source>North</source>
         <translation>Pohjoinen</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="463"/>
+        <location filename="../scenes/SensorSettings.qml" line="473"/>
         <source>Northeast</source>
         <translation>Koillinen</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="464"/>
+        <location filename="../scenes/SensorSettings.qml" line="474"/>
         <source>East</source>
         <translation>Itä</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="465"/>
+        <location filename="../scenes/SensorSettings.qml" line="475"/>
         <source>Southeast</source>
         <translation>Kaakko</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="466"/>
+        <location filename="../scenes/SensorSettings.qml" line="476"/>
         <source>South</source>
         <translation>Etelä</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="467"/>
+        <location filename="../scenes/SensorSettings.qml" line="477"/>
         <source>Southwest</source>
         <translation>Lounas</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="468"/>
+        <location filename="../scenes/SensorSettings.qml" line="478"/>
         <source>West</source>
         <translation>Länsi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="469"/>
+        <location filename="../scenes/SensorSettings.qml" line="479"/>
         <source>Northwest</source>
         <translation>Luode</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="474"/>
+        <location filename="../scenes/SensorSettings.qml" line="484"/>
         <source>What the sensor measures</source>
         <translation>Mitä anturi mittaa</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="492"/>
+        <location filename="../scenes/SensorSettings.qml" line="502"/>
         <source>Temperature</source>
         <translation>Lämpötila</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="493"/>
+        <location filename="../scenes/SensorSettings.qml" line="503"/>
         <source>Brightness</source>
         <translation>Valoisuus</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="494"/>
+        <location filename="../scenes/SensorSettings.qml" line="504"/>
         <source>Door opening</source>
         <translation>Oven avaus</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="495"/>
+        <location filename="../scenes/SensorSettings.qml" line="505"/>
         <source>Toilet flush</source>
         <translation>WC:n huuhtelu</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="496"/>
+        <location filename="../scenes/SensorSettings.qml" line="506"/>
         <source>Electricity pulses</source>
         <translation>Sähköpulssit</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="497"/>
+        <location filename="../scenes/SensorSettings.qml" line="507"/>
         <source>Water pulses</source>
         <translation>Vesipulssit</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="504"/>
+        <location filename="../scenes/SensorSettings.qml" line="514"/>
         <source>Save the sensor&apos;s settings</source>
         <translation>Tallenna anturin asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="525"/>
+        <location filename="../scenes/SensorSettings.qml" line="535"/>
         <source>Remove the sensor?</source>
         <translation>Poistetaanko anturi?</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="526"/>
+        <location filename="../scenes/SensorSettings.qml" line="536"/>
         <source>The sensor %1 and all its readings will be deleted.</source>
         <translation>Anturi %1 ja kaikki sen lukemat poistetaan.</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="529"/>
+        <location filename="../scenes/SensorSettings.qml" line="539"/>
         <source>Cancel</source>
         <translation>Peruuta</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="536"/>
+        <location filename="../scenes/SensorSettings.qml" line="546"/>
         <source>Adding a sensor</source>
         <translation>Anturin lisääminen</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="537"/>
+        <location filename="../scenes/SensorSettings.qml" line="547"/>
         <source>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</source>
         <translation>Kytke uusi anturi päälle laitteen lähellä: se ilmestyy listaan itsestään, kun se lähettää ensimmäisen lukemansa.</translation>
     </message>
@@ -1581,22 +1597,22 @@
 <context>
     <name>UploadProgressRoot</name>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="53"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="58"/>
         <source>Sending the data…</source>
         <translation>Lähetetään tietoja…</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="68"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="74"/>
         <source>Upload progress</source>
         <translation>Lähetyksen eteneminen</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="81"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="93"/>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
     <message>
-        <location filename="../objects/UploadProgressRoot.qml" line="91"/>
+        <location filename="../objects/UploadProgressRoot.qml" line="103"/>
         <source>Hide</source>
         <translation>Piilota</translation>
     </message>

@@ -2,12 +2,12 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/ShownNumbers.h"
 #include "platform/Text.h"
 #include "settings/SensorSeriesReader.h"
 #include "singletons/RecordValue.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -245,11 +245,8 @@ QString SensorSettingsRoot::window_words(double direction) {
 
 QString SensorSettingsRoot::reading_text(const std::string& type, double value, double timestamp,
                                          qint64 now, int utc_offset_seconds) {
-    const QLocale locale;
-    const QString unit = type_unit(type);
-    QString text = type_words(type) + QLatin1Char(' ') + locale.toString(value, 'f', 1);
-    if (!unit.isEmpty())
-        text += QLatin1Char(' ') + unit;
+    const QString text =
+        type_words(type) + QLatin1Char(' ') + ShownNumbers::with_unit(value, 1, type_unit(type));
     const double age = double(now) - timestamp;
     QString when;
     if (age < 3600) {
@@ -261,12 +258,11 @@ QString SensorSettingsRoot::reading_text(const std::string& type, double value, 
                                                  Qt::UTC);
         };
         const QDateTime then = local(timestamp);
-        const QString time = then.toString(QStringLiteral("HH:mm"));
+        const QString time = ShownNumbers::clock_time(then.time());
         if (then.date() == local(double(now)).date())
             when = QObject::tr("at %1").arg(time);
         else
-            when = QObject::tr("on %1 at %2")
-                       .arg(locale.toString(then.date(), QLocale::ShortFormat), time);
+            when = QObject::tr("on %1 at %2").arg(ShownNumbers::day_month(then.date()), time);
     }
     return text + QStringLiteral(" · ") + when;
 }

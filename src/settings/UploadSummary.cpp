@@ -1,5 +1,6 @@
 #include "settings/UploadSummary.h"
 
+#include "platform/ShownNumbers.h"
 #include "platform/Text.h"
 #include "singletons/SeriesStore.h"
 
@@ -70,7 +71,8 @@ void count_json(const QByteArray& text, UploadSummary& summary) {
 QString local_date(double at, int utc_offset_seconds) {
     const QDateTime local =
         QDateTime::fromSecsSinceEpoch(qint64(std::floor(at)) + utc_offset_seconds, Qt::UTC);
-    return QLocale().toString(local.date(), QLocale::ShortFormat);
+    // With its year: the data may span a new year.
+    return ShownNumbers::locale().toString(local.date(), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -90,9 +92,8 @@ QString upload_summary_text(const UploadSummary& summary, int utc_offset_seconds
         return QObject::tr("A file the app could not read back");
     const QString& target = summary.target;
     // Singular and plural as two texts: they read right without a catalogue too.
-    const QLocale locale;
     const auto count = [&](qint64 n, const QString& one, const QString& many) {
-        return (n == 1 ? one : many).arg(locale.toString(n));
+        return (n == 1 ? one : many).arg(ShownNumbers::decimal(double(n), 0));
     };
     if (target == QLatin1String("settings"))
         return count(summary.sensors,

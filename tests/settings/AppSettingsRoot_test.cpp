@@ -1,5 +1,6 @@
 #include "settings/AppSettingsRoot.h"
 
+#include "platform/ShownNumbers.h"
 #include "settings/StandInUploader.h"
 #include "settings/UploadSummary.h"
 #include "singletons/ResearchUploader.h"
@@ -15,11 +16,18 @@
 
 namespace {
 
-// Numbers and dates in a known language while it lives.
+// Shown numbers and dates in a known language while it lives, whatever the process's locale:
+// that is the C locale here, as on a kiosk without the language's locale installed.
 class ScopedLocale {
 public:
-    explicit ScopedLocale(const char* name) { QLocale::setDefault(QLocale(QLatin1String(name))); }
-    ~ScopedLocale() { QLocale::setDefault(m_before); }
+    explicit ScopedLocale(const char* name) {
+        QLocale::setDefault(QLocale::c());
+        ShownNumbers::set_language(QLocale(QLatin1String(name)));
+    }
+    ~ScopedLocale() {
+        QLocale::setDefault(m_before);
+        ShownNumbers::set_language(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
     ScopedLocale(const ScopedLocale&) = delete;
     ScopedLocale& operator=(const ScopedLocale&) = delete;
 
@@ -326,7 +334,12 @@ TEST(UploadSummaryText, EveryKindOfFileInWords) {
     day.readings = 1234;
     day.first = day.last = 1700000000;
     EXPECT_EQ(upload_summary_text(day, 0).toStdString(),
-              "1,234 readings · 1 series · 1 sensor\nAll from 11/14/23");
+              "1234 readings · 1 series · 1 sensor\nAll from 11/14/23");
+    day.first = 1690000000;
+    const ScopedLocale finnish("fi_FI");
+    EXPECT_EQ(upload_summary_text(day, 0).toStdString(),
+              "1234 readings · 1 series · 1 sensor\nFrom 22.7.2023 to 14.11.2023")
+        << "the interface's language, not the process's C locale";
 }
 
 TEST(UploadSummaryText, RawTextBreaksAfterPunctuationAndSaysWhenItIsCut) {

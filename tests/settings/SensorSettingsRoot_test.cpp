@@ -1,5 +1,6 @@
 #include "settings/SensorSettingsRoot.h"
 
+#include "platform/ShownNumbers.h"
 #include "platform/Text.h"
 
 #include "singletons/SensorUDPServer.h"
@@ -142,11 +143,12 @@ TEST_F(SensorSettingsRootTest, OpeningListsTheRegisteredSensorsGreyAndWarnsOfUnb
 }
 
 // What a household reads of a reading: its kind in words, the number in the interface's
-// locale with its unit, and how long ago, or when in local time once it is an hour old.
+// language with its unit, and how long ago, or when in local time once it is an hour old. The
+// process's locale is C throughout, as on a kiosk without the language's locale.
 TEST(SensorSettingsTables, ReadingsInWords) {
     const qint64 now = 1700000000; // 22:13:20 UTC, 2023-11-14
     struct Case {
-        const char* locale;
+        const char* language;
         const char* type;
         double value;
         qint64 ago;
@@ -158,24 +160,31 @@ TEST(SensorSettingsTables, ReadingsInWords) {
         {"en", "temperature", 17.25, 20, 0, "Temperature 17.3 °C · just now"},
         {"en", "voltage", 3.87, 600, 0, "Battery 3.9 V · 10 min ago"},
         {"en", "brightness", 512, 59 * 60 + 59, 0, "Light 512.0 lx · 59 min ago"},
+        {"en", "temperature", -0.04, 60, 0, "Temperature 0.0 °C · 1 min ago"},
         // An hour old: its local time, the clock's offset applied.
         {"en", "energy", 12, 3600, 0, "Electricity 12.0 Wh · at 21:13"},
         {"en", "energy", 12, 3600, 3600, "Electricity 12.0 Wh · at 22:13"},
         // Local midnight passed since: the date comes too, the local one.
-        {"en", "water", 1.5, 2 * 3600, 3 * 3600, "Water 1.5 l · on 11/14/23 at 23:13"},
+        {"en", "water", 1.5, 2 * 3600, 3 * 3600, "Water 1.5 l · on 11/14 at 23:13"},
         {"en", "water", 1.5, 3600, 3 * 3600, "Water 1.5 l · at 00:13"},
         {"en", "activity", 1, 300, 0, "Somebody near 1.0 · 5 min ago"},
+        {"en", "energy", 1250, 60, 0, "Electricity 1250.0 Wh · 1 min ago"},
         {"fi", "temperature", 17.3, 180, 0, "Temperature 17,3 °C · 3 min ago"},
+        {"fi", "energy", 1250, 60, 0, "Electricity 1250,0 Wh · 1 min ago"},
+        {"fi", "water", 1.5, 2 * 3600, 3 * 3600, "Water 1,5 l · on 14.11. at 23:13"},
+        {"fi", "energy", 12, 3600 * 5, 0, "Electricity 12,0 Wh · at 17:13"},
     };
     const QLocale before;
+    QLocale::setDefault(QLocale::c());
     for (const Case& c : cases) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        ShownNumbers::set_language(QLocale(QString::fromLatin1(c.language)));
         EXPECT_EQ(
             SensorSettingsRoot::reading_text(c.type, c.value, double(now - c.ago), now, c.offset)
                 .toStdString(),
             c.text)
-            << c.type << " " << c.ago << " " << c.locale;
+            << c.type << " " << c.ago << " " << c.language;
     }
+    ShownNumbers::set_language(QLocale(QLocale::English, QLocale::UnitedStates));
     QLocale::setDefault(before);
 }
 

@@ -1,15 +1,19 @@
+#include "platform/InterfaceLanguage.h"
 #include "settings/AppSettingsRoot.h"
 #include "settings/SensorSettingsRoot.h"
 #include "settings/StandInUploader.h"
 #include "support/ScreenHarness.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <clocale>
 #include <functional>
 #include <string>
 
@@ -350,6 +354,86 @@ TEST_F(SettingsScreensTest, SensorSettingsEditsASensorWithTouches) {
     ASSERT_TRUE(app.click("SensorListEmptyArea"));
     EXPECT_EQ(root->selected(), -1);
     EXPECT_TRUE(root->recent_values().isEmpty());
+}
+
+// Every number a Finnish household reads on these screens has a decimal comma, from the
+// interface's language alone: the process's locale is C, as on a kiosk without fi_FI. A number
+// typed the Finnish way is the setting.
+TEST_F(SettingsScreensTest, InFinnishNumbersReadWithACommaWhateverTheProcessLocale) {
+    const InterfaceLanguage finnish{QLocale(QLocale::Finnish, QLocale::Finland)};
+    ASSERT_TRUE(finnish.has_catalogue());
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, "C");
+    App app(s);
+    // A decimal point between digits; a date's "14.11." is no number.
+    static const QRegularExpression point(QStringLiteral("(?<![\\d.])\\d+\\.\\d+(?![\\d.])"));
+    const auto texts_with_a_point = [&] {
+        QStringList found;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            const QVariant text = item->property("text");
+            if ((item->inherits("QQuickText") || item->inherits("QQuickTextInput")) &&
+                point.match(text.toString()).hasMatch())
+                found << text.toString();
+            // What a screen reader says of it, too.
+            if (QAccessibleInterface* access = QAccessible::queryAccessibleInterface(item))
+                for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description})
+                    if (point.match(access->text(kind)).hasMatch())
+                        found << access->text(kind);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(app.switcher->current_screen());
+        return found;
+    };
+
+    ASSERT_TRUE(app.open("AppSettings"));
+    app.run(0.1);
+    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "19,0");
+    EXPECT_EQ(app.find("HouseholdSpinBox/value")->property("text").toString(), "1");
+    QAccessibleInterface* cold =
+        QAccessible::queryAccessibleInterface(app.find("ColdSpinBox/access"));
+    ASSERT_NE(cold, nullptr);
+    EXPECT_EQ(cold->text(QAccessible::Description), "19,0 °C");
+    // The harness keeps the night away: from 00 until 00.
+    EXPECT_EQ(app.find("NightFromValue")->property("text").toString(), "00:00");
+    EXPECT_EQ(texts_with_a_point(), QStringList());
+
+    // Typed with a comma, rounded onto the steps like a touch; a word changes nothing.
+    const auto type_into = [&](const char* path, const char* typed) {
+        ASSERT_TRUE(app.click(QString::fromLatin1(path)));
+        QTest::keyClick(app.window, Qt::Key_A, Qt::ControlModifier);
+        for (const char key : std::string(typed))
+            QTest::keyClick(app.window, key);
+        QTest::keyClick(app.window, Qt::Key_Return);
+        app.run(FRAME);
+    };
+    type_into("ColdSpinBox/value", "17,5");
+    EXPECT_EQ(settings_json(*s.store)["config"]["thresholds"]["cold_th"], json(17.5));
+    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "17,5");
+    type_into("SomeWaterSpinBox/value", "3,7");
+    EXPECT_EQ(settings_json(*s.store)["config"]["thresholds"]["water_high_th"], json(3.5));
+    EXPECT_EQ(app.find("SomeWaterSpinBox/value")->property("text").toString(), "3,5");
+    type_into("ColdSpinBox/value", "kylm");
+    EXPECT_EQ(settings_json(*s.store)["config"]["thresholds"]["cold_th"], json(17.5));
+    EXPECT_EQ(app.find("ColdSpinBox/value")->property("text").toString(), "17,5")
+        << "what was typed gives way to the setting";
+
+    ASSERT_TRUE(app.open("SensorSettings"));
+    app.run(0.1);
+    ASSERT_TRUE(app.click("SensorItem_1")); // kitchen, after hall
+    EXPECT_TRUE(app.find("Reading_0")->property("text").toString().contains("21,0 °C"))
+        << app.find("Reading_0")->property("text").toString().toStdString();
+    EXPECT_EQ(app.find("TempCorrectionSpinBox/value")->property("text").toString(), "0,0");
+    EXPECT_EQ(texts_with_a_point(), QStringList());
+    ASSERT_TRUE(app.click("SensorItem_0")); // hall: a battery's voltage
+    EXPECT_TRUE(app.find("Reading_0")->property("text").toString().contains("3,2 V"))
+        << app.find("Reading_0")->property("text").toString().toStdString();
+    EXPECT_EQ(texts_with_a_point(), QStringList());
+
+    QLocale::setDefault(before);
 }
 
 TEST_F(SettingsScreensTest, Screenshots) {

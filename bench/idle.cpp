@@ -79,6 +79,8 @@ struct Setup {
     bool saving = false;
     // The app's clock starts at this local time ("yyyy-MM-dd hh:mm:ss") and keeps real pace.
     QString faked_local_time;
+    // Only the start is measured: the app quits once its screen is open.
+    bool start_only = false;
 };
 
 std::optional<QString> quota_unavailable() {
@@ -139,6 +141,11 @@ Run measure(const QString& app, const QString& home, const Setup& setup) {
         return run;
     }
     run.start_s = double(clock.elapsed()) / 1000.0;
+    if (setup.start_only) {
+        process.terminate();
+        process.waitForFinished(60000);
+        return run;
+    }
 
     const QString proc = QStringLiteral("/proc/%1").arg(process.processId());
     QUdpSocket sensor;
@@ -206,16 +213,20 @@ void print_threads(const Run& run) {
                         use.second * 100.0);
 }
 
-// `quiet`: saves at the settings' pace; `saving`: saves every 2 s.
-bool report(const char* when, const Run& quiet, const Run& saving, double share_target,
-            bool starved) {
+// `quiet`: saves at the settings' pace; `saving`: saves every 2 s; `start`: one more start.
+bool report(const char* when, const Run& quiet, const Run& saving, const Run& start,
+            double share_target, bool starved) {
     std::printf("-- %s\n", when);
-    if (quiet.start_s < 0 || saving.start_s < 0)
+    if (quiet.start_s < 0 || saving.start_s < 0 || start.start_s < 0)
         return false;
     print_threads(quiet);
     bool met = bench::check("share of a core, ten sensors once a minute", quiet.core_share * 100.0,
                             share_target, "%");
-    met &= bench::check("start with a year of history", quiet.start_s, 2.0, "s");
+    // A start is felt one at a time: the slowest of the three counts.
+    std::printf("   starts: %.2f s, %.2f s, %.2f s\n", quiet.start_s, saving.start_s,
+                start.start_s);
+    met &= bench::check("start with a year of history (slowest of 3)",
+                        std::max({quiet.start_s, saving.start_s, start.start_s}), 2.0, "s");
     if (quiet.first_day_frame_ms >= 0)
         std::printf("   longest frame interval of the first day (the start's): %.0f ms\n",
                     quiet.first_day_frame_ms);
@@ -277,20 +288,23 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const auto setup = [](bool quarter_core, bool saving) {
+    const auto setup = [](bool quarter_core, bool saving, bool start_only = false) {
         Setup chosen;
         chosen.quarter_core = quarter_core;
         chosen.saving = saving;
+        chosen.start_only = start_only;
         return chosen;
     };
     bool met = report("a whole core", measure(zelvo, home.path(), setup(false, false)),
-                      measure(zelvo, home.path(), setup(false, true)), 10.0, false);
+                      measure(zelvo, home.path(), setup(false, true)),
+                      measure(zelvo, home.path(), setup(false, false, true)), 10.0, false);
     if (const auto reason = quota_unavailable())
         std::printf("-- a quarter of a core: skipped, %s\n", qPrintable(*reason));
     else
         met &= report("a quarter of a core (cgroup quota 25 ms per 100 ms)",
                       measure(zelvo, home.path(), setup(true, false)),
-                      measure(zelvo, home.path(), setup(true, true)), 25.0, true);
+                      measure(zelvo, home.path(), setup(true, true)),
+                      measure(zelvo, home.path(), setup(true, false, true)), 25.0, true);
     QDir().rmdir(cgroup());
     met &= report_night(zelvo, home.path());
     return met ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "singletons/SeriesStore.h"
 
 #include "platform/JsonText.h"
+#include "singletons/SeriesFileReader.h"
 
 #include <simdjson.h>
 
@@ -55,6 +56,14 @@ Chunk& Points::writable_last() {
         last = std::move(copy);
     }
     return *last;
+}
+
+Points Points::from_chunks(std::vector<std::shared_ptr<Chunk>> chunks) {
+    Points points;
+    for (const auto& chunk : chunks)
+        points.m_size += chunk->timestamps.size();
+    points.m_chunks = std::move(chunks);
+    return points;
 }
 
 Points::Points(const Points& other) : m_chunks(other.m_chunks), m_size(other.m_size) {
@@ -579,13 +588,41 @@ Series series_from_element(simdjson::dom::element element) {
     return raw;
 }
 
-} // namespace
-
-size_t SeriesStore::parse_padding() {
-    return simdjson::SIMDJSON_PADDING;
+// The record from the full parser's tree. `bulk`: the points the bulk reader took from the
+// series' places, whose lists the tree has as []; false when they do not fit the tree.
+bool from_tree(simdjson::dom::object root, SeriesStore& out, BulkLists* bulk) {
+    size_t next_series = 0;
+    for (simdjson::dom::key_value_pair field : root) {
+        std::string type(field.key);
+        if (field.value.type() != simdjson::dom::element_type::OBJECT) {
+            out.maps.erase(type);
+            out.others[type] = to_json_value(field.value);
+            continue;
+        }
+        out.others.erase(type);
+        SeriesMap& series_map = out.maps[type];
+        series_map.clear();
+        for (simdjson::dom::key_value_pair member : simdjson::dom::object(field.value)) {
+            Series series = series_from_element(member.value);
+            if (bulk && member.value.type() == simdjson::dom::element_type::OBJECT) {
+                if (next_series == bulk->series.size())
+                    return false;
+                std::optional<Points>& points = bulk->series[next_series++];
+                if (points) {
+                    if (series.raw || !series.points.empty())
+                        return false;
+                    series.points = std::move(*points);
+                }
+            }
+            series_map.insert_or_assign(std::string(member.key), std::move(series));
+        }
+    }
+    return !bulk || next_series == bulk->series.size();
 }
 
-SeriesStore::ParseResult SeriesStore::parse(const char* text, size_t size, SeriesStore& out) {
+} // namespace
+
+SeriesStore::ParseResult SeriesStore::parse_tree(const char* text, size_t size, SeriesStore& out) {
     out = SeriesStore();
     simdjson::dom::parser parser;
     simdjson::dom::element root;
@@ -604,20 +641,34 @@ SeriesStore::ParseResult SeriesStore::parse(const char* text, size_t size, Serie
     }
     if (root.type() != simdjson::dom::element_type::OBJECT)
         return ParseResult::NotAnObject;
-    for (simdjson::dom::key_value_pair field : simdjson::dom::object(root)) {
-        std::string type(field.key);
-        if (field.value.type() != simdjson::dom::element_type::OBJECT) {
-            out.maps.erase(type);
-            out.others[type] = to_json_value(field.value);
-            continue;
-        }
-        out.others.erase(type);
-        SeriesMap& series_map = out.maps[type];
-        series_map.clear();
-        for (simdjson::dom::key_value_pair member : simdjson::dom::object(field.value))
-            series_map.insert_or_assign(std::string(member.key), series_from_element(member.value));
-    }
+    from_tree(simdjson::dom::object(root), out, nullptr);
     return ParseResult::Parsed;
+}
+
+bool SeriesStore::parse_with_bulk_reader(const char* text, size_t size, SeriesStore& out) {
+    std::optional<BulkLists> bulk = read_bulk_lists(text, size);
+    if (!bulk)
+        return false;
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    out = SeriesStore();
+    // The rest is small: copied once to the padding the parser reads ahead into.
+    return parser.allocate(std::max<size_t>(bulk->rest.size(), 64), json_text::MAX_DEPTH) ==
+               simdjson::SUCCESS &&
+           parser.parse(bulk->rest.data(), bulk->rest.size(), true).get(root) ==
+               simdjson::SUCCESS &&
+           root.type() == simdjson::dom::element_type::OBJECT &&
+           from_tree(simdjson::dom::object(root), out, &*bulk);
+}
+
+size_t SeriesStore::parse_padding() {
+    return simdjson::SIMDJSON_PADDING;
+}
+
+SeriesStore::ParseResult SeriesStore::parse(const char* text, size_t size, SeriesStore& out) {
+    if (parse_with_bulk_reader(text, size, out))
+        return ParseResult::Parsed;
+    return parse_tree(text, size, out);
 }
 
 } // namespace series_storage

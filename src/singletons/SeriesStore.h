@@ -55,6 +55,9 @@ public:
     void reserve(size_t total);
     // Writes over the last point; the series must have one.
     void set_last(double timestamp, double value);
+    // Points whose chunks were filled elsewhere: every chunk but the last full, and its two
+    // columns as long.
+    static Points from_chunks(std::vector<std::shared_ptr<Chunk>> chunks);
 
     // The chunks in order, for a reader going through the whole series.
     const std::vector<std::shared_ptr<Chunk>>& chunks() const { return m_chunks; }
@@ -115,9 +118,16 @@ public:
     static Series series_from_json(const json& series);
 
     enum class ParseResult { Parsed, NotJson, NotAnObject };
-    // Parses a state file's text straight into the columns. The text needs
-    // `parse_padding()` readable bytes past its end.
+    // Parses a state file's text straight into the columns: through the bulk reader where it
+    // can, else through the full parser's tree. The text needs `parse_padding()` readable bytes
+    // past its end.
     static ParseResult parse(const char* text, size_t size, SeriesStore& out);
+    // The series' lists through the bulk reader (SeriesFileReader.h), the rest of the text
+    // through the tree. False, with `out` left unspecified, for a text the tree has to judge
+    // whole.
+    static bool parse_with_bulk_reader(const char* text, size_t size, SeriesStore& out);
+    // The whole text through the tree, to the same result as parse().
+    static ParseResult parse_tree(const char* text, size_t size, SeriesStore& out);
     static size_t parse_padding();
 };
 

@@ -218,6 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"settings_null_schema", true, "{\"schema\": null}", false},
         RefusedCase{"settings_data_schema", true, "{\"schema\": \"1.1\"}", false},
         RefusedCase{"sensordata_cut_short", false, "{\"energy\": {\"DUMMY0\": {", true},
+        // Cut or spoilt after whole series whose lists were read straight into the columns.
+        RefusedCase{"sensordata_cut_short_after_its_series", false,
+                    "{\"energy\": {\"a_1\": {\"values\": [1.5, 2], \"timestamps\": [10, 20]},\n"
+                    "  \"b_1\": {\"values\": [\n    3.25,\n    4",
+                    true},
+        RefusedCase{"sensordata_bad_number_in_a_list", false,
+                    "{\"energy\": {\"a_1\": {\"values\": [1.5, 2], \"timestamps\": [10, 20]},\n"
+                    "  \"b_1\": {\"values\": [3.25, 04], \"timestamps\": [30, 40]}}}",
+                    true},
+        RefusedCase{"sensordata_other_schema_after_its_series", false,
+                    "{\"energy\": {\"a_1\": {\"values\": [1.5, 2], \"timestamps\": [10, 20]}},"
+                    " \"schema\": \"1.0\"}",
+                    false},
         RefusedCase{"sensordata_top_level_number", false, "42", true},
         RefusedCase{"sensordata_settings_schema", false, "{\"schema\": \"1.11\"}", false},
         RefusedCase{"sensordata_list_schema", false, "{\"schema\": [\"1.1\"]}", false},

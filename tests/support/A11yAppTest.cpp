@@ -1,5 +1,7 @@
 #include "support/A11yAppTest.h"
 
+#include "support/Waits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -23,15 +25,16 @@ void A11yAppTest::SetUp() {
     port = free_udp_port();
     AppRun::Options options;
     options.environment = bus.app_environment();
-    options.wrapper = {QStringLiteral("faketime"), QStringLiteral("-f"),
-                       QStringLiteral("@2026-06-15 12:00:00")};
-    // The clock's library is preloaded before the sanitizer's runtime, which then refuses to
-    // start unless told that the order is meant.
-    options.environment << QStringLiteral("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
+    // Midday through the clock library itself: the faketime wrapper's named semaphore clashes
+    // between wrappers started at once. The ticks stay real, as the bus's timeouts expect.
+    options.environment << QStringLiteral(
+                               "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
+                        << QStringLiteral("FAKETIME=@2026-06-15 12:00:00")
+                        << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1");
     prepare(options, home.path());
     app = std::make_unique<AppRun>(QStringList{QStringLiteral("--udp-port"), QString::number(port)},
                                    home.path(), options);
-    tree = AccessibleTree::find_application(QStringLiteral("zelvo"));
+    tree = AccessibleTree::find_application(QStringLiteral("zelvo"), kAppWait);
     if (!tree)
         app->read_output();
     ASSERT_TRUE(tree) << "the app never appeared on the accessibility bus:\n"

@@ -35,9 +35,13 @@ AccessibilityBus::AccessibilityBus() {
         // libatspi reads the bus address once, at its first call.
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus_address.toUtf8());
         qputenv("DISPLAY", m_display.toUtf8());
-        qunsetenv("AT_SPI_BUS_ADDRESS");
+        // Straight to this accessibility bus: libatspi would otherwise look for it on the X
+        // server's root window first, where an earlier launcher may have left its own.
+        qputenv("AT_SPI_BUS_ADDRESS", m_accessibility_address.toUtf8());
         if (atspi_init() > 1)
             m_failure = QStringLiteral("atspi_init failed");
+        else if (!registry_answers())
+            m_failure = QStringLiteral("the accessibility registry did not answer");
     }
 }
 
@@ -101,7 +105,12 @@ bool AccessibilityBus::start_accessibility_bus() {
                        QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                        QStringLiteral("org.a11y.Bus.GetAddress")});
             ask.waitForFinished(kProcessWait);
-            return ask.exitCode() == 0 && ask.readAllStandardOutput().contains("unix:");
+            const QString reply = QString::fromUtf8(ask.readAllStandardOutput());
+            const qsizetype at = reply.indexOf(QLatin1String("unix:"));
+            if (ask.exitCode() != 0 || at < 0)
+                return false;
+            m_accessibility_address = reply.mid(at).section(QLatin1Char('"'), 0, 0).trimmed();
+            return true;
         },
         kProcessWait);
     if (!up)
@@ -109,11 +118,34 @@ bool AccessibilityBus::start_accessibility_bus() {
     return up;
 }
 
+// The registry is started on demand; it must be up before the app starts, or the app's
+// announcement of itself may go nowhere.
+bool AccessibilityBus::registry_answers() {
+    return QTest::qWaitFor(
+        [] {
+            AtspiAccessible* desktop = atspi_get_desktop(0);
+            if (!desktop)
+                return false;
+            GError* error = nullptr;
+            (void)atspi_accessible_get_child_count(desktop, &error);
+            g_object_unref(desktop);
+            if (error) {
+                g_error_free(error);
+                return false;
+            }
+            return true;
+        },
+        kProcessWait);
+}
+
 QStringList AccessibilityBus::app_environment() const {
     return {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + m_display,
             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + m_bus_address,
             // Qt serves the tree only when it believes a screen reader runs; none asks here.
             QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"),
+            // The app asks the session bus for the accessibility bus, as on a desktop; given the
+            // address directly, this Qt connects but never announces the app.
+            QStringLiteral("AT_SPI_BUS_ADDRESS="),
             // The app runs under faketime, whose preloaded library comes before the sanitizer's
             // runtime: the sanitizer refuses to start in that order unless told it may.
             QStringLiteral("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0")};

@@ -24,6 +24,7 @@ private:
     bool start_x_server();
     bool start_session_bus();
     bool start_accessibility_bus();
+    bool registry_answers();
 
     QTemporaryDir m_dir;
     QProcess m_x_server;
@@ -31,5 +32,6 @@ private:
     QProcess m_bus_launcher;
     QString m_display;
     QString m_bus_address;
+    QString m_accessibility_address;
     QString m_failure;
 };

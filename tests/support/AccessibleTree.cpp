@@ -53,11 +53,15 @@ void visit(const std::shared_ptr<_AtspiAccessible>& node,
 }
 } // namespace
 
-std::optional<AccessibleTree> AccessibleTree::find_application(const QString& app_name) {
+std::optional<AccessibleTree> AccessibleTree::find_application(const QString& app_name,
+                                                               int wait_ms) {
     std::shared_ptr<_AtspiAccessible> found;
     (void)QTest::qWaitFor(
         [&] {
             auto desktop = own(atspi_get_desktop(0));
+            // The desktop's children are cached from the registry's events; ask it afresh, so
+            // an event missed on a busy machine does not hide the app for good.
+            atspi_accessible_clear_cache(desktop.get());
             const gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
             for (gint i = 0; i < count && !found; ++i) {
                 auto app = own(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
@@ -68,7 +72,7 @@ std::optional<AccessibleTree> AccessibleTree::find_application(const QString& ap
             }
             return bool(found);
         },
-        kAppWait);
+        wait_ms);
     if (!found)
         return std::nullopt;
     return AccessibleTree(found);

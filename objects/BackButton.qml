@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         width: 40 * back.u
         height: width
-        source: "qrc:/qt/qml/Zelvo/assets/icons/back.png"
+        source: Theme.assets + "icons/back.png"
         sourceSize.width: width
         sourceSize.height: height
     }

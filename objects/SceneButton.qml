@@ -3,7 +3,7 @@ import QtMultimedia
 import Zelvo
 
 // An icon button that opens another screen, optionally behind the play-time lock.
-//   SceneButton { target: "Play"; blockable: true; icon: "qrc:/qt/qml/Zelvo/assets/icons/play.png";
+//   SceneButton { target: "Play"; blockable: true; icon: Theme.assets + "icons/play.png";
 //                 state_machine: stateMachine }
 // `lock` is the button's SwitchScene (set_block_time, is_blocked, elapsed_blocked_time ...).
 // blockedTimeChanged(elapsed) repeats the lock's BlockedTimeChanged: QML cannot name a handler
@@ -20,8 +20,8 @@ Item {
     property real icon_size: 64
     property real timer_period: 1.0
     property string accessible_name: target
-    property url locked_sound: "qrc:/qt/qml/Zelvo/assets/sounds/fail.wav"
-    property url unlock_sound: "qrc:/qt/qml/Zelvo/assets/sounds/unlock.wav"
+    property url locked_sound: Theme.assets + "sounds/fail.wav"
+    property url unlock_sound: Theme.assets + "sounds/unlock.wav"
     readonly property alias lock: switchScene
     readonly property bool pressed: touch.pressed
     readonly property bool locked: switchScene.is_blockable && switchScene.is_blocked
@@ -127,7 +127,7 @@ Item {
         width: button.icon_size * 0.62
         height: width
         visible: button.locked
-        source: "qrc:/qt/qml/Zelvo/assets/icons/lock.png"
+        source: Theme.assets + "icons/lock.png"
         sourceSize.width: width
         sourceSize.height: height
         smooth: true

@@ -7,6 +7,8 @@ QtObject {
     // Sizes are given for a 480 px high screen; a screen multiplies them by its own `u`
     // (height / 480) once, so 800x480 and 1280x800 look alike.
     readonly property real baseHeight: 480
+    // Where pictures and sounds are: `Theme.assets + "icons/back.png"`.
+    readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
 
     // ---- Colours
     readonly property color ink: "#2e2014"           // body text and values

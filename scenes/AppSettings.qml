@@ -13,7 +13,6 @@ Item {
     // Everything is sized from the height once, so 800x480 and 1280x800 look alike.
     readonly property real u: height / Theme.baseHeight
     readonly property real margin: Theme.margin * u
-    readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
 
     AppSettingsRoot {
         id: root
@@ -100,7 +99,7 @@ Item {
 
     Image {
         anchors.fill: parent
-        source: screen.assets + "static/background.png"
+        source: Theme.assets + "static/background.png"
         fillMode: Image.PreserveAspectCrop
         cache: false
     }
@@ -154,7 +153,7 @@ Item {
                 icon_size: 44 * screen.u
                 target: "SensorSettings"
                 accessible_name: qsTr("Sensor settings")
-                icon: screen.assets + "icons/sensors.png"
+                icon: Theme.assets + "icons/sensors.png"
                 Rectangle {
                     z: -1
                     anchors.fill: parent

@@ -14,7 +14,6 @@ Item {
     // Everything is sized from the height, so 800x480 and 1280x800 look alike.
     readonly property real u: height / 480
     readonly property real margin: 12 * u
-    readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
 
     readonly property var kinds: [
         // Use is drawn as a rate in the monitor bar's unit; temperature and light as means.
@@ -144,7 +143,7 @@ Item {
             height: width
             icon_size: 40 * charts.u
             target: "Monitor"
-            icon: charts.assets + "icons/back.png"
+            icon: Theme.assets + "icons/back.png"
             accessible_name: qsTr("Back")
             Plate { u: charts.u }
         }

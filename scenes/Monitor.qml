@@ -15,7 +15,6 @@ Item {
     // Everything is sized from the height, so 800x480 and 1280x800 look alike.
     readonly property real u: height / 480
     readonly property real margin: 12 * u
-    readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
     readonly property color ink: Theme.ink
 
     // "20 min ago": how old a reading is, from a count and its unit (see ReadingAgeText).
@@ -57,7 +56,7 @@ Item {
     Image {
         id: backdrop
         anchors.fill: parent
-        source: monitor.assets + "static/background.png"
+        source: Theme.assets + "static/background.png"
         fillMode: Image.PreserveAspectCrop
         smooth: true
         cache: false
@@ -97,7 +96,7 @@ Item {
             readonly property string animation: mascotLogic.animation
             readonly property var animations: mascotLogic.animations
             readonly property var info: animations[animation] || animations.fine
-            readonly property url source: animation ? monitor.assets + "static/mascot/" + animation + ".png" : ""
+            readonly property url source: animation ? Theme.assets + "static/mascot/" + animation + ".png" : ""
             readonly property int frameCount: info.frames
             readonly property bool running: frameAnimation.running
             property int currentFrame: 0
@@ -112,7 +111,7 @@ Item {
             Repeater {
                 model: Object.keys(mascotLogic.animations).map(name => ({
                     name: name,
-                    url: monitor.assets + "static/mascot/" + name + ".png",
+                    url: Theme.assets + "static/mascot/" + name + ".png",
                     frames: mascotLogic.animations[name].frames
                 }))
                 Image {
@@ -205,7 +204,7 @@ Item {
                 id: waveRow
                 width: waves.tileWidth * (Math.ceil(waves.width / waves.tileWidth) + 1)
                 height: waves.stripHeight
-                source: monitor.assets + "static/waves.png"
+                source: Theme.assets + "static/waves.png"
                 sourceSize.width: waves.tileWidth
                 sourceSize.height: height
                 fillMode: Image.TileHorizontally
@@ -255,7 +254,7 @@ Item {
 
     SoundEffect {
         id: touchSound
-        source: monitor.assets + "sounds/touch.wav"
+        source: Theme.assets + "sounds/touch.wav"
         volume: 0.6
     }
 
@@ -640,7 +639,7 @@ Item {
                 anchors.centerIn: parent
                 width: 46 * monitor.u
                 height: width
-                source: monitor.assets + "icons/charts.png"
+                source: Theme.assets + "icons/charts.png"
                 sourceSize.width: width
                 sourceSize.height: height
                 smooth: true
@@ -660,7 +659,7 @@ Item {
             icon_size: 46 * monitor.u
             target: "Questionnaire"
             accessible_name: qsTr("Quiz")
-            icon: monitor.assets + "icons/questionnaire.png"
+            icon: Theme.assets + "icons/questionnaire.png"
             Plate { u: monitor.u }
         }
         SceneButton {
@@ -670,7 +669,7 @@ Item {
             icon_size: 46 * monitor.u
             target: "AppSettings"
             accessible_name: qsTr("Settings")
-            icon: monitor.assets + "icons/settings.png"
+            icon: Theme.assets + "icons/settings.png"
             Plate { u: monitor.u }
         }
     }
@@ -888,7 +887,7 @@ Item {
         target: "Play"
         accessible_name: playCountdown.minutes_left > 0 ? countdownText.text : qsTr("Play")
         blockable: true
-        icon: monitor.assets + "icons/play.png"
+        icon: Theme.assets + "icons/play.png"
         state_machine: stateMachine
         Plate { u: monitor.u }
         onLockedPress: countdownNudge.restart()

@@ -16,8 +16,7 @@ Item {
     // Everything is sized from the height, so 800x480 and 1280x800 look alike.
     readonly property real u: height / 480
     readonly property real margin: 12 * u
-    readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
-    readonly property string art: assets + "static/play/"
+    readonly property string art: Theme.assets + "static/play/"
     readonly property int stepCount: 6
     readonly property real ballWidth: 60 * u
 
@@ -515,7 +514,7 @@ Item {
                 anchors.centerIn: parent
                 width: 46 * play.u
                 height: width
-                source: play.assets + "icons/back.png"
+                source: Theme.assets + "icons/back.png"
                 sourceSize.width: width
                 sourceSize.height: height
             }
@@ -597,11 +596,11 @@ Item {
     Item {
         id: sfxs
         objectName: "SFXs"
-        SoundEffect { id: cheer; objectName: "Cheer"; source: play.assets + "sounds/cheer.wav"; volume: 0.7 }
-        SoundEffect { id: yeee; objectName: "Yeee"; source: play.assets + "sounds/yeee.wav"; volume: 0.7 }
-        SoundEffect { id: plop; objectName: "Plop"; source: play.assets + "sounds/plop.wav"; volume: 0.7 }
-        SoundEffect { id: ump; objectName: "Ump"; source: play.assets + "sounds/ump.wav"; volume: 0.7 }
-        SoundEffect { id: hihi; objectName: "Hihi"; source: play.assets + "sounds/hihi.wav"; volume: 0.7 }
+        SoundEffect { id: cheer; objectName: "Cheer"; source: Theme.assets + "sounds/cheer.wav"; volume: 0.7 }
+        SoundEffect { id: yeee; objectName: "Yeee"; source: Theme.assets + "sounds/yeee.wav"; volume: 0.7 }
+        SoundEffect { id: plop; objectName: "Plop"; source: Theme.assets + "sounds/plop.wav"; volume: 0.7 }
+        SoundEffect { id: ump; objectName: "Ump"; source: Theme.assets + "sounds/ump.wav"; volume: 0.7 }
+        SoundEffect { id: hihi; objectName: "Hihi"; source: Theme.assets + "sounds/hihi.wav"; volume: 0.7 }
     }
     Connections {
         target: playLogic

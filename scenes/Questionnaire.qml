@@ -13,7 +13,6 @@ Item {
 
     readonly property real u: height / 480
     readonly property real margin: 16 * u
-    readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
 
     QuestionnaireLogic {
         id: quiz
@@ -125,7 +124,7 @@ Item {
         height: width
         icon_size: 44 * screen.u
         target: "Monitor"
-        icon: screen.assets + "icons/back.png"
+        icon: Theme.assets + "icons/back.png"
         accessible_name: qsTr("Back")
     }
 
@@ -257,7 +256,6 @@ Item {
         id: panel
         required property real u
         required property string message
-        required property string assets
         anchors.fill: parent
         color: Theme.page
 
@@ -276,7 +274,7 @@ Item {
                 x: -5 * mascotFrame.width
                 width: 6 * mascotFrame.width
                 height: mascotFrame.height
-                source: panel.assets + "static/mascot/happy.png"
+                source: Theme.assets + "static/mascot/happy.png"
                 sourceSize.width: width
                 sourceSize.height: height
                 smooth: true
@@ -303,7 +301,6 @@ Item {
         objectName: "GameEnd"
         visible: quiz.ended
         u: screen.u
-        assets: screen.assets
         message: quiz.ended ? quiz.result_line : quiz.result_lines
     }
 
@@ -311,7 +308,6 @@ Item {
         objectName: "NoQuestions"
         visible: !quiz.has_questions
         u: screen.u
-        assets: screen.assets
         message: qsTr("No questions today. Come back soon!")
     }
 
@@ -325,7 +321,7 @@ Item {
         height: width
         icon_size: 56 * screen.u
         target: "Monitor"
-        icon: screen.assets + "icons/back.png"
+        icon: Theme.assets + "icons/back.png"
         accessible_name: qsTr("Back to the home screen")
     }
 }

@@ -15,7 +15,6 @@ Item {
     // Everything is sized from the height once, so 800x480 and 1280x800 look alike.
     readonly property real u: height / Theme.baseHeight
     readonly property real margin: Theme.margin * u
-    readonly property string assets: "qrc:/qt/qml/Zelvo/assets/"
     readonly property string selectedTitle: root.selected_name !== "" ? root.selected_name
                                             : root.selected_uuid !== "" ? root.selected_uuid
                                             : qsTr("(no name)")
@@ -45,7 +44,7 @@ Item {
 
     Image {
         anchors.fill: parent
-        source: screen.assets + "static/background.png"
+        source: Theme.assets + "static/background.png"
         fillMode: Image.PreserveAspectCrop
         cache: false
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AgeUnit.h"
 #include "singletons/DataStore.h"
 
 #include <QString>
@@ -35,13 +36,3 @@ SeriesSum reported_since(const DataStore& store, const std::string& type, double
 // A stale bar shows this rather than the store's default, which nobody measured.
 std::optional<double> last_measured_value(const DataStore& store, const std::string& type,
                                           double window);
-
-// How long ago a reading came, in the one unit a person reads it in.
-struct ReadingAgeText {
-    int count = 0;
-    // "none" (never read), "seconds", "minutes", "hours" or "days".
-    QString unit;
-    bool operator==(const ReadingAgeText&) const = default;
-};
-
-ReadingAgeText reading_age_text(std::optional<qint64> newest, qint64 now);

@@ -1,5 +1,6 @@
 #include "settings/SensorSettingsRoot.h"
 
+#include "platform/AgeUnit.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ShownNumbers.h"
@@ -171,16 +172,20 @@ std::string SensorSettingsRoot::recent_value_text(long long code, double value, 
 }
 
 QString SensorSettingsRoot::age_text(double last_timestamp, qint64 now) {
-    if (last_timestamp <= 0)
+    // The same unit the monitor reads an age in; only the words are this list's own.
+    const ReadingAgeText age = reading_age_text(
+        last_timestamp > 0 ? std::optional<qint64>(qint64(std::floor(last_timestamp)))
+                           : std::nullopt,
+        now);
+    if (age.unit == QLatin1String("none"))
         return QObject::tr("never heard");
-    const double age = std::max(0.0, double(now) - last_timestamp);
-    if (age < 60)
+    if (age.unit == QLatin1String("seconds"))
         return QObject::tr("just now");
-    if (age < 3600)
-        return QObject::tr("%1 min ago").arg(int(age / 60));
-    if (age < 86400 * 2)
-        return QObject::tr("%1 h ago").arg(int(age / 3600));
-    return QObject::tr("%1 d ago").arg(int(age / 86400));
+    if (age.unit == QLatin1String("minutes"))
+        return QObject::tr("%1 min ago").arg(age.count);
+    if (age.unit == QLatin1String("hours"))
+        return QObject::tr("%1 h ago").arg(age.count);
+    return QObject::tr("%1 d ago").arg(age.count);
 }
 
 QString SensorSettingsRoot::type_words(const std::string& type) {

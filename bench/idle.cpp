@@ -233,7 +233,10 @@ bool report(const char* when, const Run& quiet, const Run& saving, const Run& st
     std::printf("   with saves of the year every 2 s:\n");
     print_threads(saving);
     if (saving.longest_frame_ms < 0 || saving.longest_save_stall_ms < 0) {
-        std::printf("   no day report came within the measurement\n");
+        std::printf("   no day report came within the measurement%s\n",
+                    starved ? ": the frame targets are not met" : "");
+        // On a quarter core the frame figures have targets: none measured is none met.
+        met &= !starved;
     } else if (starved) {
         met &= bench::check("longest frame interval (saves every 2 s)", saving.longest_frame_ms,
                             50.0, "ms");

@@ -1,7 +1,5 @@
 #include "support/A11yAppTest.h"
 
-#include "support/Waits.h"
-
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -34,7 +32,7 @@ void A11yAppTest::SetUp() {
     prepare(options, home.path());
     app = std::make_unique<AppRun>(QStringList{QStringLiteral("--udp-port"), QString::number(port)},
                                    home.path(), options);
-    tree = AccessibleTree::find_application(QStringLiteral("zelvo"), kAppWait);
+    tree = AccessibleTree::find_application(QStringLiteral("zelvo"));
     if (!tree)
         app->read_output();
     ASSERT_TRUE(tree) << "the app never appeared on the accessibility bus:\n"

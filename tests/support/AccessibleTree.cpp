@@ -53,8 +53,7 @@ void visit(const std::shared_ptr<_AtspiAccessible>& node,
 }
 } // namespace
 
-std::optional<AccessibleTree> AccessibleTree::find_application(const QString& app_name,
-                                                               int wait_ms) {
+std::optional<AccessibleTree> AccessibleTree::find_application(const QString& app_name) {
     std::shared_ptr<_AtspiAccessible> found;
     (void)QTest::qWaitFor(
         [&] {
@@ -72,7 +71,7 @@ std::optional<AccessibleTree> AccessibleTree::find_application(const QString& ap
             }
             return bool(found);
         },
-        wait_ms);
+        kAppWait);
     if (!found)
         return std::nullopt;
     return AccessibleTree(found);

@@ -22,8 +22,8 @@ public:
         QStringList actions;
     };
 
-    // The app registered on the bus under `app_name`, once it is there (bounded by `wait_ms`).
-    static std::optional<AccessibleTree> find_application(const QString& app_name, int wait_ms);
+    // The app registered on the bus under `app_name`, once it is there (bounded by kAppWait).
+    static std::optional<AccessibleTree> find_application(const QString& app_name);
 
     // Every object below the app, depth first.
     std::vector<Object> objects() const;

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
             h.loop.frame(FRAME);
             // Keep the water level moving so the waves glide all the time: the heaviest picture
             // of this screen. (The water readings alone settle on one level.)
-            h.store().cache["water"]["current_value"] = 8.0 + 1.5 * std::sin(0.02 * i);
+            h.store().cache().set_current_value("water", 8.0 + 1.5 * std::sin(0.02 * i));
             QCoreApplication::processEvents();
             last = screen.window().grabWindow();
             return true;

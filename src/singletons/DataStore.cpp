@@ -75,7 +75,7 @@ void DataStore::reset_to_defaults() {
     ++m_data_changes;
     m_saved.reset();
     m_ends.rebuild(m_data, sensors_view());
-    cache = default_cache();
+    m_cache = CacheRecord(default_cache());
     m_upload_progress = default_upload_progress();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/WallClockWatch.h"
+#include "singletons/CacheRecord.h"
 #include "singletons/SaveWorker.h"
 #include "singletons/SeriesEnds.h"
 #include "singletons/SeriesStore.h"
@@ -27,8 +28,9 @@ using json = nlohmann::json;
 class UploadService;
 
 // The household's state: the settings record, the data record of measurement series, the
-// current-value cache and the upload progress. The settings record is read and written through
-// its accessor (settings()); the cache and the upload progress are plain JSON records; the data
+// current-value cache and the upload progress. The settings record and the cache are read and
+// written through their accessors (settings(), cache()); the upload progress is a plain JSON
+// record the uploads note through named operations; the data
 // record lives in storage made for time series, read through the series accessors below and
 // changed only by store_measurement and clear_data. Only the saves write the state files.
 class DataStore : public QObject {
@@ -60,7 +62,10 @@ public:
     // Puts a whole record in place of the settings record, as a file read at start would; the
     // sensors' records are read again from it.
     void replace_settings(json record);
-    json cache;
+    // The current-value cache, typed. The store recomputes it from the readings; a write here
+    // stands until the next recomputation.
+    CacheRecord& cache() { return m_cache; }
+    const CacheRecord& cache() const { return m_cache; }
     // The progress of the upload under way, as the uploads note it and the overlay's bar reads it:
     // target, bytes_total, started_at_ms (on the tick counter; 0 before any request went out) and
     // observed_speed (KiB/s).
@@ -257,6 +262,7 @@ private:
     double m_save_interval_override = 0.0;
     double m_upload_check_interval = UPLOAD_TIMER_CHECK_INTERVAL;
     SettingsRecord m_settings;
+    CacheRecord m_cache;
     UploadService* m_upload_service = nullptr;
     json m_upload_progress;
     SeriesStore m_data;

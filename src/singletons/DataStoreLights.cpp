@@ -18,17 +18,10 @@ double DataStore::get_current_energy_use_of_lights() {
     const LightsEstimate::Result result = m_ends.lights(
         numbers, double(m_clock.unix_time()), sensors_view(), SunPositionCalc::get_sun_position);
 
-    json& entry = cache["brightness"];
-    if (!entry.is_object())
-        entry = json::object();
-    entry["currently_active_lights_on"] = result.on;
-    entry["currently_active_lights_off"] = result.off;
+    m_cache.set_lights(result.on, result.off);
     return result.watts;
 }
 
 int DataStore::get_number_of_active_lights_on() const {
-    if (!cache.contains("brightness") || !cache["brightness"].is_object())
-        return 0;
-    const json& value = cache["brightness"].value("currently_active_lights_on", json(0));
-    return value.is_number() ? int(value.get<double>()) : 0;
+    return m_cache.lights_on();
 }

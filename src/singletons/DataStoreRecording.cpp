@@ -107,8 +107,7 @@ void DataStore::store_measurement(const std::string& type, const std::string& uu
                              type.c_str(), uuid.c_str()));
         return;
     }
-    if (cache.contains(type) && cache[type].is_object())
-        cache[type]["last_updated"] = timestamp;
+    m_cache.set_last_updated(type, timestamp);
 
     const std::string key = uuid + "_" + std::to_string(code);
     auto it = series_map->find(key);
@@ -212,13 +211,9 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
                                as_number(template_["moving_average"], 0.0));
     double x0 = M;
     double t0 = t_last;
-    json& prevs = cache[type]["moving_average_prevs"];
-    if (!prevs.is_object())
-        prevs = json::object();
-    if (prevs.contains(key) && prevs[key].is_object()) {
-        x0 = as_number(prevs[key].value("x", json()), M);
-        t0 = as_number(prevs[key].value("t", json()), t_last);
-    }
+    const CacheRecord::LastRate last = m_cache.last_rate(type, key);
+    x0 = last.rate.value_or(M);
+    t0 = last.time.value_or(t_last);
 
     const double x = value * (3600.0 / std::max(1.0, delta)) * consumption_unit_duration(type);
     const double T = std::max(
@@ -232,7 +227,7 @@ void DataStore::_update_running_average(const std::string& type, const std::stri
         return;
     }
     series.members["moving_average"] = next;
-    prevs[key] = json{{"x", x}, {"t", timestamp}};
+    m_cache.set_last_rate(type, key, x, timestamp);
 }
 
 double DataStore::_update_EMAn(double eman, double t, double x, double prev_t, double prev_x,
@@ -247,7 +242,7 @@ double DataStore::_update_EMAn(double eman, double t, double x, double prev_t, d
 // Current values and thresholds
 
 void DataStore::update_current(const std::string& type) {
-    if (!cache.contains(type) || !cache[type].is_object()) {
+    if (!m_cache.tracks(type)) {
         Log::error(sformat("Measurement type %s is not tracked", type.c_str()));
         return;
     }
@@ -282,7 +277,7 @@ void DataStore::update_current(const std::string& type) {
     // A sum of huge readings can overflow; JSON has no infinity and would print null.
     if (!std::isfinite(aggregate))
         aggregate = std::numeric_limits<double>::max();
-    cache[type]["current_value"] = aggregate;
+    m_cache.set_current_value(type, aggregate);
     emit current_value_changed(QString::fromStdString(type));
 
     if (type == "brightness")
@@ -295,26 +290,23 @@ void DataStore::update_current_values_cache() {
 }
 
 double DataStore::get_current(const std::string& type) const {
-    if (!cache.contains(type) || !cache[type].is_object()) {
+    if (!m_cache.tracks(type)) {
         Log::error(sformat("Measurement type %s is not tracked", type.c_str()));
         return 0.0;
     }
-    return as_number(cache[type].value("current_value", json()), 0.0);
+    return m_cache.current_value(type);
 }
 
 double DataStore::get_silence(const std::string& type) const {
-    if (!cache.contains(type) || !cache[type].is_object())
-        return 0.0;
-    return as_number(cache[type].value("silence", json()), 0.0);
+    return m_cache.silence(type);
 }
 
 void DataStore::_on_silence_timer_timeout() {
     check_wall_clock();
     const double now = double(m_clock.unix_time());
-    for (auto& [type, entry] : cache.items())
-        if (entry.is_object())
-            entry["silence"] =
-                now - as_number(entry.value("last_updated", json()), double(INITIAL_LAST_UPDATED));
+    for (const std::string& type : m_cache.types())
+        m_cache.set_silence(
+            type, now - m_cache.last_updated(type).value_or(double(INITIAL_LAST_UPDATED)));
 }
 
 void DataStore::check_wall_clock() {

@@ -37,7 +37,7 @@ protected:
     }
 
     void set_current(const char* type, double value) {
-        s.store->cache[type]["current_value"] = value;
+        s.store->cache().set_current_value(type, value);
     }
 
     // Runs frames until the mascot shows `animation` (or gives up after `seconds`).
@@ -249,7 +249,8 @@ TEST_F(AnimatedMascotTest, PressStoresOneActivityReadingFromTouch) {
     EXPECT_DOUBLE_EQ(series->value(0), 1.0);
     EXPECT_DOUBLE_EQ(series->timestamp(0), double(now));
     EXPECT_LE(s.store->get_current("activity"), 1.0);
-    EXPECT_DOUBLE_EQ(s.store->cache["activity"]["last_updated"].get<double>(), double(now));
+    EXPECT_DOUBLE_EQ(s.store->cache().as_json().at("activity").at("last_updated").get<double>(),
+                     double(now));
 }
 
 TEST_F(AnimatedMascotTest, HandsTheStoredFillToTheLockAndKeepsItsChanges) {

@@ -26,7 +26,7 @@ TEST(BulbsTest, IconFollowsTheLightsOnEveryFrame) {
         {4, "qrc:/qt/qml/Zelvo/assets/static/3bulb.png"},
     };
     for (const Case& c : cases) {
-        s.store->cache["brightness"]["currently_active_lights_on"] = c.lights_on;
+        s.store->cache().set_lights(c.lights_on, 0);
         s.loop.frame(1.0 / 60.0);
         EXPECT_EQ(bulbs.icon().toString().toStdString(), c.icon) << c.lights_on << " lights";
         EXPECT_EQ(bulbs.lights_on(), c.lights_on);

@@ -54,7 +54,7 @@ protected:
     }
 
     void set_current(const char* type, double value) {
-        s.store->cache[type]["current_value"] = value;
+        s.store->cache().set_current_value(type, value);
     }
 
     void reading(const char* type, double value) {
@@ -249,7 +249,7 @@ TEST_F(DataBarTest, FreshReadingGlowsWhileTheSilenceIsShort) {
 TEST_F(DataBarTest, SilenceOfExactlyTheGlowTimeChangesNothing) {
     const auto bar = make_bar({"temperature", 0, 50, 0.1, "0 °C"});
     const auto silence = [&](double seconds) {
-        s.store->cache["temperature"]["silence"] = seconds;
+        s.store->cache().set_silence("temperature", seconds);
         s.loop.frame(0.001);
     };
     silence(0.5);

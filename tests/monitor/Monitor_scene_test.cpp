@@ -46,7 +46,7 @@ class MonitorSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { s.start(); }
     void set_current(const char* type, double value) {
-        s.store->cache[type]["current_value"] = value;
+        s.store->cache().set_current_value(type, value);
     }
     TestServices s;
 };
@@ -152,7 +152,7 @@ TEST_F(MonitorSceneTest, BulbsIconCountsTheLightsOn) {
     const std::pair<int, const char*> cases[] = {
         {1, "static/1bulb.png"}, {3, "static/3bulb.png"}, {5, "static/3bulb.png"}, {0, ""}};
     for (const auto& [lights, image] : cases) {
-        s.store->cache["brightness"]["currently_active_lights_on"] = lights;
+        s.store->cache().set_lights(lights, 0);
         screen.run(kFrame);
         EXPECT_EQ(screen.shown("Bulbs"), lights > 0) << lights;
         EXPECT_EQ(screen.source("Bulbs"), lights > 0 ? ASSETS + image : QString()) << lights;
@@ -287,7 +287,7 @@ TEST_F(MonitorSceneTest, LayoutFitsTheSmallAndTheLargeScreen) {
         }
         MonitorScreen screen(s, size);
         ASSERT_TRUE(screen.opened);
-        s.store->cache["brightness"]["currently_active_lights_on"] = 2;
+        s.store->cache().set_lights(2, 0);
         screen.run(0.5);
         screen.expect_within_window({"Bars", "Clock", "Bulbs", "PlayButton", "AppSettingsButton",
                                      "QuestionnaireButton", "MascotTouchArea", "PlayCountdown"});
@@ -416,7 +416,7 @@ TEST(MonitorStaleTest, AfterARestartASilentSensorShowsItsLastValueAndAge) {
 TEST_F(MonitorSceneTest, TheCaptionNamesTheThresholdCrossedAndWhatIsOnlyEstimated) {
     // No electricity meter: the default 250 W and a lamp's 40 W estimated from the light.
     set_current("energy", 290.0);
-    s.store->cache["brightness"]["currently_active_lights_on"] = 1;
+    s.store->cache().set_lights(1, 0);
     MonitorScreen screen(s);
     ASSERT_TRUE(screen.opened);
     ASSERT_TRUE(screen.run_frames_until([&] { return screen.machine()->state == "exhausted"; }));
@@ -436,7 +436,7 @@ TEST_F(MonitorSceneTest, TheCaptionNamesTheThresholdCrossedAndWhatIsOnlyEstimate
 
     // A meter that reports: its number, the threshold crossed, nothing assumed.
     s.store->store_measurement("energy", "meter", 32, 10.0, s.clock.unix_time(), true);
-    s.store->cache["brightness"]["currently_active_lights_on"] = 0;
+    s.store->cache().set_lights(0, 0);
     set_current("energy", 620.0);
     ASSERT_TRUE(screen.run_frames_until([&] {
         return screen.text("MoodCaptionText") == "Electricity 620 W, above 500 W";
@@ -568,7 +568,7 @@ struct Mood {
 };
 
 void set(TestServices& s, const char* type, double value) {
-    s.store->cache[type]["current_value"] = value;
+    s.store->cache().set_current_value(type, value);
 }
 
 const Mood MOODS[] = {

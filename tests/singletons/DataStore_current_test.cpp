@@ -14,10 +14,10 @@ TEST(DataStoreCurrent, DefaultsWithoutSeries) {
         EXPECT_EQ(store.get_current(DataStore::SENSOR_TYPES[i]), expected[i])
             << DataStore::SENSOR_TYPES[i];
     // The cache keeps one entry per type, with its own extra members.
-    EXPECT_EQ(store.cache.size(), 8u);
-    EXPECT_EQ(store.cache["brightness"]["currently_active_lights_on"], 0);
-    EXPECT_TRUE(store.cache["water"]["moving_average_prevs"].is_object());
-    EXPECT_FALSE(store.cache["temperature"].contains("moving_average_prevs"));
+    EXPECT_EQ(store.cache().as_json().size(), 8u);
+    EXPECT_EQ(store.cache().as_json().at("brightness").at("currently_active_lights_on"), 0);
+    EXPECT_TRUE(store.cache().as_json().at("water").at("moving_average_prevs").is_object());
+    EXPECT_FALSE(store.cache().as_json().at("temperature").contains("moving_average_prevs"));
 }
 
 TEST(DataStoreCurrent, AggregatesOneNumberPerRecentSeries) {
@@ -67,7 +67,7 @@ TEST(DataStoreCurrent, AggregatesOneNumberPerRecentSeries) {
         QSignalSpy spy(&store, &DataStore::current_value_changed);
         store.update_current(c.type);
         EXPECT_DOUBLE_EQ(store.get_current(c.type), c.expected);
-        EXPECT_TRUE(store.cache[c.type]["current_value"].is_number_float());
+        EXPECT_TRUE(store.cache().as_json().at(c.type).at("current_value").is_number_float());
         ASSERT_GE(spy.count(), 1);
         EXPECT_EQ(spy.at(0).at(0).toString(), QString(c.type));
     }
@@ -223,7 +223,7 @@ TEST(DataStoreTimers, UploadCheckEveryFiveMinutesAndSilenceEveryQuarterSecond) {
     // A sentinel silence shows in which frames the refresh ran.
     std::vector<int> refresh_frames;
     for (int frame = 1; frame <= 40; ++frame) {
-        store.cache["voltage"]["silence"] = -999.0;
+        store.cache().set_silence("voltage", -999.0);
         f.run(0.05);
         if (store.get_silence("voltage") != -999.0)
             refresh_frames.push_back(frame);

@@ -53,7 +53,7 @@ TEST(DataStoreFiles, FirstStartUsesEveryDefaultAndWritesBothFilesAtTheFirstSave)
     ASSERT_EQ(start_time, FakeClock::DEFAULT_START_MSECS / 1000);
     EXPECT_TRUE(matches_golden(without_uuid(settings_json(store)), "state/default_settings.json"));
     EXPECT_TRUE(matches_golden(f.record(), "state/default_data.json"));
-    EXPECT_TRUE(matches_golden(store.cache, "state/default_cache.json"));
+    EXPECT_TRUE(matches_golden(store.cache().as_json(), "state/default_cache.json"));
     EXPECT_EQ(store.online_since, start_time);
     // Nothing to complain about on a first start, and no file before a save event.
     EXPECT_TRUE(log.matching(" - warning - ").empty()) << log.dump();

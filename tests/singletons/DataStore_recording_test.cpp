@@ -108,7 +108,8 @@ TEST(DataStoreRecording, LogLinesAndSilenceOfADuplicate) {
     EXPECT_TRUE(
         log.has(Log::Level::Warning, "Skipping possible duplicate stored value for sensor 's1_1'"));
     EXPECT_EQ(changes, 1) << "a duplicate does not recompute";
-    EXPECT_EQ(store.cache["temperature"]["last_updated"].get<double>(), double(t0 + 2));
+    EXPECT_EQ(store.cache().as_json().at("temperature").at("last_updated").get<double>(),
+              double(t0 + 2));
 
     store.store_measurement("temperature", "s1", 1, 21.55, t0 + 10, false);
     store.store_measurement("temperature", "s1", 1, 21.5, t0 + 20, false);
@@ -128,7 +129,7 @@ TEST(DataStoreRecording, LogLinesAndSilenceOfADuplicate) {
     store.store_measurement("schema", "s1", 1, 50, t0, false);
     EXPECT_TRUE(log.has(Log::Level::Warning, "We do not track values of sensor type 'schema'"));
     EXPECT_EQ(f.record()["schema"], "1.1");
-    EXPECT_FALSE(store.cache.contains("humidity"));
+    EXPECT_FALSE(store.cache().tracks("humidity"));
 }
 
 TEST(DataStoreRecording, NewSeriesIsACopyOfTheTemplate) {
@@ -175,7 +176,7 @@ TEST(DataStoreRecording, MovingAverageWorkedExample) {
     store.store_measurement("energy", "m", 32, 10.0, t0 + 120, true);
     EXPECT_NEAR(series()["moving_average"].get<double>(), 258.64, 0.005);
     EXPECT_EQ(numbers(series()["values"]), (std::vector<double>{10, 10, 10}));
-    const json& prev = store.cache["energy"]["moving_average_prevs"]["m_32"];
+    const json& prev = store.cache().as_json().at("energy").at("moving_average_prevs").at("m_32");
     EXPECT_EQ(prev["x"].get<double>(), 600.0);
     EXPECT_EQ(prev["t"].get<double>(), double(t0 + 120));
     EXPECT_NEAR(store.get_current("energy"), 258.64, 0.005);
@@ -184,7 +185,7 @@ TEST(DataStoreRecording, MovingAverageWorkedExample) {
     store.save_state_to_files_and_wait();
     DataStore& again = f.restart();
     EXPECT_NEAR(f.record()["energy"]["m_32"]["moving_average"].get<double>(), 258.64, 0.005);
-    EXPECT_TRUE(again.cache["energy"]["moving_average_prevs"].empty());
+    EXPECT_TRUE(again.cache().as_json().at("energy").at("moving_average_prevs").empty());
     // The previous sample is (258.6375799, the last point): a = 1/60, v = 0.9917130098, and the
     // step is 258.6375799 + (600 - 258.6375799) (1 - v) = 261.4665285.
     again.store_measurement("energy", "m", 32, 10.0, t0 + 180, true);
@@ -224,12 +225,12 @@ TEST(DataStoreRecording, GapOverTheReportIntervalIsStoredButNotAveraged) {
     store.store_measurement("water", "w", 128, 1.0, t0 + 60, true);
     auto series = [&] { return f.record()["water"]["w_128"]; };
     const double after_second = series()["moving_average"].get<double>();
-    const json prev = store.cache["water"]["moving_average_prevs"]["w_128"];
+    const json prev = store.cache().as_json().at("water").at("moving_average_prevs").at("w_128");
     EXPECT_GT(after_second, 0.0);
 
     store.store_measurement("water", "w", 128, 1.0, t0 + 60 + 901, true);
     EXPECT_EQ(series()["moving_average"].get<double>(), after_second);
-    EXPECT_EQ(store.cache["water"]["moving_average_prevs"]["w_128"], prev);
+    EXPECT_EQ(store.cache().as_json().at("water").at("moving_average_prevs").at("w_128"), prev);
     EXPECT_EQ(series()["values"].size(), 3u);
 
     // Exactly the interval is still averaged; the decay runs from the last averaged sample.
@@ -243,7 +244,14 @@ TEST(DataStoreRecording, GapOverTheReportIntervalIsStoredButNotAveraged) {
     // Trash rates are per day.
     store.store_measurement("trash", "b", 8, 0.5, t0, true);
     store.store_measurement("trash", "b", 8, 0.5, t0 + 600, true);
-    EXPECT_EQ(store.cache["trash"]["moving_average_prevs"]["b_8"]["x"].get<double>(), 72.0);
+    EXPECT_EQ(store.cache()
+                  .as_json()
+                  .at("trash")
+                  .at("moving_average_prevs")
+                  .at("b_8")
+                  .at("x")
+                  .get<double>(),
+              72.0);
 }
 
 TEST(DataStoreRecording, CumulativeReadingOfATypeWithoutAverage) {
@@ -254,7 +262,7 @@ TEST(DataStoreRecording, CumulativeReadingOfATypeWithoutAverage) {
     store.store_measurement("temperature", "s", 32, 25.0, t, true);
     EXPECT_EQ(numbers(f.record()["temperature"]["s_32"]["values"]), (std::vector<double>{20, 25}));
     EXPECT_FALSE(f.record()["temperature"]["s_32"].contains("moving_average"));
-    EXPECT_FALSE(store.cache["temperature"].contains("moving_average_prevs"));
+    EXPECT_FALSE(store.cache().as_json().at("temperature").contains("moving_average_prevs"));
 }
 
 TEST(DataStoreRecording, TouchSeriesNeverHoldsMoreThanTwoPoints) {

@@ -84,7 +84,7 @@ protected:
     }
 
     void set_store_current(const std::string& type, double value) {
-        store->cache[type]["current_value"] = value;
+        store->cache().set_current_value(type, value);
     }
 
     void play(EmotionStateMachine& machine, const Timeline& timeline) {

@@ -255,8 +255,8 @@ protected:
         store->store_measurement("brightness", uuid, 2, value, clock.unix_time() - age, false);
     }
 
-    int lights_on() const { return store->cache["brightness"]["currently_active_lights_on"]; }
-    int lights_off() const { return store->cache["brightness"]["currently_active_lights_off"]; }
+    int lights_on() const { return store->cache().lights_on(); }
+    int lights_off() const { return store->cache().lights_off(); }
 };
 
 TEST_F(LightsEstimateInStore, NoSeriesGivesNothing) {

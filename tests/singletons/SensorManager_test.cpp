@@ -21,8 +21,7 @@ protected:
     }
     // The store keeps a rate average for cumulative amounts only.
     bool averaged_as_cumulative(const std::string& type, const std::string& key) {
-        const json& prevs = s.store->cache[type]["moving_average_prevs"];
-        return prevs.is_object() && prevs.contains(key);
+        return s.store->cache().last_rate(type, key).rate.has_value();
     }
 
     TestServices s;

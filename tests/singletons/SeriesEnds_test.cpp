@@ -292,7 +292,7 @@ TEST_P(IncrementalAgainstVisit, EveryStepGivesWhatTheVisitGives) {
         const Visit visit = visit_every_series(*s.store, double(s.clock.unix_time()));
         for (const auto& [type, expected] : visit.current)
             ASSERT_EQ(s.store->get_current(type), expected) << type << " at step " << step;
-        const json& lights = s.store->cache["brightness"];
+        const json& lights = s.store->cache().as_json().at("brightness");
         ASSERT_EQ(lights["currently_active_lights_on"], visit.on) << "step " << step;
         ASSERT_EQ(lights["currently_active_lights_off"], visit.off) << "step " << step;
     }

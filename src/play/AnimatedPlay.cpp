@@ -190,7 +190,7 @@ void AnimatedPlay::_on_PlayBounce_pressed() {
 void AnimatedPlay::_on_MissingArea_released(int /*area*/) {
     // Whichever area reports the release, it counts for the one shown.
     if (is_started() && m_state == HIDE_ONE)
-        m_hide_one->release();
+        m_hide_one->_manage_missing_areas();
 }
 
 void AnimatedPlay::_on_BallDragArea_pressed(QPointF position) {

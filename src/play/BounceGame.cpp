@@ -32,7 +32,7 @@ void BounceGame::open() {
 
 void BounceGame::start() {
     m_in_play = true;
-    new_ball();
+    _new_bounce_ball();
 }
 
 void BounceGame::stop() {
@@ -48,20 +48,20 @@ void BounceGame::frame(double delta) {
     if (!m_physics)
         return;
     for (int steps = m_physics->due_steps(delta); steps > 0; --steps) {
-        physics_step();
+        _physics_step();
         m_physics->step();
         for (const PlayPhysics::Event& event : m_physics->take_events()) {
             if (event.kind == PlayPhysics::Event::Kind::HeadEntered)
                 _check_for_bounce(event.body);
             else
-                on_cage_exited(event.body);
+                _on_cage_exited(event.body);
         }
     }
     if (m_ball)
         m_ball->sync();
     if (m_new_ball_at_frame_end) {
         m_new_ball_at_frame_end = false;
-        new_ball();
+        _new_bounce_ball();
     }
 }
 
@@ -71,7 +71,7 @@ std::optional<PlayGame::Hint> BounceGame::hint() const {
     return Hint{QStringLiteral("Drag"), m_ball->position()};
 }
 
-void BounceGame::new_ball() {
+void BounceGame::_new_bounce_ball() {
     if (!m_in_play || !m_physics)
         return;
     remove_ball();
@@ -104,7 +104,7 @@ void BounceGame::remove_ball() {
 }
 
 // A ball waiting to be thrown is held where it spawned, out of the world's reach.
-void BounceGame::physics_step() {
+void BounceGame::_physics_step() {
     if (!m_ball || !m_reset_ball_to)
         return;
     b2Body& body = *m_ball->body();
@@ -130,37 +130,37 @@ void BounceGame::press(QPointF position) {
         return;
     const QPointF offset = position - m_ball->position();
     if (std::hypot(offset.x(), offset.y()) < ball_width / 2)
-        start_drag(position);
+        _start_ball_drag(position);
 }
 
 void BounceGame::move(QPointF position) {
     if (m_dragging_arrow)
-        stretch_arrow(position);
+        _stretch_arrow(position);
 }
 
 void BounceGame::release(QPointF position) {
     if (!m_dragging_arrow)
         return;
-    stretch_arrow(position);
-    launch_ball();
+    _stretch_arrow(position);
+    _launch_ball();
 }
 
 void BounceGame::pointer_left() {
     if (m_dragging_arrow)
-        launch_ball();
+        _launch_ball();
 }
 
-void BounceGame::start_drag(QPointF position) {
+void BounceGame::_start_ball_drag(QPointF position) {
     m_host.player_acted();
     if (m_ball_flying || m_dragging_arrow)
         return;
     m_arrow_position = m_drag_area_position;
     set_arrow(true);
     m_dragging_arrow = true;
-    stretch_arrow(position);
+    _stretch_arrow(position);
 }
 
-void BounceGame::stretch_arrow(QPointF pointer) {
+void BounceGame::_stretch_arrow(QPointF pointer) {
     m_dragging_impulse = m_drag_area_position - pointer;
     const double length = std::hypot(m_dragging_impulse.x(), m_dragging_impulse.y());
     m_arrow_scale_y = arrow_height > 0 ? length / arrow_height : 0.0;
@@ -169,7 +169,7 @@ void BounceGame::stretch_arrow(QPointF pointer) {
     emit arrow_changed();
 }
 
-void BounceGame::launch_ball() {
+void BounceGame::_launch_ball() {
     m_dragging_arrow = false;
     set_arrow(false);
     if (!m_ball || m_ball_flying)
@@ -212,7 +212,7 @@ void BounceGame::_check_for_bounce(b2Body* body) {
     }
 }
 
-void BounceGame::on_cage_exited(b2Body* body) {
+void BounceGame::_on_cage_exited(b2Body* body) {
     if (!m_ball || body != m_ball->body())
         return;
     remove_ball();

@@ -88,13 +88,13 @@ signals:
     void arrow_changed();
 
 private:
-    void new_ball();
+    void _new_bounce_ball();
     void remove_ball();
-    void physics_step();
-    void on_cage_exited(b2Body* body);
-    void start_drag(QPointF position);
-    void stretch_arrow(QPointF pointer);
-    void launch_ball();
+    void _physics_step();
+    void _on_cage_exited(b2Body* body);
+    void _start_ball_drag(QPointF position);
+    void _stretch_arrow(QPointF pointer);
+    void _launch_ball();
     void set_arrow(bool visible);
 
     Host& m_host;

@@ -10,7 +10,7 @@ void HideOneGame::start() {
     m_remaining_areas.clear();
     for (int i = 0; i < int(missing_areas.size()); ++i)
         m_remaining_areas.push_back(i);
-    reveal_new_active_area();
+    _reveal_new_active_missing_area();
 }
 
 void HideOneGame::stop() {
@@ -18,10 +18,10 @@ void HideOneGame::stop() {
 }
 
 void HideOneGame::face_ended() {
-    reveal_new_active_area();
+    _reveal_new_active_missing_area();
 }
 
-void HideOneGame::reveal_new_active_area() {
+void HideOneGame::_reveal_new_active_missing_area() {
     set_active_area(-1);
     if (m_remaining_areas.empty())
         return;
@@ -38,7 +38,7 @@ void HideOneGame::set_active_area(int area) {
     emit active_area_changed();
 }
 
-void HideOneGame::release() {
+void HideOneGame::_manage_missing_areas() {
     // None shown: the happy face of the last find is still on.
     if (m_active_area < 0)
         return;

@@ -29,7 +29,7 @@ public:
     void face_ended() override;
 
     // A release on any area counts for the one shown.
-    void release();
+    void _manage_missing_areas();
     // Where the finger points for an area: the mean of its outline's corners plus its position.
     QPointF area_hint_point(int area) const;
 
@@ -40,7 +40,7 @@ signals:
     void active_area_changed();
 
 private:
-    void reveal_new_active_area();
+    void _reveal_new_active_missing_area();
     void set_active_area(int area);
 
     Host& m_host;

@@ -90,10 +90,10 @@ TEST(HideOneGameAlone, AsksItsFrameForAStepSoundAndFaceAndFinishesOnTheLast) {
         shown.push_back(game.active_area());
         ASSERT_TRUE(game.hint().has_value());
         EXPECT_EQ(game.hint()->name, "Tap");
-        game.release();
+        game._manage_missing_areas();
         EXPECT_EQ(game.active_area(), -1) << "nothing shows during the face";
         EXPECT_FALSE(game.hint().has_value());
-        game.release();
+        game._manage_missing_areas();
         const std::vector<std::string> last = {"step", "finished", "sound Hihi",
                                                "face happy, tell"};
         const std::vector<std::string> more = {"step", "sound Hihi", "face happy, tell"};

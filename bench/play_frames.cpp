@@ -27,13 +27,10 @@ constexpr int HEIGHT = 600;
 constexpr double FRAME = 1.0 / 60.0;
 constexpr int FRAMES = 600; // 10 s of frames
 
-// A throw that falls onto the head's centre: no speed upward, the sideways speed of the fall.
+// A throw that falls onto the head's centre, as a screen reader's press throws.
 void throw_at_head(AnimatedPlay& play) {
-    const QPointF spawn = play.drag_area_position();
-    const double fall = play.head_area.center().y() - play.ball_width / 2 - spawn.y();
-    const double t = std::sqrt(2 * fall / PlayPhysics::GRAVITY_PX);
-    const double vx = (play.head_area.center().x() - spawn.x()) / t;
-    const QPointF pull = spawn - QPointF(vx / (10.0 / PlayPhysics::BALL_MASS_KG), 0);
+    const QPointF spawn = play.bounce()->drag_area_position();
+    const QPointF pull = play.bounce()->pull_onto_head();
     play._on_BallDragArea_pressed(spawn);
     play._on_BallDragArea_moved(pull);
     play._on_BallDragArea_released(pull);
@@ -64,7 +61,8 @@ int main(int argc, char** argv) {
         bench::run_paced_frames(FRAMES, [&](int) {
             if (play->state() != AnimatedPlay::BOUNCE)
                 play->start_bounce_game(); // a finished game starts over, still timed
-            if (play->ball() && !play->ball_flying() && !play->reset_ball_to()) {
+            const BounceGame& game = *play->bounce();
+            if (game.ball() && !game.ball_flying() && !game.reset_ball_to()) {
                 throw_at_head(*play);
                 ++throws;
             }

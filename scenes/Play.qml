@@ -58,19 +58,19 @@ Item {
             inactivity_repeats: true
             label_hide_wait: 3.0
             hint_duration: 0.8
-            screen_width: play.width
-            ball_width: play.ballWidth
-            arrow_height: arrow.height
-            drag_area_start: Qt.point(play.width / 2, 120 * play.u)
-            head_area: Qt.rect(mascotFrame.x + 110 * mascotFrame.frameScale,
-                               mascotFrame.y + 112 * mascotFrame.frameScale,
-                               180 * mascotFrame.frameScale, 44 * mascotFrame.frameScale)
-            // The field and a tall space above it: a ball thrown high comes back down.
-            cage_area: Qt.rect(-play.ballWidth, -3 * play.height,
-                               play.width + 2 * play.ballWidth, 4 * play.height + play.ballWidth)
             select_hint_position: Qt.point(playButtons.x + playButtons.width / 2,
                                            playButtons.y + hiddenButton.height * 0.7)
-            missing_areas: missingElements.areas.map(a => a.description)
+            hide_one.missing_areas: missingElements.areas.map(a => a.description)
+            bounce.screen_width: play.width
+            bounce.ball_width: play.ballWidth
+            bounce.arrow_height: arrow.height
+            bounce.drag_area_start: Qt.point(play.width / 2, 120 * play.u)
+            bounce.head_area: Qt.rect(mascotFrame.x + 110 * mascotFrame.frameScale,
+                                      mascotFrame.y + 112 * mascotFrame.frameScale,
+                                      180 * mascotFrame.frameScale, 44 * mascotFrame.frameScale)
+            // The field and a tall space above it: a ball thrown high comes back down.
+            bounce.cage_area: Qt.rect(-play.ballWidth, -3 * play.height,
+                                      play.width + 2 * play.ballWidth, 4 * play.height + play.ballWidth)
         }
 
         Item {
@@ -191,42 +191,42 @@ Item {
 
         MissingArea {
             id: lampArea; objectName: "MissingArea_Lamp"; action: qsTr("Switch off the lamp"); index: 0; u: play.u
-            visible: playLogic.active_area === index
+            visible: playLogic.hide_one.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "lamp.png"; ux: 36; uy: 84; uw: 110; uh: 150
             outline: [[30, 6], [80, 6], [104, 84], [70, 146], [40, 146], [6, 84]]
         }
         MissingArea {
             id: tvArea; objectName: "MissingArea_Tv"; action: qsTr("Switch off the TV"); index: 1; u: play.u
-            visible: playLogic.active_area === index
+            visible: playLogic.hide_one.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "tv.png"; ux: 190; uy: 96; uw: 150; uh: 120
             outline: [[6, 8], [144, 8], [144, 96], [96, 116], [54, 116], [6, 96]]
         }
         MissingArea {
             id: fridgeArea; objectName: "MissingArea_Fridge"; action: qsTr("Close the fridge door"); index: 2; u: play.u
-            visible: playLogic.active_area === index
+            visible: playLogic.hide_one.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "fridge.png"; ux: 470; uy: 84; uw: 120; uh: 170
             outline: [[8, 6], [86, 6], [116, 40], [116, 150], [86, 166], [8, 166]]
         }
         MissingArea {
             id: tapArea; objectName: "MissingArea_Tap"; action: qsTr("Turn off the tap"); index: 3; u: play.u
-            visible: playLogic.active_area === index
+            visible: playLogic.hide_one.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "tap.png"; ux: 30; uy: 290; uw: 130; uh: 120
             outline: [[10, 20], [70, 6], [124, 52], [118, 114], [12, 114]]
         }
         MissingArea {
             id: showerArea; objectName: "MissingArea_Shower"; action: qsTr("Turn off the shower"); index: 4; u: play.u
-            visible: playLogic.active_area === index
+            visible: playLogic.hide_one.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "shower.png"; ux: 178; uy: 250; uw: 110; uh: 170
             outline: [[20, 4], [96, 14], [106, 164], [8, 164]]
         }
         MissingArea {
             id: chargerArea; objectName: "MissingArea_Charger"; action: qsTr("Unplug the charger"); index: 5; u: play.u
-            visible: playLogic.active_area === index
+            visible: playLogic.hide_one.active_area === index
             onReleased: (i) => playLogic._on_MissingArea_released(i)
             image: play.art + "charger.png"; ux: 522; uy: 318; uw: 120; uh: 110
             outline: [[6, 30], [60, 4], [114, 30], [114, 104], [6, 104]]
@@ -237,7 +237,7 @@ Item {
     MouseArea {
         id: ballDragArea
         objectName: "BallDragArea"
-        readonly property point centre: playLogic.drag_area_position
+        readonly property point centre: playLogic.bounce.drag_area_position
         width: 340 * play.u
         height: 300 * play.u
         x: centre.x - width / 2
@@ -249,11 +249,11 @@ Item {
         Accessible.name: qsTr("Throw the ball")
         Accessible.ignored: !enabled
         Accessible.onPressAction: {
-            const ball = playLogic.ball
+            const ball = playLogic.bounce.ball
             if (!ball)
                 return
             playLogic._on_BallDragArea_pressed(Qt.point(ball.x, ball.y))
-            playLogic._on_BallDragArea_released(playLogic.pull_onto_head())
+            playLogic._on_BallDragArea_released(playLogic.bounce.pull_onto_head())
         }
 
         function screenPoint(mouse) { return mapToItem(play, mouse.x, mouse.y) }
@@ -270,18 +270,18 @@ Item {
     Image {
         id: arrow
         objectName: "Arrow"
-        readonly property point base: playLogic.arrow_position
+        readonly property point base: playLogic.bounce.arrow_position
         width: 44 * play.u
         height: 120 * play.u
         x: base.x - width / 2
         y: base.y - height
-        visible: playLogic.arrow_visible
+        visible: playLogic.bounce.arrow_visible
         source: play.art + "arrow.png"
         sourceSize.width: width
         sourceSize.height: height
         transform: [
-            Scale { origin.x: arrow.width / 2; origin.y: arrow.height; yScale: playLogic.arrow_scale_y },
-            Rotation { origin.x: arrow.width / 2; origin.y: arrow.height; angle: playLogic.arrow_rotation }
+            Scale { origin.x: arrow.width / 2; origin.y: arrow.height; yScale: playLogic.bounce.arrow_scale_y },
+            Rotation { origin.x: arrow.width / 2; origin.y: arrow.height; angle: playLogic.bounce.arrow_rotation }
         ]
     }
 
@@ -290,12 +290,12 @@ Item {
         Ball {}
     }
     Connections {
-        target: playLogic
+        target: playLogic.bounce
         // Above the screen, in the same coordinates: the screen's container.
         function onBall_changed() {
-            if (playLogic.ball)
+            if (playLogic.bounce.ball)
                 ballComponent.createObject(play.parent,
-                                           { body: playLogic.ball, source: play.art + "ball.png" })
+                                           { body: playLogic.bounce.ball, source: play.art + "ball.png" })
         }
     }
 

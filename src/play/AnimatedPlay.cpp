@@ -5,7 +5,11 @@
 #include <QQmlEngine>
 
 AnimatedPlay::AnimatedPlay(QObject* parent)
-    : StoreComponent("AnimatedPlay", Frames::Each, parent) {}
+    : StoreComponent("AnimatedPlay", Frames::Each, parent),
+      m_hide_one(new HideOneGame(*this, this)), m_bounce(new BounceGame(*this, this)) {
+    QQmlEngine::setObjectOwnership(m_hide_one, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(m_bounce, QQmlEngine::CppOwnership);
+}
 
 AnimatedPlay::~AnimatedPlay() {
     leave_screen();
@@ -35,14 +39,8 @@ void AnimatedPlay::on_start() {
     m_markers.assign(size_t(std::max(0, step_count)), true);
     emit markers_changed();
 
-    m_physics = std::make_unique<PlayPhysics>();
-    if (!head_area.isEmpty())
-        m_physics->set_head_area(head_area);
-    if (!cage_area.isEmpty())
-        m_physics->set_cage_area(cage_area);
-    m_ball_initial_y = drag_area_start.y();
-    m_drag_area_position = drag_area_start;
-    emit drag_area_changed();
+    m_hide_one->open();
+    m_bounce->open();
 
     change_play_state_to(SELECT);
     play_face(QStringLiteral("fine"));
@@ -51,36 +49,30 @@ void AnimatedPlay::on_start() {
 
 void AnimatedPlay::process(double delta) {
     advance_hint(delta);
-    if (m_physics) {
-        for (int steps = m_physics->due_steps(delta); steps > 0; --steps) {
-            _physics_step();
-            m_physics->step();
-            for (const PlayPhysics::Event& event : m_physics->take_events()) {
-                if (event.kind == PlayPhysics::Event::Kind::HeadEntered)
-                    _check_for_bounce(event.body);
-                else
-                    _on_cage_exited(event.body);
-            }
-        }
-        if (m_ball)
-            m_ball->sync();
-    }
-    if (m_new_ball_at_frame_end) {
-        m_new_ball_at_frame_end = false;
-        _new_bounce_ball();
-    }
+    m_hide_one->frame(delta);
+    m_bounce->frame(delta);
 }
 
 // ---------------------------------------------------------------------------------------------
 // State, steps, records
 
-void AnimatedPlay::change_play_state_to(int new_state) {
-    if (m_state == BOUNCE && m_ball) {
-        set_arrow(false);
-        remove_ball();
+PlayGame* AnimatedPlay::running_game() const {
+    switch (m_state) {
+    case HIDE_ONE:
+        return m_hide_one;
+    case BOUNCE:
+        return m_bounce;
+    case SELECT:
+    case JUGGLE:
+        break;
     }
-    if (m_state == HIDE_ONE && m_active_area >= 0)
-        set_active_area(-1);
+    return nullptr;
+}
+
+// Runs also from a state to itself: the game of the state stops all the same.
+void AnimatedPlay::change_play_state_to(int new_state) {
+    if (PlayGame* game = running_game())
+        game->stop();
     const PlayState previous = m_state;
     m_state = PlayState(new_state);
     set_finger(false);
@@ -94,7 +86,6 @@ void AnimatedPlay::leave_screen() {
     if (!is_started())
         return;
     change_play_state_to(SELECT);
-    m_new_ball_at_frame_end = false;
     if (m_inactivity_timer)
         m_inactivity_timer->stop();
     if (m_anim_timer)
@@ -149,6 +140,31 @@ void AnimatedPlay::_game_ended(const QString& game_name) {
     }
 }
 
+void AnimatedPlay::start_game(PlayGame& game, PlayState state) {
+    change_play_state_to(state);
+    _reset_score_start_timer(m_store->get_highscore(game.record_name()));
+    m_anim_timer->stop();
+    // A face asked for before is no concern of the new game.
+    m_tell_after_face = false;
+    game.start();
+}
+
+void AnimatedPlay::start_hide_game() {
+    start_game(*m_hide_one, HIDE_ONE);
+}
+
+void AnimatedPlay::start_bounce_game() {
+    start_game(*m_bounce, BOUNCE);
+}
+
+void AnimatedPlay::finished() {
+    PlayGame* game = running_game();
+    if (!game)
+        return;
+    _game_ended(QString::fromLatin1(game->record_name()));
+    change_play_state_to(SELECT);
+}
+
 void AnimatedPlay::hide_labels() {
     if (!m_highscore_label && !m_goodscore_label)
         return;
@@ -171,8 +187,34 @@ void AnimatedPlay::_on_PlayBounce_pressed() {
     start_bounce_game();
 }
 
+void AnimatedPlay::_on_MissingArea_released(int /*area*/) {
+    // Whichever area reports the release, it counts for the one shown.
+    if (is_started() && m_state == HIDE_ONE)
+        m_hide_one->_manage_missing_areas();
+}
+
+void AnimatedPlay::_on_BallDragArea_pressed(QPointF position) {
+    if (is_started() && m_state == BOUNCE)
+        m_bounce->press(position);
+}
+
+void AnimatedPlay::_on_BallDragArea_moved(QPointF position) {
+    if (is_started() && m_state == BOUNCE)
+        m_bounce->move(position);
+}
+
+void AnimatedPlay::_on_BallDragArea_released(QPointF position) {
+    if (is_started() && m_state == BOUNCE)
+        m_bounce->release(position);
+}
+
+void AnimatedPlay::_on_BallDragArea_mouse_exited() {
+    if (is_started() && m_state == BOUNCE)
+        m_bounce->pointer_left();
+}
+
 // ---------------------------------------------------------------------------------------------
-// Faces
+// Faces and sounds
 
 void AnimatedPlay::play_face(const QString& name) {
     m_animation = name;
@@ -190,8 +232,16 @@ void AnimatedPlay::switch_face(const QString& name) {
     emit face_changed();
 }
 
-void AnimatedPlay::start_anim_timer(double wait) {
-    m_anim_timer->start(wait);
+void AnimatedPlay::show_face(Face face, bool tell_when_over) {
+    const bool happy = face == Face::Happy;
+    play_face(happy ? QStringLiteral("happy") : QStringLiteral("fun"));
+    m_anim_timer->start(happy ? happy_face_duration : fun_face_duration);
+    if (tell_when_over)
+        m_tell_after_face = true;
+}
+
+void AnimatedPlay::sound(const QString& name) {
+    emit sound_requested(name);
 }
 
 void AnimatedPlay::_on_AnimTimer_timeout() {
@@ -201,11 +251,11 @@ void AnimatedPlay::_on_AnimTimer_timeout() {
         m_anim_timer->set_wait(
             random()->uniform_real(rnd_blink_interval_shortest, rnd_blink_interval_longest));
     }
-    if (m_reveal_after_face) {
-        m_reveal_after_face = false;
-        // The player may have chosen the other game while the face showed.
-        if (m_state == HIDE_ONE)
-            _reveal_new_active_missing_area();
+    if (m_tell_after_face) {
+        m_tell_after_face = false;
+        // The game may have ended while the face showed.
+        if (PlayGame* game = running_game())
+            game->face_ended();
         if (m_state == SELECT) {
             play_face(QStringLiteral("fine"));
             m_anim_timer->start();
@@ -227,14 +277,18 @@ void AnimatedPlay::set_finger(bool visible, QPointF position) {
     emit hint_changed();
 }
 
+void AnimatedPlay::player_acted() {
+    m_inactivity_timer->stop();
+    set_finger(false);
+}
+
 void AnimatedPlay::_on_InactivityTimer_timeout() {
     m_hint_played_times = 0;
-    if (m_state == HIDE_ONE && m_active_area >= 0) {
-        set_finger(true, area_hint_point(m_active_area));
-        start_hint(QStringLiteral("Tap"));
-    } else if (m_state == BOUNCE && m_ball) {
-        set_finger(true, m_ball->position());
-        start_hint(QStringLiteral("Drag"));
+    if (PlayGame* game = running_game()) {
+        if (const std::optional<PlayGame::Hint> hint = game->hint()) {
+            set_finger(true, hint->point);
+            start_hint(hint->name);
+        }
     } else if (m_state == SELECT && !(m_play_hidden && m_play_hidden->disabled()) &&
                !(m_play_bounce && m_play_bounce->disabled())) {
         set_finger(true, select_hint_position);

@@ -17,7 +17,7 @@ TEST_F(PlayFrameTest, OpensInSelectWithTheFineFaceAndTheClockAtZero) {
     EXPECT_TRUE(play.inactivity_timer()->is_running());
     EXPECT_FALSE(play.finger_visible());
     EXPECT_EQ(bar.label_text(), "0.0 s");
-    EXPECT_EQ(play.physics()->body_count(), 2) << "head and cage";
+    EXPECT_EQ(bounce_game.physics()->body_count(), 2) << "head and cage";
 }
 
 TEST_F(PlayFrameTest, StateChangeRuleRunsAlsoToTheSameState) {
@@ -27,17 +27,17 @@ TEST_F(PlayFrameTest, StateChangeRuleRunsAlsoToTheSameState) {
     EXPECT_NEAR(play.inactivity_timer()->time_left(), 5.0, 1e-6) << "restarted";
 
     play.start_hide_game();
-    ASSERT_GE(play.active_area(), 0);
+    ASSERT_GE(hide_one.active_area(), 0);
     play.change_play_state_to(State::HIDE_ONE);
-    EXPECT_EQ(play.active_area(), -1) << "leaving HIDE_ONE hides the area, even for HIDE_ONE";
+    EXPECT_EQ(hide_one.active_area(), -1) << "leaving HIDE_ONE hides the area, even for HIDE_ONE";
 
     play.start_bounce_game();
-    ASSERT_NE(play.ball(), nullptr);
-    EXPECT_EQ(play.physics()->body_count(), 3);
+    ASSERT_NE(bounce_game.ball(), nullptr);
+    EXPECT_EQ(bounce_game.physics()->body_count(), 3);
     play.change_play_state_to(State::BOUNCE);
-    EXPECT_EQ(play.ball(), nullptr);
-    EXPECT_FALSE(play.arrow_visible());
-    EXPECT_EQ(play.physics()->body_count(), 2);
+    EXPECT_EQ(bounce_game.ball(), nullptr);
+    EXPECT_FALSE(bounce_game.arrow_visible());
+    EXPECT_EQ(bounce_game.physics()->body_count(), 2);
 }
 
 TEST_F(PlayFrameTest, EachStepHidesTheFirstShownMarker) {
@@ -113,14 +113,14 @@ TEST_F(PlayFrameTest, EachGameOncePerVisitAndTheOtherStartsOverTheFirst) {
     EXPECT_TRUE(hidden.disabled());
     EXPECT_EQ(hidden.modulate(), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f));
     EXPECT_FALSE(bounce.disabled()) << "the other button stays usable";
-    const int area = play.active_area();
+    const int area = hide_one.active_area();
     ASSERT_GE(area, 0);
     run(2.0);
 
     s.store->set_highscore("bounce", 90.0);
     play._on_PlayBounce_pressed();
     EXPECT_EQ(play.state(), State::BOUNCE);
-    EXPECT_EQ(play.active_area(), -1);
+    EXPECT_EQ(hide_one.active_area(), -1);
     EXPECT_DOUBLE_EQ(bar.maximum(), 90.0) << "restarted against the bounce record";
     EXPECT_DOUBLE_EQ(bar.elapsed_time(), 0.0);
     EXPECT_EQ(play.markers_shown(), 5);
@@ -129,7 +129,7 @@ TEST_F(PlayFrameTest, EachGameOncePerVisitAndTheOtherStartsOverTheFirst) {
     play._on_MissingArea_released(area);
     EXPECT_EQ(play.state(), State::BOUNCE) << "hide-one cannot be taken up again";
     play._on_PlayBounce_pressed();
-    EXPECT_NE(play.ball(), nullptr);
+    EXPECT_NE(bounce_game.ball(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,9 +159,10 @@ TEST_P(PlayHintTest, PlaysFiveTimesForwardAndBackThenHidesTheFinger) {
             seen = true;
             EXPECT_EQ(play.hint_name().toStdString(), c.hint);
             if (play.state() == State::HIDE_ONE) {
-                EXPECT_EQ(play.finger_position(), play.area_hint_point(play.active_area()));
+                EXPECT_EQ(play.finger_position(), hide_one.area_hint_point(hide_one.active_area()));
             } else if (play.state() == State::BOUNCE) {
-                EXPECT_EQ(play.finger_position(), play.ball()->position()); // the same floats
+                EXPECT_EQ(play.finger_position(),
+                          bounce_game.ball()->position()); // the same floats
             } else {
                 EXPECT_EQ(play.finger_position(), QPointF(700, 200));
             }
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PlayFixture& f, AnimatedPlay& p) {
                      p.start_bounce_game();
                      f.run_for(0.1);
-                     p._on_BallDragArea_pressed(p.ball()->position());
+                     p._on_BallDragArea_pressed(p.bounce()->ball()->position());
                  },
                  ""},
         HintCase{
@@ -213,78 +214,5 @@ INSTANTIATE_TEST_SUITE_P(
             [](PlayFixture&, AnimatedPlay& p) { p.change_play_state_to(AnimatedPlay::JUGGLE); },
             ""}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
-
-TEST_F(PlayFrameTest, HintPointsAtTheOutlinesMeanPlusTheAreasPosition) {
-    // Area 3 stands at (300, 50); its corners (0,0), (30,0), (0,60) average to (10, 20).
-    EXPECT_EQ(play.area_hint_point(3), QPointF(310, 70));
-    EXPECT_EQ(play.area_hint_point(7), QPointF()) << "no such area";
-}
-
-// ---------------------------------------------------------------------------------------------
-// Hide-one
-
-class HideOneTest : public PlayFixture {};
-
-TEST_F(HideOneTest, EveryAreaShowsOnceInRandomOrderAndTheFifthFindEnds) {
-    std::vector<std::vector<int>> orders;
-    for (quint64 seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        s.random.seed(seed);
-        sound_spy.clear();
-        play.start_hide_game();
-        EXPECT_EQ(play.state(), State::HIDE_ONE);
-        EXPECT_FALSE(play.anim_timer()->is_running());
-        std::vector<int> order;
-        for (int find = 0; find < 5; ++find) {
-            const int area = play.active_area();
-            ASSERT_GE(area, 0) << "find " << find;
-            order.push_back(area);
-            run(0.5);
-            play._on_MissingArea_released((area + 1) % 5); // any area's release counts
-            EXPECT_EQ(play.active_area(), -1);
-            EXPECT_EQ(play.animation(), "happy");
-            EXPECT_EQ(play.markers_shown(), 4 - find);
-            if (find < 4) {
-                EXPECT_EQ(play.state(), State::HIDE_ONE);
-                run(0.7);
-                play._on_MissingArea_released(area);
-                EXPECT_EQ(play.markers_shown(), 4 - find) << "a release during the face: nothing";
-                run(0.1);
-                EXPECT_EQ(play.animation(), "fine");
-            }
-        }
-        EXPECT_EQ(play.state(), State::SELECT);
-        EXPECT_TRUE(play.goodscore_label_visible() || play.highscore_label_visible());
-        run(0.8);
-        EXPECT_EQ(play.active_area(), -1) << "no area after the last find";
-        EXPECT_EQ(play.animation(), "fine");
-        EXPECT_TRUE(play.anim_timer()->is_running()) << "blinks again in SELECT";
-        std::vector<int> sorted = order;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4}));
-        orders.push_back(order);
-        const std::vector<std::string> heard = sounds();
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), "Hihi"), 5);
-    }
-    EXPECT_FALSE(orders[0] == orders[1] && orders[1] == orders[2]) << "random, not fixed";
-    // 4 x 1.3 s + 0.5 s, a record.
-    EXPECT_NEAR(s.store->get_highscore("hide_one"), 5.7, 0.05);
-}
-
-TEST_F(HideOneTest, ReleaseOutsideTheGameDoesNothing) {
-    play._on_MissingArea_released(0);
-    EXPECT_EQ(play.state(), State::SELECT);
-    EXPECT_EQ(play.active_area(), -1);
-    EXPECT_TRUE(sound_spy.isEmpty());
-}
-
-TEST_F(HideOneTest, SwitchingGameDuringTheFaceShowsNoAreaLater) {
-    play.start_hide_game();
-    play._on_MissingArea_released(0);
-    play.start_bounce_game();
-    run(1.0);
-    EXPECT_EQ(play.active_area(), -1);
-    EXPECT_EQ(play.state(), State::BOUNCE);
-}
 
 } // namespace

@@ -1,43 +1,11 @@
 #include "platform/InterfaceLanguage.h"
-#include "play/AnimatedPlay.h"
-#include "support/ScreenHarness.h"
+#include "play/PlayFixture.h"
 
 #include <QAccessible>
 #include <QPointer>
-#include <QQuickItem>
 #include <QRegularExpression>
-#include <QTest>
-
-#include <cmath>
-#include <functional>
 
 namespace {
-
-// The play screen through the real switcher, with what its tests look at.
-class PlayScreen : public ScreenHarness {
-public:
-    explicit PlayScreen(TestServices& services, QSize size = {800, 480})
-        : ScreenHarness(services, size), clients_before(services.loop.client_count()) {
-        if (open(QStringLiteral("Play")))
-            logic = find<AnimatedPlay>(QStringLiteral("AnimatedPlay"));
-    }
-
-    // Ball pictures above the screen, in its container.
-    static int ball_items() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        int n = 0;
-        for (QQuickItem* child : process_window().contentItem()->childItems())
-            n += child->objectName() == QLatin1String("Ball");
-        return n;
-    }
-    void screenshot(const QString& name) {
-        save_screenshot(
-            QStringLiteral("play-%1-%2x%3").arg(name).arg(window().width()).arg(window().height()));
-    }
-
-    QPointer<AnimatedPlay> logic;
-    const size_t clients_before;
-};
 
 class PlaySceneTest : public ::testing::Test {
 protected:
@@ -49,33 +17,6 @@ protected:
     }
     TestServices s;
 };
-
-const char* const AREAS[] = {"MissingArea_Lamp", "MissingArea_Tv",     "MissingArea_Fridge",
-                             "MissingArea_Tap",  "MissingArea_Shower", "MissingArea_Charger"};
-
-// Taps each thing as it shows until the game ends, by touch or by `tap` given.
-void play_hide_one(PlayScreen& screen, const std::function<void(const char*)>& tap = {}) {
-    const auto touch = [&](const char* object) { tap ? tap(object) : (void)screen.click(object); };
-    touch("PlayHidden");
-    ASSERT_EQ(screen.logic->state(), AnimatedPlay::HIDE_ONE);
-    for (int find = 0; find < 6; ++find) {
-        const char* shown = nullptr;
-        ASSERT_TRUE(screen.run_frames_until(
-            [&] {
-                for (const char* area : AREAS)
-                    if (screen.shown(area))
-                        shown = area;
-                return shown != nullptr;
-            },
-            2.0))
-            << "find " << find;
-        screen.run(0.3);
-        touch(shown);
-        EXPECT_FALSE(screen.shown(shown));
-        EXPECT_TRUE(screen.shown("Strip_happy")) << "the happy face after a find";
-        EXPECT_FALSE(screen.shown("Strip_fine"));
-    }
-}
 
 TEST_F(PlaySceneTest, HideOneToItsEndByTapsSetsTheRecordThatTheSaveWrites) {
     PlayScreen screen(s);
@@ -119,13 +60,7 @@ TEST_F(PlaySceneTest, HideOneToItsEndByAScreenReadersPresses) {
     PlayScreen screen(s);
     ASSERT_TRUE(screen.logic);
     QStringList names;
-    const auto press = [&](const char* object) {
-        QAccessibleInterface* face =
-            QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(object)));
-        ASSERT_TRUE(face && face->actionInterface()) << object;
-        names << face->text(QAccessible::Name);
-        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    };
+    const auto press = [&](const char* object) { names << screen.press_as_screen_reader(object); };
     play_hide_one(screen, press);
     EXPECT_EQ(screen.logic->state(), AnimatedPlay::SELECT);
     EXPECT_LT(s.store->get_highscore("hide_one"), 10.0) << "the record of a game played to its end";
@@ -133,7 +68,7 @@ TEST_F(PlaySceneTest, HideOneToItsEndByAScreenReadersPresses) {
     names.removeAll(QString());
     names.removeDuplicates();
     EXPECT_EQ(names.size(), 7) << names.join(", ").toStdString();
-    press("BackButton");
+    screen.press_as_screen_reader("BackButton");
     EXPECT_EQ(screen.switcher().current_scene(), "Monitor");
     QAccessible::setActive(false);
 }
@@ -143,22 +78,16 @@ TEST_F(PlaySceneTest, BounceToItsEndByAScreenReadersThrows) {
     QAccessible::setActive(true);
     PlayScreen screen(s);
     ASSERT_TRUE(screen.logic);
-    const auto press = [&](const char* object) {
-        QAccessibleInterface* face =
-            QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(object)));
-        ASSERT_TRUE(face && face->actionInterface()) << object;
-        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    };
-    press("PlayBounce");
+    screen.press_as_screen_reader("PlayBounce");
     ASSERT_EQ(screen.logic->state(), AnimatedPlay::BOUNCE);
     int throws = 0;
     while (screen.logic->state() == AnimatedPlay::BOUNCE && throws < 10) {
         ++throws;
         screen.run(0.2);
-        QPointer<BallBody> thrown = screen.logic->ball();
+        QPointer<BallBody> thrown = screen.logic->bounce()->ball();
         ASSERT_TRUE(thrown);
-        press("BallDragArea");
-        ASSERT_TRUE(screen.logic->ball_flying()) << "throw " << throws;
+        screen.press_as_screen_reader("BallDragArea");
+        ASSERT_TRUE(screen.logic->bounce()->ball_flying()) << "throw " << throws;
         ASSERT_TRUE(screen.run_frames_until([&] { return thrown.isNull(); }, 6.0));
     }
     EXPECT_EQ(throws, 3) << "every throw lands on the head: two markers a bounce";
@@ -178,9 +107,9 @@ TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
     while (screen.logic->state() == AnimatedPlay::BOUNCE && throws < 10) {
         ++throws;
         screen.run(0.2);
-        ASSERT_NE(screen.logic->ball(), nullptr);
-        const QPoint ball = screen.logic->ball()->position().toPoint();
-        const QPoint pull = screen.logic->pull_onto_head().toPoint();
+        ASSERT_NE(screen.logic->bounce()->ball(), nullptr);
+        const QPoint ball = screen.logic->bounce()->ball()->position().toPoint();
+        const QPoint pull = screen.logic->bounce()->pull_onto_head().toPoint();
         screen.press_at(ball);
         for (int i = 1; i <= 8; ++i)
             screen.move_to(ball + (pull - ball) * i / 8);
@@ -191,10 +120,10 @@ TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
         }
         screen.release_at(pull);
         EXPECT_FALSE(screen.shown("Arrow"));
-        ASSERT_TRUE(screen.logic->ball_flying());
+        ASSERT_TRUE(screen.logic->bounce()->ball_flying());
         const int shown = screen.logic->markers_shown();
         // Lands, bounces, and falls out of the cage (a new ball comes) unless the game ended.
-        QPointer<BallBody> thrown = screen.logic->ball();
+        QPointer<BallBody> thrown = screen.logic->bounce()->ball();
         ASSERT_TRUE(screen.run_frames_until([&] { return thrown.isNull(); }, 6.0));
         EXPECT_LT(screen.logic->markers_shown(), shown) << "throw " << throws;
     }
@@ -203,7 +132,7 @@ TEST_F(PlaySceneTest, BounceToItsEndByDragsAndBothGamesOncePerVisit) {
     EXPECT_TRUE(screen.shown("GoodScoreLabel"));
     screen.run(1.0);
     EXPECT_EQ(screen.ball_items(), 0);
-    EXPECT_EQ(screen.logic->physics()->body_count(), 2);
+    EXPECT_EQ(screen.logic->bounce()->physics()->body_count(), 2);
 
     // Each game once: pressing bounce again does nothing.
     screen.click("PlayBounce");
@@ -232,10 +161,10 @@ TEST_F(PlaySceneTest, LeavingDuringAFlightLeavesNoBallBodyOrFrameClient) {
     ASSERT_TRUE(screen.logic);
     screen.click("PlayBounce");
     screen.run(0.2);
-    const QPoint ball = screen.logic->ball()->position().toPoint();
+    const QPoint ball = screen.logic->bounce()->ball()->position().toPoint();
     screen.drag_at(ball, ball + QPoint(0, 60), 10);
     screen.run(0.1);
-    ASSERT_TRUE(screen.logic->ball_flying());
+    ASSERT_TRUE(screen.logic->bounce()->ball_flying());
     EXPECT_EQ(screen.ball_items(), 1);
     EXPECT_GT(s.loop.client_count(), screen.clients_before);
 
@@ -243,8 +172,8 @@ TEST_F(PlaySceneTest, LeavingDuringAFlightLeavesNoBallBodyOrFrameClient) {
     emit screen.platform().go_back_requested();
     EXPECT_EQ(screen.switcher().current_scene(), "Monitor");
     ASSERT_TRUE(logic);
-    EXPECT_EQ(logic->ball(), nullptr);
-    EXPECT_EQ(logic->physics()->body_count(), 2) << "only head and cage";
+    EXPECT_EQ(logic->bounce()->ball(), nullptr);
+    EXPECT_EQ(logic->bounce()->physics()->body_count(), 2) << "only head and cage";
     EXPECT_EQ(logic->state(), AnimatedPlay::SELECT);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(logic.isNull());
@@ -284,7 +213,7 @@ TEST_F(PlaySceneTest, LayoutFitsBothScreensAndAHideOneFindLeavesAScreenshot) {
         screen.screenshot(QStringLiteral("hide-one"));
         screen.click("PlayBounce");
         screen.run(0.3);
-        const QPoint ball = screen.logic->ball()->position().toPoint();
+        const QPoint ball = screen.logic->bounce()->ball()->position().toPoint();
         screen.press_at(ball);
         for (int i = 1; i <= 6; ++i)
             screen.move_to(ball + QPoint(-10 * i, 12 * i));

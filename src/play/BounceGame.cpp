@@ -1,4 +1,6 @@
-#include "play/AnimatedPlay.h"
+#include "play/BounceGame.h"
+
+#include "platform/Random.h"
 
 #include <QQmlEngine>
 
@@ -10,19 +12,71 @@ constexpr double IMPULSE_PER_DRAG_PIXEL = 10.0;
 constexpr double MAX_SPIN = 50.0; // radians per second, either way
 } // namespace
 
-void AnimatedPlay::start_bounce_game() {
-    change_play_state_to(BOUNCE);
-    _reset_score_start_timer(m_store->get_highscore("bounce"));
-    m_anim_timer->stop();
+BounceGame::BounceGame(Host& host, QObject* parent) : QObject(parent), m_host(host) {}
+
+// The ball's body lives in the world: it goes first.
+BounceGame::~BounceGame() {
+    remove_ball();
+}
+
+void BounceGame::open() {
+    m_physics = std::make_unique<PlayPhysics>();
+    if (!head_area.isEmpty())
+        m_physics->set_head_area(head_area);
+    if (!cage_area.isEmpty())
+        m_physics->set_cage_area(cage_area);
+    m_ball_initial_y = drag_area_start.y();
+    m_drag_area_position = drag_area_start;
+    emit drag_area_changed();
+}
+
+void BounceGame::start() {
+    m_in_play = true;
     _new_bounce_ball();
 }
 
-void AnimatedPlay::_new_bounce_ball() {
-    if (m_state != BOUNCE || !m_physics)
+void BounceGame::stop() {
+    m_in_play = false;
+    m_new_ball_at_frame_end = false;
+    if (m_ball) {
+        set_arrow(false);
+        remove_ball();
+    }
+}
+
+void BounceGame::frame(double delta) {
+    if (!m_physics)
+        return;
+    for (int steps = m_physics->due_steps(delta); steps > 0; --steps) {
+        _physics_step();
+        m_physics->step();
+        for (const PlayPhysics::Event& event : m_physics->take_events()) {
+            if (event.kind == PlayPhysics::Event::Kind::HeadEntered)
+                _check_for_bounce(event.body);
+            else
+                _on_cage_exited(event.body);
+        }
+    }
+    if (m_ball)
+        m_ball->sync();
+    if (m_new_ball_at_frame_end) {
+        m_new_ball_at_frame_end = false;
+        _new_bounce_ball();
+    }
+}
+
+std::optional<PlayGame::Hint> BounceGame::hint() const {
+    if (!m_ball)
+        return std::nullopt;
+    return Hint{QStringLiteral("Drag"), m_ball->position()};
+}
+
+void BounceGame::_new_bounce_ball() {
+    if (!m_in_play || !m_physics)
         return;
     remove_ball();
     const double W = ball_width;
-    const double x = random()->uniform_real(W, screen_width - W);
+    const double x = m_host.random_source().uniform_real(W, screen_width - W);
     const QPointF spawn(x, m_ball_initial_y);
     m_ball = new BallBody(m_physics->make_ball(spawn, W), W, this);
     QQmlEngine::setObjectOwnership(m_ball, QQmlEngine::CppOwnership);
@@ -33,10 +87,10 @@ void AnimatedPlay::_new_bounce_ball() {
     m_ball_flying = false;
     m_dragging_arrow = false;
     emit ball_changed();
-    emit sound_requested(QStringLiteral("Plop"));
+    m_host.sound(QStringLiteral("Plop"));
 }
 
-void AnimatedPlay::remove_ball() {
+void BounceGame::remove_ball() {
     if (!m_ball)
         return;
     BallBody* ball = m_ball;
@@ -49,7 +103,8 @@ void AnimatedPlay::remove_ball() {
     delete ball;
 }
 
-void AnimatedPlay::_physics_step() {
+// A ball waiting to be thrown is held where it spawned, out of the world's reach.
+void BounceGame::_physics_step() {
     if (!m_ball || !m_reset_ball_to)
         return;
     b2Body& body = *m_ball->body();
@@ -60,7 +115,7 @@ void AnimatedPlay::_physics_step() {
     m_reset_ball_to.reset();
 }
 
-QPointF AnimatedPlay::pull_onto_head() const {
+QPointF BounceGame::pull_onto_head() const {
     const QPointF spawn = m_drag_area_position;
     const double fall = head_area.center().y() - ball_width / 2 - spawn.y();
     if (!(fall > 0.0))
@@ -70,34 +125,33 @@ QPointF AnimatedPlay::pull_onto_head() const {
     return spawn - QPointF(speed * PlayPhysics::BALL_MASS_KG / IMPULSE_PER_DRAG_PIXEL, 0.0);
 }
 
-void AnimatedPlay::_on_BallDragArea_pressed(QPointF position) {
-    if (!is_started() || m_state != BOUNCE || m_dragging_arrow || !m_ball)
+void BounceGame::press(QPointF position) {
+    if (m_dragging_arrow || !m_ball)
         return;
     const QPointF offset = position - m_ball->position();
     if (std::hypot(offset.x(), offset.y()) < ball_width / 2)
         _start_ball_drag(position);
 }
 
-void AnimatedPlay::_on_BallDragArea_moved(QPointF position) {
-    if (is_started() && m_state == BOUNCE && m_dragging_arrow)
+void BounceGame::move(QPointF position) {
+    if (m_dragging_arrow)
         _stretch_arrow(position);
 }
 
-void AnimatedPlay::_on_BallDragArea_released(QPointF position) {
-    if (!is_started() || m_state != BOUNCE || !m_dragging_arrow)
+void BounceGame::release(QPointF position) {
+    if (!m_dragging_arrow)
         return;
     _stretch_arrow(position);
     _launch_ball();
 }
 
-void AnimatedPlay::_on_BallDragArea_mouse_exited() {
-    if (is_started() && m_state == BOUNCE && m_dragging_arrow)
+void BounceGame::pointer_left() {
+    if (m_dragging_arrow)
         _launch_ball();
 }
 
-void AnimatedPlay::_start_ball_drag(QPointF position) {
-    m_inactivity_timer->stop();
-    set_finger(false);
+void BounceGame::_start_ball_drag(QPointF position) {
+    m_host.player_acted();
     if (m_ball_flying || m_dragging_arrow)
         return;
     m_arrow_position = m_drag_area_position;
@@ -106,7 +160,7 @@ void AnimatedPlay::_start_ball_drag(QPointF position) {
     _stretch_arrow(position);
 }
 
-void AnimatedPlay::_stretch_arrow(QPointF pointer) {
+void BounceGame::_stretch_arrow(QPointF pointer) {
     m_dragging_impulse = m_drag_area_position - pointer;
     const double length = std::hypot(m_dragging_impulse.x(), m_dragging_impulse.y());
     m_arrow_scale_y = arrow_height > 0 ? length / arrow_height : 0.0;
@@ -115,7 +169,7 @@ void AnimatedPlay::_stretch_arrow(QPointF pointer) {
     emit arrow_changed();
 }
 
-void AnimatedPlay::_launch_ball() {
+void BounceGame::_launch_ball() {
     m_dragging_arrow = false;
     set_arrow(false);
     if (!m_ball || m_ball_flying)
@@ -128,18 +182,18 @@ void AnimatedPlay::_launch_ball() {
     }
     body.SetType(b2_dynamicBody);
     PlayPhysics::apply_impulse(body, m_dragging_impulse * IMPULSE_PER_DRAG_PIXEL);
-    body.SetAngularVelocity(float(random()->uniform_real(-MAX_SPIN, MAX_SPIN)));
+    body.SetAngularVelocity(float(m_host.random_source().uniform_real(-MAX_SPIN, MAX_SPIN)));
     m_ball_flying = true;
 }
 
-void AnimatedPlay::set_arrow(bool visible) {
+void BounceGame::set_arrow(bool visible) {
     if (visible == m_arrow_visible)
         return;
     m_arrow_visible = visible;
     emit arrow_changed();
 }
 
-void AnimatedPlay::_check_for_bounce(b2Body* body) {
+void BounceGame::_check_for_bounce(b2Body* body) {
     if (!m_ball || body != m_ball->body())
         return;
     const QPointF velocity = PlayPhysics::velocity(*body);
@@ -147,21 +201,18 @@ void AnimatedPlay::_check_for_bounce(b2Body* body) {
     if (!(v > 0 && v < good_ball_fall_speed_th))
         return;
     PlayPhysics::set_velocity(*body, QPointF(velocity.x(), -2.0 * v));
-    play_face(QStringLiteral("fun"));
-    start_anim_timer(fun_face_duration);
-    emit sound_requested(QStringLiteral("Ump"));
-    int left = _increase_score();
+    m_host.show_face(Host::Face::Fun, false);
+    m_host.sound(QStringLiteral("Ump"));
+    int left = m_host.step();
     if (left > 0)
-        left = _increase_score();
+        left = m_host.step();
     if (left == 0) {
-        _game_ended(QStringLiteral("bounce"));
-        play_face(QStringLiteral("happy"));
-        start_anim_timer(happy_face_duration);
-        change_play_state_to(SELECT);
+        m_host.finished();
+        m_host.show_face(Host::Face::Happy, false);
     }
 }
 
-void AnimatedPlay::_on_cage_exited(b2Body* body) {
+void BounceGame::_on_cage_exited(b2Body* body) {
     if (!m_ball || body != m_ball->body())
         return;
     remove_ball();

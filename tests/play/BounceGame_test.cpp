@@ -22,36 +22,36 @@ protected:
     // The game started and its first ball placed by a physics step.
     void start_bounce() {
         play.start_bounce_game();
-        ASSERT_NE(play.ball(), nullptr);
+        ASSERT_NE(bounce_game.ball(), nullptr);
         run(FRAME);
-        ASSERT_FALSE(play.reset_ball_to().has_value());
-        ASSERT_EQ(play.ball()->body()->GetType(), b2_staticBody);
+        ASSERT_FALSE(bounce_game.reset_ball_to().has_value());
+        ASSERT_EQ(bounce_game.ball()->body()->GetType(), b2_staticBody);
     }
     // A throw from the ball to `offset` from the spawn point.
     void pull_and_release(QPointF offset) {
-        const QPointF spawn = play.drag_area_position();
-        play._on_BallDragArea_pressed(play.ball()->position());
+        const QPointF spawn = bounce_game.drag_area_position();
+        play._on_BallDragArea_pressed(bounce_game.ball()->position());
         play._on_BallDragArea_moved(spawn + offset / 2);
         play._on_BallDragArea_released(spawn + offset);
     }
     // The ball set moving `height` px above the head's sensor, at rest.
     void hold_above_head(double height) {
-        b2Body& body = *play.ball()->body();
+        b2Body& body = *bounce_game.ball()->body();
         body.SetType(b2_dynamicBody);
         PlayPhysics::set_position(body, QPointF(HEAD.center().x(), HEAD.top() - W / 2 - height));
         PlayPhysics::set_velocity(body, QPointF(0, 0));
     }
-    b2Body& body() { return *play.ball()->body(); }
+    b2Body& body() { return *bounce_game.ball()->body(); }
 };
 
 TEST_F(BounceTest, SpawnKeepsOneBallWidthFromEachSide) {
     double lowest = 1e9, highest = -1e9;
     for (int i = 0; i < 300; ++i) {
         play.start_bounce_game();
-        const QPointF spawn = play.drag_area_position();
+        const QPointF spawn = bounce_game.drag_area_position();
         lowest = std::min(lowest, spawn.x());
         highest = std::max(highest, spawn.x());
-        EXPECT_SAME_PLACE(play.ball()->position(), spawn);
+        EXPECT_SAME_PLACE(bounce_game.ball()->position(), spawn);
         EXPECT_DOUBLE_EQ(spawn.y(), 120.0) << "every spawn at the drag area's first height";
     }
     EXPECT_GE(lowest, W);
@@ -64,19 +64,20 @@ TEST_F(BounceTest, SpawnKeepsOneBallWidthFromEachSide) {
 // kg px/s, which is 3 kg m/s at 100 px/m; on the 2 kg ball that is 1.5 m/s, 150 px/s up.
 TEST_F(BounceTest, ThirtyPixelDragStraightDownLaunchesStraightUpWithImpulse300) {
     start_bounce();
-    const QPointF spawn = play.drag_area_position();
+    const QPointF spawn = bounce_game.drag_area_position();
     play._on_BallDragArea_pressed(spawn + QPointF(5, 5));
-    ASSERT_TRUE(play.dragging_arrow());
+    ASSERT_TRUE(bounce_game.dragging_arrow());
     play._on_BallDragArea_moved(spawn + QPointF(0, 30));
-    EXPECT_TRUE(play.arrow_visible());
-    EXPECT_EQ(play.arrow_position(), spawn);
-    EXPECT_NEAR(play.arrow_scale_y() * play.arrow_height, 30.0, 1e-9) << "as long as the drag";
-    EXPECT_NEAR(play.arrow_rotation(), 0.0, 1e-9) << "unrotated: pointing up";
+    EXPECT_TRUE(bounce_game.arrow_visible());
+    EXPECT_EQ(bounce_game.arrow_position(), spawn);
+    EXPECT_NEAR(bounce_game.arrow_scale_y() * bounce_game.arrow_height, 30.0, 1e-9)
+        << "as long as the drag";
+    EXPECT_NEAR(bounce_game.arrow_rotation(), 0.0, 1e-9) << "unrotated: pointing up";
 
     play._on_BallDragArea_released(spawn + QPointF(0, 30));
-    EXPECT_EQ(play.dragging_impulse(), QPointF(0, -30));
-    EXPECT_FALSE(play.arrow_visible());
-    EXPECT_TRUE(play.ball_flying());
+    EXPECT_EQ(bounce_game.dragging_impulse(), QPointF(0, -30));
+    EXPECT_FALSE(bounce_game.arrow_visible());
+    EXPECT_TRUE(bounce_game.ball_flying());
     EXPECT_EQ(body().GetType(), b2_dynamicBody);
     EXPECT_NEAR(body().GetMass(), 2.0, 1e-5);
     const QPointF v = PlayPhysics::velocity(body());
@@ -90,13 +91,13 @@ TEST_F(BounceTest, ThirtyPixelDragStraightDownLaunchesStraightUpWithImpulse300) 
     EXPECT_NE(spin, 0.0);
 
     // A launched ball is not dragged again.
-    play._on_BallDragArea_pressed(play.ball()->position());
-    EXPECT_FALSE(play.dragging_arrow());
+    play._on_BallDragArea_pressed(bounce_game.ball()->position());
+    EXPECT_FALSE(bounce_game.dragging_arrow());
 }
 
 TEST_F(BounceTest, DragArrowPointsWhereTheBallWillFly) {
     start_bounce();
-    const QPointF spawn = play.drag_area_position();
+    const QPointF spawn = bounce_game.drag_area_position();
     const struct {
         QPointF pointer;
         double rotation;
@@ -104,28 +105,29 @@ TEST_F(BounceTest, DragArrowPointsWhereTheBallWillFly) {
     play._on_BallDragArea_pressed(spawn);
     for (const auto& c : cases) {
         play._on_BallDragArea_moved(spawn + c.pointer);
-        EXPECT_NEAR(play.arrow_rotation(), c.rotation, 1e-9);
-        EXPECT_NEAR(play.arrow_scale_y() * 100, std::hypot(c.pointer.x(), c.pointer.y()), 1e-9);
+        EXPECT_NEAR(bounce_game.arrow_rotation(), c.rotation, 1e-9);
+        EXPECT_NEAR(bounce_game.arrow_scale_y() * 100, std::hypot(c.pointer.x(), c.pointer.y()),
+                    1e-9);
     }
 }
 
 TEST_F(BounceTest, PressFartherThanHalfABallStartsNothing) {
     start_bounce();
-    play._on_BallDragArea_pressed(play.ball()->position() + QPointF(W / 2, 0));
-    EXPECT_FALSE(play.dragging_arrow());
-    EXPECT_FALSE(play.arrow_visible());
-    play._on_BallDragArea_released(play.ball()->position() + QPointF(0, 40));
-    EXPECT_FALSE(play.ball_flying());
+    play._on_BallDragArea_pressed(bounce_game.ball()->position() + QPointF(W / 2, 0));
+    EXPECT_FALSE(bounce_game.dragging_arrow());
+    EXPECT_FALSE(bounce_game.arrow_visible());
+    play._on_BallDragArea_released(bounce_game.ball()->position() + QPointF(0, 40));
+    EXPECT_FALSE(bounce_game.ball_flying());
 }
 
 TEST_F(BounceTest, PointerLeavingTheAreaLaunchesAtOnce) {
     start_bounce();
-    const QPointF spawn = play.drag_area_position();
+    const QPointF spawn = bounce_game.drag_area_position();
     play._on_BallDragArea_pressed(spawn);
     play._on_BallDragArea_moved(spawn + QPointF(20, 40));
     play._on_BallDragArea_mouse_exited();
-    EXPECT_TRUE(play.ball_flying());
-    EXPECT_FALSE(play.dragging_arrow());
+    EXPECT_TRUE(bounce_game.ball_flying());
+    EXPECT_FALSE(bounce_game.dragging_arrow());
     const QPointF v = PlayPhysics::velocity(body());
     EXPECT_NEAR(v.x(), -100.0, 1e-3);
     EXPECT_NEAR(v.y(), -200.0, 1e-3);
@@ -149,7 +151,7 @@ TEST_F(BounceTest, LandingDecidesByTheDownwardSpeed) {
         sound_spy.clear();
         const int faces = play.restart_count();
         PlayPhysics::set_velocity(body(), QPointF(30, c.v));
-        play._check_for_bounce(play.ball()->body());
+        bounce_game._check_for_bounce(bounce_game.ball()->body());
         EXPECT_EQ(play.markers_shown(), c.markers_left);
         EXPECT_NEAR(PlayPhysics::velocity(body()).y(), c.v_after, 1e-3);
         EXPECT_NEAR(PlayPhysics::velocity(body()).x(), 30.0, 1e-3) << "sideways speed kept";
@@ -168,10 +170,10 @@ TEST_F(BounceTest, GoodBounceWithOneMarkerLeftHidesItAndEnds) {
         play._increase_score();
     pull_and_release(QPointF(0, 10));
     PlayPhysics::set_velocity(body(), QPointF(0, 500));
-    play._check_for_bounce(play.ball()->body());
+    bounce_game._check_for_bounce(bounce_game.ball()->body());
     EXPECT_EQ(play.markers_shown(), 0);
     EXPECT_EQ(play.state(), State::SELECT);
-    EXPECT_EQ(play.ball(), nullptr);
+    EXPECT_EQ(bounce_game.ball(), nullptr);
     EXPECT_EQ(play.animation(), "happy");
 }
 
@@ -190,7 +192,7 @@ TEST_F(BounceTest, ThreeGoodBouncesThroughTheWorldEndAGameOfSix) {
             [&] {
                 if (play.markers_shown() != shown)
                     return true;
-                if (play.ball())
+                if (bounce_game.ball())
                     v_in = PlayPhysics::velocity(body()).y();
                 return false;
             },
@@ -206,48 +208,48 @@ TEST_F(BounceTest, ThreeGoodBouncesThroughTheWorldEndAGameOfSix) {
         }
     }
     EXPECT_EQ(play.state(), State::SELECT);
-    EXPECT_EQ(play.ball(), nullptr);
-    EXPECT_EQ(play.physics()->body_count(), 2);
+    EXPECT_EQ(bounce_game.ball(), nullptr);
+    EXPECT_EQ(bounce_game.physics()->body_count(), 2);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"Ump", "Ump", "Ump", "Cheer"}));
     EXPECT_LT(s.store->get_highscore("bounce"), 120.0);
     run(5.0);
-    EXPECT_EQ(play.ball(), nullptr) << "no new ball after the game";
+    EXPECT_EQ(bounce_game.ball(), nullptr) << "no new ball after the game";
 }
 
 TEST_F(BounceTest, BallOutOfTheCageIsReplacedAtANewPlaceWithPlop) {
     start_bounce();
-    const double first_x = play.drag_area_position().x();
+    const double first_x = bounce_game.drag_area_position().x();
     sound_spy.clear();
     // Told apart by the old one's end, not by address: the new ball may reuse it.
-    QPointer<BallBody> first = play.ball();
+    QPointer<BallBody> first = bounce_game.ball();
     QSignalSpy removed(first.data(), &BallBody::removed);
     pull_and_release(QPointF(first_x < 400 ? -150 : 150, 0)); // 750 px/s toward the far side
-    ASSERT_TRUE(run_until([&] { return first.isNull() && play.ball() != nullptr; }, 3.0));
+    ASSERT_TRUE(run_until([&] { return first.isNull() && bounce_game.ball() != nullptr; }, 3.0));
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(sounds(), std::vector<std::string>{"Plop"});
-    EXPECT_NE(play.drag_area_position().x(), first_x);
-    EXPECT_FALSE(play.ball_flying());
-    EXPECT_EQ(play.physics()->body_count(), 3);
+    EXPECT_NE(bounce_game.drag_area_position().x(), first_x);
+    EXPECT_FALSE(bounce_game.ball_flying());
+    EXPECT_EQ(bounce_game.physics()->body_count(), 3);
     EXPECT_EQ(play.state(), State::BOUNCE);
     run(FRAME);
     EXPECT_EQ(body().GetType(), b2_staticBody) << "placed and held by the next step";
-    EXPECT_SAME_PLACE(play.ball()->position(), play.drag_area_position());
+    EXPECT_SAME_PLACE(bounce_game.ball()->position(), bounce_game.drag_area_position());
 }
 
 TEST_F(BounceTest, LeavingDuringAFlightLeavesNoBallOrBodyOrTimer) {
     start_bounce();
     pull_and_release(QPointF(0, 40));
     run(0.2);
-    ASSERT_TRUE(play.ball_flying());
-    QPointer<BallBody> ball = play.ball();
+    ASSERT_TRUE(bounce_game.ball_flying());
+    QPointer<BallBody> ball = bounce_game.ball();
     play.leave_screen();
     EXPECT_TRUE(ball.isNull());
-    EXPECT_EQ(play.physics()->body_count(), 2);
+    EXPECT_EQ(bounce_game.physics()->body_count(), 2);
     EXPECT_EQ(play.state(), State::SELECT);
     EXPECT_FALSE(play.inactivity_timer()->is_running());
     EXPECT_FALSE(play.anim_timer()->is_running());
     run(5.0);
-    EXPECT_EQ(play.ball(), nullptr);
+    EXPECT_EQ(bounce_game.ball(), nullptr);
 }
 
 TEST(PlayPhysicsSteps, FixedSixtyPerSecondWhateverTheFrames) {
@@ -264,6 +266,52 @@ TEST(PlayPhysicsSteps, FixedSixtyPerSecondWhateverTheFrames) {
         EXPECT_EQ(steps, c.steps) << c.frame;
     }
     EXPECT_EQ(physics.due_steps(10.0), PlayPhysics::MAX_STEPS_PER_FRAME);
+}
+
+// The game alone, on a frame that only writes down what it is asked: a spawn plops, a drag
+// tells the frame the player acts, and each good landing is a fun face, a bump and two steps;
+// the landing that takes the last marker finishes, then asks for the happy face.
+TEST(BounceGameAlone, AsksItsFrameForFacesSoundsAndStepsAndFinishesOnTheLastMarker) {
+    RecordingHost host(4);
+    BounceGame game(host, nullptr);
+    game.head_area = QRectF(330, 300, 120, 30);
+    game.cage_area = QRectF(-60, -1440, 920, 1980);
+    game.open();
+    EXPECT_EQ(game.physics()->body_count(), 2);
+    EXPECT_FALSE(game.hint().has_value());
+    game.start();
+    ASSERT_NE(game.ball(), nullptr);
+    EXPECT_EQ(host.take(), std::vector<std::string>{"sound Plop"});
+    ASSERT_TRUE(game.hint().has_value());
+    EXPECT_EQ(game.hint()->name, "Drag");
+    EXPECT_EQ(game.hint()->point, game.ball()->position());
+
+    game.frame(1.0 / 60);
+    game.press(game.ball()->position());
+    game.release(game.drag_area_position() + QPointF(0, 10));
+    ASSERT_TRUE(game.ball_flying());
+    EXPECT_EQ(host.take(), std::vector<std::string>{"acted"});
+
+    b2Body& body = *game.ball()->body();
+    PlayPhysics::set_velocity(body, QPointF(0, 800));
+    game._check_for_bounce(&body);
+    EXPECT_TRUE(host.take().empty()) << "too fast: no bounce";
+    const std::vector<std::string> bounce = {"face fun", "sound Ump", "step", "step"};
+    PlayPhysics::set_velocity(body, QPointF(0, 500));
+    game._check_for_bounce(&body);
+    EXPECT_EQ(host.take(), bounce);
+    PlayPhysics::set_velocity(body, QPointF(0, 500));
+    game._check_for_bounce(&body);
+    std::vector<std::string> last = bounce;
+    last.insert(last.end(), {"finished", "face happy"});
+    EXPECT_EQ(host.take(), last);
+
+    QPointer<BallBody> ball = game.ball();
+    game.stop();
+    EXPECT_TRUE(ball.isNull());
+    EXPECT_EQ(game.physics()->body_count(), 2);
+    game.frame(1.0);
+    EXPECT_EQ(game.ball(), nullptr) << "a stopped game spawns nothing";
 }
 
 } // namespace

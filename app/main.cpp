@@ -1,4 +1,5 @@
 #include "navigation/GoBackRoutes.h"
+#include "navigation/Navigation.h"
 #include "navigation/PlatformRequests.h"
 #include "platform/Clock.h"
 #include "platform/DayReport.h"
@@ -97,23 +98,21 @@ int main(int argc, char* argv[]) {
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    SceneSwitcher switcher(engine, nullptr, &frame_loop);
-
-    SceneSwitcher::GoBackRoutes routes = app_go_back_routes();
-    switcher.set_go_back_routes(std::move(routes));
+    SceneSwitcher switcher(engine);
+    switcher.set_go_back_routes(app_go_back_routes());
+    Navigation navigation(switcher, store);
 
     PlatformEvents platform;
     platform.catch_termination_signals();
-    connect_platform_requests(platform, store, switcher,
+    connect_platform_requests(platform, store, navigation,
                               [](int code) { QCoreApplication::exit(code); });
 
     publish_services({.store = &store,
                       .sensors = services.sensors.get(),
                       .frame_loop = &frame_loop,
-                      .switcher = &switcher,
+                      .navigation = &navigation,
                       .clock = &clock,
                       .random = &random,
-                      .platform = &platform,
                       .https = services.https.get(),
                       .uploader = services.uploader.get()});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));

@@ -2,6 +2,7 @@
 
 // The app's services over a temporary home, wired as the app wires them, for the benches; and a
 // window that shows one of the app's screens on them.
+#include "navigation/Navigation.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/Paths.h"
@@ -39,20 +40,20 @@ template <class ClockType = FakeClock> struct Household {
     SensorUDPServer& receiver() { return *services.receiver; }
 };
 
-// A window of the device's size with the engine and switcher the screens expect, the
-// household's services published to it.
+// A window of the device's size with the engine, switcher and navigation the screens expect,
+// the household's services published to it.
 class ScreenWindow {
 public:
     template <class ClockType>
     ScreenWindow(Household<ClockType>& h, int width, int height)
-        : m_switcher(m_engine, m_window.contentItem(), &h.loop) {
+        : m_switcher(m_engine, m_window.contentItem()), m_navigation(m_switcher, h.store()) {
         m_window.resize(width, height);
         m_window.contentItem()->setSize(QSizeF(width, height));
         m_engine.addImportPath(QString::fromLatin1(SceneSwitcher::MODULE_IMPORT_PATH));
         publish_services({.store = &h.store(),
                           .sensors = &h.sensors(),
                           .frame_loop = &h.loop,
-                          .switcher = &m_switcher,
+                          .navigation = &m_navigation,
                           .clock = &h.clock,
                           .random = &h.random});
     }
@@ -75,6 +76,7 @@ private:
     QQuickWindow m_window;
     QQmlEngine m_engine;
     SceneSwitcher m_switcher;
+    Navigation m_navigation;
 };
 
 } // namespace bench

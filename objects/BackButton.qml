@@ -1,7 +1,7 @@
 import QtQuick
 import Zelvo
 
-// The round back button of a screen's header: the platform's go-back request.
+// The round back button of a screen's header: the same saving go-back as the Back key.
 Rectangle {
     id: back
 
@@ -16,7 +16,7 @@ Rectangle {
     border.width: Math.max(1, Theme.edge * u)
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Back")
-    Accessible.onPressAction: PlatformEvents.request_go_back()
+    Accessible.onPressAction: Navigation.go_back()
 
     Image {
         anchors.centerIn: parent
@@ -29,6 +29,6 @@ Rectangle {
     MouseArea {
         id: touch
         anchors.fill: parent
-        onClicked: PlatformEvents.request_go_back()
+        onClicked: Navigation.go_back()
     }
 }

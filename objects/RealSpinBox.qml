@@ -193,13 +193,14 @@ Item {
             enabled: stepButton.editable
             onClicked: stepButton.step()
             // Held down, the value keeps stepping.
-            onPressAndHold: repeat.start()
-            onReleased: repeat.stop()
-            onCanceled: repeat.stop()
+            onPressAndHold: repeat.running = true
+            onReleased: repeat.running = false
+            onCanceled: repeat.running = false
         }
-        Timer {
+        ScreenTimer {
             id: repeat
-            interval: 120
+            frame_loop: FrameLoop
+            wait: 0.12
             repeat: true
             onTriggered: stepButton.step()
         }

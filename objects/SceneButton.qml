@@ -73,7 +73,8 @@ Item {
         state_machine: button.state_machine
         data_store: DataStore
         frame_loop: FrameLoop
-        scene_switcher: SceneSwitcher
+        navigation: Navigation
+        stops_with_screen: [glow, shake]
         icon_height: image.height
         button_size: Qt.size(button.width, button.height)
     }

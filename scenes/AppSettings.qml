@@ -19,7 +19,7 @@ Item {
         objectName: "AppSettingsRoot"
         data_store: DataStore
         frame_loop: FrameLoop
-        scene_switcher: SceneSwitcher
+        navigation: Navigation
         uploader: ResearchUploader
         window: screen.Window.window
         clock: Clock

@@ -71,7 +71,7 @@ Item {
         data_store: DataStore
         frame_loop: FrameLoop
         clock: Clock
-        request: ChartsRequest
+        request: Navigation.charts_request
         chart: historyChart
         datatype: "temperature"
     }

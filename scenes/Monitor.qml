@@ -86,6 +86,7 @@ Item {
             frame_height: 400
             vertical_scale: 1.0
             anim_timer_first_wait: 3.0
+            stops_with_screen: [frameAnimation, waveAnimation]
         }
 
         // The mood's strip, one 400 px frame at a time. Each play runs once and rests on the
@@ -404,8 +405,8 @@ Item {
             anchors.fill: parent
             Accessible.role: Accessible.Button
             Accessible.name: bar.historyName
-            Accessible.onPressAction: ChartsRequest.open(logic.datastore_type, 24, SceneSwitcher)
-            onPressed: ChartsRequest.open(logic.datastore_type, 24, SceneSwitcher)
+            Accessible.onPressAction: Navigation.open_charts(logic.datastore_type, 24)
+            onPressed: Navigation.open_charts(logic.datastore_type, 24)
         }
     }
 
@@ -491,6 +492,7 @@ Item {
     ListeningNotice {
         id: listeningNotice
         sensor_manager: SensorManager
+        frame_loop: FrameLoop
     }
     Rectangle {
         id: noticeCard
@@ -634,7 +636,7 @@ Item {
             height: width
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("History")
-            Accessible.onPressAction: ChartsRequest.open("temperature", 0, SceneSwitcher)
+            Accessible.onPressAction: Navigation.open_charts("temperature", 0)
             Image {
                 anchors.centerIn: parent
                 width: 46 * monitor.u
@@ -648,7 +650,7 @@ Item {
             MouseArea {
                 id: chartsTouch
                 anchors.fill: parent
-                onClicked: ChartsRequest.open("temperature", 0, SceneSwitcher)
+                onClicked: Navigation.open_charts("temperature", 0)
             }
             Plate { u: monitor.u }
         }
@@ -898,6 +900,8 @@ Item {
         id: playCountdown
         lock: playButton.lock
         data_store: DataStore
+        frame_loop: FrameLoop
+        stops_with_screen: [countdownNudge]
     }
     Rectangle {
         id: countdownCard
@@ -943,6 +947,7 @@ Item {
         state_machine: stateMachine
         frame_loop: FrameLoop
         clock: Clock
+        stops_with_screen: [nightBreath]
     }
     Item {
         id: nightVeil
@@ -981,6 +986,7 @@ Item {
             function breathe() { breathStep = (breathStep + 1) % breathSteps }
             opacity: 0.725 + 0.275 * Math.cos(2 * Math.PI * breathStep / breathSteps)
             SequentialAnimation {
+                id: nightBreath
                 objectName: "NightBreath"
                 running: nightDimmer.dimmed
                 loops: Animation.Infinite

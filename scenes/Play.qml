@@ -54,6 +54,7 @@ Item {
             play_bounce: bounceButton.logic
             step_count: play.stepCount
             anim_timer_wait: 3.0
+            stops_with_screen: [frameAnimation]
             inactivity_wait: 6.0
             inactivity_repeats: true
             label_hide_wait: 3.0
@@ -502,7 +503,7 @@ Item {
             height: width
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Back")
-            Accessible.onPressAction: PlatformEvents.request_go_back()
+            Accessible.onPressAction: Navigation.go_back()
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
@@ -520,7 +521,7 @@ Item {
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: PlatformEvents.request_go_back()
+                onClicked: Navigation.go_back()
             }
         }
     }

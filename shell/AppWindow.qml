@@ -23,14 +23,14 @@ Window {
         // The content item follows the window's size.
         scale: Math.min(parent.width / width, parent.height / height)
         clip: true
-        Component.onCompleted: SceneSwitcher.container = stage
+        Component.onCompleted: Navigation.container = stage
     }
 
     // Shown only when no screen could be opened: the app still listens and saves.
     Text {
         objectName: "fallbackText"
         anchors.centerIn: parent
-        visible: SceneSwitcher.current_scene === ""
+        visible: Navigation.current_scene === ""
         text: qsTr("Zelvo is listening to the home's sensors")
         font.pixelSize: Theme.fontTitle
         color: Theme.ink

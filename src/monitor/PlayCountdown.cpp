@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+PlayCountdown::PlayCountdown(QObject* parent)
+    : StoreComponent("PlayCountdown", Frames::None, parent) {
+    connect(this, &LogicComponent::services_changed, this, &PlayCountdown::changed);
+}
+
+void PlayCountdown::on_start() {
+    emit changed();
+}
+
 int PlayCountdown::minutes_until_open(double max_block_time, double elapsed, double time_multiplier,
                                       double credits) {
     const double missing = max_block_time - elapsed;
@@ -24,15 +33,8 @@ void PlayCountdown::set_lock(SwitchScene* lock) {
     emit changed();
 }
 
-void PlayCountdown::set_data_store(DataStore* store) {
-    if (store == m_store)
-        return;
-    m_store = store;
-    emit changed();
-}
-
 int PlayCountdown::minutes_left() const {
-    if (!m_lock || !m_lock->is_blocked())
+    if (!is_started() || !m_lock || !m_lock->is_blocked())
         return 0;
     return minutes_until_open(m_lock->max_block_time(), m_lock->elapsed_blocked_time(),
                               m_lock->time_multiplier(),

@@ -1,8 +1,5 @@
 #include "navigation/ChartsRequest.h"
 
-#include "platform/Log.h"
-#include "platform/Text.h"
-
 #include <algorithm>
 
 ChartsRequest::ChartsRequest(QObject* parent) : QObject(parent) {}
@@ -15,19 +12,6 @@ void ChartsRequest::set(const QString& datatype, int dataspan_hours) {
     m_datatype = type;
     m_dataspan_hours = hours;
     emit request_changed();
-}
-
-bool ChartsRequest::open(const QString& datatype, int dataspan_hours, SceneSwitcher* switcher) {
-    set(datatype, dataspan_hours);
-    const QString scene = QString::fromLatin1(SCENE);
-    const std::string path = to_std(SceneSwitcher::scene_path(scene));
-    if (switcher && switcher->change_scene(scene)) {
-        Log::info("User changed to scene: " + path);
-        return true;
-    }
-    Log::error("Could not open scene: " + path);
-    take();
-    return false;
 }
 
 ChartsRequest::Taken ChartsRequest::take() {

@@ -1,15 +1,15 @@
 #include "navigation/PlatformRequests.h"
 
+#include "navigation/Navigation.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvents.h"
-#include "platform/SceneSwitcher.h"
 #include "singletons/DataStore.h"
 
 #include <QObject>
 
 #include <memory>
 
-void connect_platform_requests(PlatformEvents& platform, DataStore& store, SceneSwitcher& switcher,
+void connect_platform_requests(PlatformEvents& platform, DataStore& store, Navigation& navigation,
                                std::function<void(int)> quit) {
     // Quitting closes the window, which asks to quit once more: one final save is enough.
     auto quitting = std::make_shared<bool>(false);
@@ -27,10 +27,8 @@ void connect_platform_requests(PlatformEvents& platform, DataStore& store, Scene
                          if (quit)
                              quit(problem ? 1 : 0);
                      });
-    QObject::connect(&platform, &PlatformEvents::go_back_requested, &store, [&store, &switcher] {
-        store.save_state_to_files();
-        switcher.go_back();
-    });
+    QObject::connect(&platform, &PlatformEvents::go_back_requested, &navigation,
+                     &Navigation::go_back);
     QObject::connect(&platform, &PlatformEvents::focus_lost, &store,
                      [&store] { store.save_state_to_files(); });
 }

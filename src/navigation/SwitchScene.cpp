@@ -75,10 +75,10 @@ void SwitchScene::set_data_store(DataStore* store) {
     emit services_changed();
 }
 
-void SwitchScene::set_scene_switcher(SceneSwitcher* switcher) {
-    if (m_switcher == switcher)
+void SwitchScene::set_navigation(Navigation* navigation) {
+    if (m_navigation == navigation)
         return;
-    m_switcher = switcher;
+    m_navigation = navigation;
     emit services_changed();
 }
 
@@ -172,12 +172,10 @@ void SwitchScene::_on_Button_pressed() {
         emit BlockedTimeChanged(0.0);
         set_blocked(true);
     }
-    const std::string path = to_std(SceneSwitcher::scene_path(change_to_scene));
-    // The switcher keeps this button alive until control is back in the event loop.
-    if (m_switcher && m_switcher->change_scene(change_to_scene))
-        Log::info("User changed to scene: " + path);
+    if (m_navigation)
+        m_navigation->open(change_to_scene);
     else
-        Log::error("Could not open scene: " + path);
+        Navigation::log_opening(change_to_scene, false);
 }
 
 int SwitchScene::lock_segments() const {

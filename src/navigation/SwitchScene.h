@@ -1,8 +1,8 @@
 #pragma once
 
+#include "navigation/Navigation.h"
 #include "platform/FrameTimer.h"
 #include "platform/LogicComponent.h"
-#include "platform/SceneSwitcher.h"
 #include "singletons/DataStore.h"
 #include "singletons/MoodSource.h"
 
@@ -31,8 +31,8 @@ class SwitchScene : public LogicComponent {
     // Only a lockable button needs the store (its question credits).
     Q_PROPERTY(DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed)
     // May be null when a screen is loaded alone: a press then reports that it cannot switch.
-    Q_PROPERTY(SceneSwitcher* scene_switcher READ scene_switcher WRITE set_scene_switcher NOTIFY
-                   services_changed REQUIRED)
+    Q_PROPERTY(Navigation* navigation READ navigation WRITE set_navigation NOTIFY services_changed
+                   REQUIRED)
     Q_PROPERTY(bool is_blocked READ is_blocked NOTIFY lock_changed)
     Q_PROPERTY(double elapsed_blocked_time READ elapsed_blocked_time NOTIFY lock_changed)
     Q_PROPERTY(double max_block_time READ max_block_time NOTIFY lock_changed)
@@ -66,8 +66,8 @@ public:
     void set_state_machine(QObject* machine);
     DataStore* data_store() const { return m_store; }
     void set_data_store(DataStore* store);
-    SceneSwitcher* scene_switcher() const { return m_switcher; }
-    void set_scene_switcher(SceneSwitcher* switcher);
+    Navigation* navigation() const { return m_navigation; }
+    void set_navigation(Navigation* navigation);
     FrameTimer* blocked_timer() const { return m_timer.get(); }
 
     double icon_height() const { return m_icon_height; }
@@ -108,7 +108,7 @@ private:
     QPointer<QObject> m_state_machine;
     MoodSource* m_mood = nullptr;
     QPointer<DataStore> m_store;
-    QPointer<SceneSwitcher> m_switcher;
+    QPointer<Navigation> m_navigation;
     std::unique_ptr<FrameTimer> m_timer;
 
     double m_icon_height = 0.0;

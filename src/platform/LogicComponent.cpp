@@ -1,6 +1,10 @@
 #include "platform/LogicComponent.h"
 
+#include "platform/FrameTimer.h"
 #include "platform/Log.h"
+#include "platform/Text.h"
+
+#include <QQmlProperty>
 
 LogicComponent::LogicComponent(const char* name, Frames frames, QObject* parent)
     : QObject(parent), m_name(name), m_frames(frames) {}
@@ -19,7 +23,7 @@ void LogicComponent::set_frame_loop(FrameLoop* loop) {
     if (loop == m_loop)
         return;
     m_loop = loop;
-    if (m_started) {
+    if (m_started && !m_left) {
         if (m_joined)
             m_joined->remove(this);
         m_joined = nullptr;
@@ -49,6 +53,8 @@ void LogicComponent::set_random(Random* random) {
 bool LogicComponent::start() {
     if (m_started)
         return true;
+    if (m_left)
+        return false;
     std::vector<const char*> missing;
     list_missing(missing);
     if (!missing.empty()) {
@@ -68,4 +74,49 @@ bool LogicComponent::start() {
         m_joined = m_loop;
     }
     return true;
+}
+
+void LogicComponent::leave_screen() {
+    m_left = true;
+    if (m_joined)
+        m_joined->remove(this);
+    m_joined = nullptr;
+    for (FrameTimer* timer : findChildren<FrameTimer*>())
+        timer->stop();
+    for (const QPointer<QObject>& object : std::as_const(m_stopped_with_screen))
+        if (object)
+            QQmlProperty::write(object, QStringLiteral("running"), false);
+    on_leave_screen();
+}
+
+QQmlListProperty<QObject> LogicComponent::stops_with_screen() {
+    return {this, nullptr, &append_stopped, &count_stopped, &stopped_at, &clear_stopped};
+}
+
+void LogicComponent::append_stopped(QQmlListProperty<QObject>* list, QObject* object) {
+    auto* self = static_cast<LogicComponent*>(list->object);
+    if (!object)
+        return;
+    const QQmlProperty running(object, QStringLiteral("running"));
+    if (!running.isValid() || !running.isWritable()) {
+        const QString name = object->objectName().isEmpty()
+                                 ? QString::fromLatin1(object->metaObject()->className())
+                                 : object->objectName();
+        Log::warning(sformat("%s cannot stop %s with its screen: it has no running property",
+                             self->m_name, to_std(name).c_str()));
+        return;
+    }
+    self->m_stopped_with_screen.append(object);
+}
+
+qsizetype LogicComponent::count_stopped(QQmlListProperty<QObject>* list) {
+    return static_cast<LogicComponent*>(list->object)->m_stopped_with_screen.size();
+}
+
+QObject* LogicComponent::stopped_at(QQmlListProperty<QObject>* list, qsizetype index) {
+    return static_cast<LogicComponent*>(list->object)->m_stopped_with_screen.value(index);
+}
+
+void LogicComponent::clear_stopped(QQmlListProperty<QObject>* list) {
+    static_cast<LogicComponent*>(list->object)->m_stopped_with_screen.clear();
 }

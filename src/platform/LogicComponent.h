@@ -4,8 +4,10 @@
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlListProperty>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,8 +21,14 @@
 //
 // A new component derives from this (or from StoreComponent when it reads the store), lists
 // what it cannot do without in list_missing(), and does its own start in on_start().
-// Its FrameTimers are made with the component as their parent: a replaced screen is stopped at
-// once by walking its children, so a timer outside that tree would keep firing.
+//
+// A replaced screen lingers, hidden, until its deferred delete; the switcher makes each of its
+// components leave_screen() at once, which stops what the component registered: its frames,
+// its FrameTimers (made with the component as their parent, so a timer outside that tree would
+// keep firing) and the QML animations the screen lists beside it:
+//   AnimatedMascot { ...; stops_with_screen: [frameAnimation, waveAnimation] }
+// A list names root animations only; a group's members stop with it. A screen's own timers are
+// ScreenTimers, which are components themselves.
 class LogicComponent : public QObject, public FrameClient, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -29,6 +37,8 @@ class LogicComponent : public QObject, public FrameClient, public QQmlParserStat
         FrameLoop* frame_loop READ frame_loop WRITE set_frame_loop NOTIFY services_changed REQUIRED)
     Q_PROPERTY(Clock* clock READ clock WRITE set_clock NOTIFY services_changed)
     Q_PROPERTY(Random* random READ random WRITE set_random NOTIFY services_changed)
+    // QML Timers and animations (anything with a `running` property) of the screen.
+    Q_PROPERTY(QQmlListProperty<QObject> stops_with_screen READ stops_with_screen)
 public:
     enum class Frames { Each, None };
 
@@ -37,6 +47,9 @@ public:
     // Starts once; false (with an error line) while a service it needs is missing.
     bool start();
     bool is_started() const { return m_started; }
+    // Its screen was replaced: stops for good, at once (nothing runs until the delete).
+    void leave_screen();
+    bool has_left_screen() const { return m_left; }
 
     FrameLoop* frame_loop() const { return m_loop; }
     void set_frame_loop(FrameLoop* loop);
@@ -44,6 +57,7 @@ public:
     void set_clock(Clock* clock);
     Random* random() const { return m_random; }
     void set_random(Random* random);
+    QQmlListProperty<QObject> stops_with_screen();
 
     void process(double) override {}
     void classBegin() override {}
@@ -63,11 +77,20 @@ protected:
     virtual void on_start() = 0;
     // The loop changed after the start: timers made on the old loop are made again here.
     virtual void on_frame_loop_changed() {}
+    // Its screen was replaced; what the base stops is stopped already.
+    virtual void on_leave_screen() {}
 
 private:
+    static void append_stopped(QQmlListProperty<QObject>* list, QObject* object);
+    static qsizetype count_stopped(QQmlListProperty<QObject>* list);
+    static QObject* stopped_at(QQmlListProperty<QObject>* list, qsizetype index);
+    static void clear_stopped(QQmlListProperty<QObject>* list);
+
     const char* m_name;
     Frames m_frames;
     bool m_started = false;
+    bool m_left = false;
+    QList<QPointer<QObject>> m_stopped_with_screen;
     QPointer<FrameLoop> m_loop;
     QPointer<Clock> m_clock;
     QPointer<Random> m_random;

@@ -19,10 +19,6 @@ public:
     // Watches a window for the go-back keys.
     void watch_window(QWindow* window);
 
-    // An on-screen back control asks here (QML: PlatformEvents.request_go_back()), so that it
-    // saves first like the key does.
-    Q_INVOKABLE void request_go_back() { emit go_back_requested(); }
-
 signals:
     void quit_requested();
     void go_back_requested();

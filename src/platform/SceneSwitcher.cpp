@@ -1,19 +1,16 @@
 #include "platform/SceneSwitcher.h"
 
-#include "platform/FrameLoop.h"
-#include "platform/FrameTimer.h"
 #include "platform/Log.h"
+#include "platform/LogicComponent.h"
 #include "platform/Text.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QTimer>
 
-SceneSwitcher::SceneSwitcher(QQmlEngine& engine, QQuickItem* container, FrameLoop* loop,
-                             QObject* parent)
-    : QObject(parent), m_engine(engine), m_loop(loop) {
+SceneSwitcher::SceneSwitcher(QQmlEngine& engine, QQuickItem* container, QObject* parent)
+    : QObject(parent), m_engine(engine) {
     // The screens import the app's module from the resources; Qt 6.4 does not look there
     // by itself.
     m_engine.addImportPath(QString::fromLatin1(MODULE_IMPORT_PATH));
@@ -123,24 +120,30 @@ void SceneSwitcher::go_back() {
         Log::error(route->failure_line);
 }
 
+namespace {
+
+// Every logic component of a screen: its objects, and the items a Repeater or a view made, which
+// are no QObject children of the screen.
+void leave(QObject* object) {
+    if (auto* component = qobject_cast<LogicComponent*>(object))
+        component->leave_screen();
+    for (QObject* child : object->children())
+        leave(child);
+    if (auto* item = qobject_cast<QQuickItem*>(object))
+        for (QQuickItem* child : item->childItems())
+            if (child->parent() != object)
+                leave(child);
+}
+
+} // namespace
+
 void SceneSwitcher::retire(QQuickItem* screen) {
     screen->setVisible(false);
+    // Also ends a press on it: a control held down (a stepping spin box) lets go.
     screen->setEnabled(false);
     // Stop the screen at once: the rest of this frame and every frame until the deferred
     // delete must not run its components.
-    QList<QObject*> objects = screen->findChildren<QObject*>();
-    objects.prepend(screen);
-    for (QObject* object : objects) {
-        if (auto* timer = qobject_cast<FrameTimer*>(object))
-            timer->stop();
-        else if (auto* qt_timer = qobject_cast<QTimer*>(object))
-            qt_timer->stop();
-        else if (object->inherits("QQmlTimer") || object->inherits("QQuickAbstractAnimation"))
-            object->setProperty("running", false);
-        if (m_loop)
-            if (auto* client = dynamic_cast<FrameClient*>(object))
-                m_loop->remove(client);
-    }
+    leave(screen);
     std::erase_if(m_retired, [](const QPointer<QQuickItem>& item) { return item.isNull(); });
     m_retired.emplace_back(screen);
     screen->deleteLater();

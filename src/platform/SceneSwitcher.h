@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class FrameLoop;
 class QQmlEngine;
 
 // Shows exactly one screen at a time. A screen is a QML definition loaded by name from the
@@ -19,12 +18,11 @@ class QQmlEngine;
 // the current screen stays.
 //
 // The previous screen may be the one asking for the switch (a button's handler), so it cannot
-// be deleted at once: it is hidden, its frame clients and timers are stopped right away, and it
-// is deleted once control is back in the event loop.
+// be deleted at once: it is hidden and disabled, its logic components leave it right away
+// (LogicComponent::leave_screen: their frames, timers and the QML timers and animations
+// registered with them stop), and it is deleted once control is back in the event loop.
 class SceneSwitcher : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString current_scene READ current_scene NOTIFY scene_changed)
-    Q_PROPERTY(QQuickItem* container READ container WRITE set_container NOTIFY container_changed)
 public:
     static constexpr const char* DEFAULT_BASE_URL = "qrc:/qt/qml/Zelvo/scenes/";
     static constexpr const char* MODULE_IMPORT_PATH = "qrc:/qt/qml";
@@ -36,10 +34,8 @@ public:
     };
     using GoBackRoutes = QHash<QString, GoBackRoute>;
 
-    // `loop` is the frame loop the screens' components run on; their clients leave it the
-    // moment their screen is replaced.
     explicit SceneSwitcher(QQmlEngine& engine, QQuickItem* container = nullptr,
-                           FrameLoop* loop = nullptr, QObject* parent = nullptr);
+                           QObject* parent = nullptr);
     ~SceneSwitcher() override;
 
     // Where the definitions are looked up; tests point this at a folder of their own.
@@ -53,8 +49,9 @@ public:
     // The screen the go-back request leads to from `from`; empty for none.
     QString go_back_target(const QString& from) const;
 
-    Q_INVOKABLE bool change_scene(const QString& name);
-    // Only through the platform's go-back request, which saves first: never from QML.
+    // Screens never reach the switcher: they ask the navigation, which logs and saves.
+    bool change_scene(const QString& name);
+    // Only through the navigation's go-back, which saves first.
     void go_back();
     // True while a screen is being created: a switch asked for then is refused.
     bool is_switching() const { return m_switching; }
@@ -74,7 +71,6 @@ private:
 
     QQmlEngine& m_engine;
     QPointer<QQuickItem> m_container;
-    FrameLoop* m_loop;
     QUrl m_base_url{QString::fromLatin1(DEFAULT_BASE_URL)};
     QPointer<QQuickItem> m_screen;
     std::vector<QPointer<QQuickItem>> m_retired;

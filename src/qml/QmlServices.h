@@ -1,11 +1,10 @@
 #pragma once
 
+#include "navigation/Navigation.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
 #include "platform/HttpsClient.h"
-#include "platform/PlatformEvents.h"
 #include "platform/Random.h"
-#include "platform/SceneSwitcher.h"
 #include "singletons/DataStore.h"
 #include "singletons/ResearchUploader.h"
 #include "singletons/SensorManager.h"
@@ -48,11 +47,12 @@ struct FrameLoopForeign : PublishedService<FrameLoop> {
     QML_NAMED_ELEMENT(FrameLoop)
 };
 
-struct SceneSwitcherForeign : PublishedService<SceneSwitcher> {
+// How a screen opens another and goes back; the shell places the screens through it.
+struct NavigationForeign : PublishedService<Navigation> {
     Q_GADGET
-    QML_FOREIGN(SceneSwitcher)
+    QML_FOREIGN(Navigation)
     QML_SINGLETON
-    QML_NAMED_ELEMENT(SceneSwitcher)
+    QML_NAMED_ELEMENT(Navigation)
 };
 
 // The app's clock, as a service: components read time through it, never from the system.
@@ -68,14 +68,6 @@ struct RandomForeign : PublishedService<Random> {
     QML_FOREIGN(Random)
     QML_SINGLETON
     QML_NAMED_ELEMENT(Random)
-};
-
-// Where an on-screen back control asks for the go-back request (which saves first).
-struct PlatformEventsForeign : PublishedService<PlatformEvents> {
-    Q_GADGET
-    QML_FOREIGN(PlatformEvents)
-    QML_SINGLETON
-    QML_NAMED_ELEMENT(PlatformEvents)
 };
 
 // The app's one way to the project's servers.
@@ -99,10 +91,9 @@ struct QmlServices {
     DataStore* store = nullptr;
     SensorManager* sensors = nullptr;
     FrameLoop* frame_loop = nullptr;
-    SceneSwitcher* switcher = nullptr;
+    Navigation* navigation = nullptr;
     Clock* clock = nullptr;
     Random* random = nullptr;
-    PlatformEvents* platform = nullptr;
     HttpsClient* https = nullptr;
     ResearchUploader* uploader = nullptr;
 };
@@ -111,18 +102,16 @@ struct QmlServices {
 // before, so a caller can restore it.
 inline QmlServices publish_services(const QmlServices& services) {
     QmlServices previous{
-        PublishedService<DataStore>::instance,       PublishedService<SensorManager>::instance,
-        PublishedService<FrameLoop>::instance,       PublishedService<SceneSwitcher>::instance,
-        PublishedService<Clock>::instance,           PublishedService<Random>::instance,
-        PublishedService<PlatformEvents>::instance,  PublishedService<HttpsClient>::instance,
-        PublishedService<ResearchUploader>::instance};
+        PublishedService<DataStore>::instance,   PublishedService<SensorManager>::instance,
+        PublishedService<FrameLoop>::instance,   PublishedService<Navigation>::instance,
+        PublishedService<Clock>::instance,       PublishedService<Random>::instance,
+        PublishedService<HttpsClient>::instance, PublishedService<ResearchUploader>::instance};
     PublishedService<DataStore>::instance = services.store;
     PublishedService<SensorManager>::instance = services.sensors;
     PublishedService<FrameLoop>::instance = services.frame_loop;
-    PublishedService<SceneSwitcher>::instance = services.switcher;
+    PublishedService<Navigation>::instance = services.navigation;
     PublishedService<Clock>::instance = services.clock;
     PublishedService<Random>::instance = services.random;
-    PublishedService<PlatformEvents>::instance = services.platform;
     PublishedService<HttpsClient>::instance = services.https;
     PublishedService<ResearchUploader>::instance = services.uploader;
     return previous;

@@ -45,11 +45,10 @@ void AppSettingsRoot::on_start() {
     }
     connect(this, &AppSettingsRoot::on_HTTP_upload_completed, this,
             &AppSettingsRoot::_on_upload_finished);
-    if (m_switcher) {
-        // Opened by the switcher, its next scene change announces this very screen.
-        m_own_opening_pending = m_switcher->is_switching();
-        connect(m_switcher, &SceneSwitcher::scene_changed, this,
-                &AppSettingsRoot::on_scene_changed);
+    if (m_navigation) {
+        // Opened by the navigation, its next scene change announces this very screen.
+        m_own_opening_pending = m_navigation->is_switching();
+        connect(m_navigation, &Navigation::scene_changed, this, &AppSettingsRoot::on_scene_changed);
     }
     refresh_files_to_send();
     refresh_upload_status();
@@ -70,7 +69,7 @@ void AppSettingsRoot::on_scene_changed() {
         return;
     }
     // Any switch away from this screen (a screen button or go-back) saves what was changed here.
-    disconnect(m_switcher, &SceneSwitcher::scene_changed, this, &AppSettingsRoot::on_scene_changed);
+    disconnect(m_navigation, &Navigation::scene_changed, this, &AppSettingsRoot::on_scene_changed);
     if (m_store)
         m_store->save_state_to_files();
 }
@@ -203,10 +202,10 @@ void AppSettingsRoot::set_window(QWindow* window) {
     emit services_changed();
 }
 
-void AppSettingsRoot::set_scene_switcher(SceneSwitcher* switcher) {
-    if (switcher == m_switcher)
+void AppSettingsRoot::set_navigation(Navigation* navigation) {
+    if (navigation == m_navigation)
         return;
-    m_switcher = switcher;
+    m_navigation = navigation;
     emit services_changed();
 }
 

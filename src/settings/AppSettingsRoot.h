@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SceneSwitcher.h"
+#include "navigation/Navigation.h"
 #include "settings/UploadRun.h"
 #include "singletons/StoreComponent.h"
 #include "singletons/UploadService.h"
@@ -37,9 +37,8 @@ class AppSettingsRoot : public StoreComponent {
     Q_PROPERTY(QObject* uploader READ uploader WRITE set_uploader NOTIFY services_changed)
     // The window whose input an upload switches off.
     Q_PROPERTY(QWindow* window READ window WRITE set_window NOTIFY services_changed)
-    // Saves on leaving: the switcher tells when the screen is replaced.
-    Q_PROPERTY(SceneSwitcher* scene_switcher READ scene_switcher WRITE set_scene_switcher NOTIFY
-                   services_changed)
+    // Saves on leaving: the navigation tells when the screen is replaced.
+    Q_PROPERTY(Navigation* navigation READ navigation WRITE set_navigation NOTIFY services_changed)
     Q_PROPERTY(bool uploading READ uploading NOTIFY uploading_changed)
     Q_PROPERTY(bool input_enabled READ input_enabled NOTIFY uploading_changed)
     Q_PROPERTY(bool failure_shown READ failure_shown NOTIFY failure_shown_changed)
@@ -82,8 +81,8 @@ public:
     void set_uploader(QObject* uploader);
     QWindow* window() const { return m_window; }
     void set_window(QWindow* window);
-    SceneSwitcher* scene_switcher() const { return m_switcher; }
-    void set_scene_switcher(SceneSwitcher* switcher);
+    Navigation* navigation() const { return m_navigation; }
+    void set_navigation(Navigation* navigation);
     bool uploading() const { return m_uploading; }
     bool input_enabled() const { return !UploadRun::input_blocked(m_window); }
     bool failure_shown() const { return m_failure_shown; }
@@ -118,10 +117,10 @@ private:
     QVariantMap m_values;
     QPointer<QObject> m_uploader;
     QPointer<QWindow> m_window;
-    QPointer<SceneSwitcher> m_switcher;
+    QPointer<Navigation> m_navigation;
     bool m_uploading = false;
     bool m_failure_shown = false;
-    // The switcher's next scene change is this screen's own opening.
+    // The navigation's next scene change is this screen's own opening.
     bool m_own_opening_pending = false;
     double m_last_upload_success = 0.0;
     QVariantMap m_upload_problem;

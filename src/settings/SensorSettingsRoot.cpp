@@ -93,7 +93,7 @@ void SensorListModel::set_name(int row, const QString& name) {
 // Tables
 
 SensorSettingsRoot::SensorSettingsRoot(QObject* parent)
-    : LogicComponent("SensorSettingsRoot", Frames::Each, parent), m_model(this) {}
+    : StoreComponent("SensorSettingsRoot", Frames::Each, parent), m_model(this) {}
 
 const std::vector<std::pair<std::string, std::string>>&
 SensorSettingsRoot::control_to_sensor_setting() {
@@ -276,11 +276,9 @@ QString SensorSettingsRoot::reading_text(const std::string& type, double value, 
 // Services and start
 
 void SensorSettingsRoot::list_missing(std::vector<const char*>& missing) const {
-    LogicComponent::list_missing(missing);
+    StoreComponent::list_missing(missing);
     if (!m_sensors)
         missing.push_back("sensor manager");
-    if (!m_store)
-        missing.push_back("data store");
     if (!clock())
         missing.push_back("clock");
 }
@@ -289,13 +287,6 @@ void SensorSettingsRoot::set_sensor_manager(SensorManager* sensors) {
     if (sensors == m_sensors)
         return;
     m_sensors = sensors;
-    emit services_changed();
-}
-
-void SensorSettingsRoot::set_data_store(DataStore* store) {
-    if (store == m_store)
-        return;
-    m_store = store;
     emit services_changed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LogicComponent.h"
 #include "singletons/SensorManager.h"
+#include "singletons/StoreComponent.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -56,13 +56,11 @@ private:
 // change by the user with edit_control(name, value) and tells its range with
 // set_control_range(name, minimum, maximum). The window-direction list shows
 // `direction_options` (ids 0..9) and reports its choice with select_direction(position).
-class SensorSettingsRoot : public LogicComponent {
+class SensorSettingsRoot : public StoreComponent {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SensorManager* sensor_manager READ sensor_manager WRITE set_sensor_manager NOTIFY
                    services_changed REQUIRED)
-    Q_PROPERTY(
-        DataStore* data_store READ data_store WRITE set_data_store NOTIFY services_changed REQUIRED)
     // The names of the spin boxes directly inside SensorSettingsPanel, set by the screen.
     Q_PROPERTY(QStringList panel_controls MEMBER panel_controls)
     Q_PROPERTY(QAbstractListModel* sensor_model READ sensor_model CONSTANT)
@@ -140,8 +138,6 @@ public:
 
     SensorManager* sensor_manager() const { return m_sensors; }
     void set_sensor_manager(SensorManager* sensors);
-    DataStore* data_store() const { return m_store; }
-    void set_data_store(DataStore* store);
     QAbstractListModel* sensor_model() { return &m_model; }
     const SensorListModel& model() const { return m_model; }
     int selected() const { return m_selected; }
@@ -175,7 +171,6 @@ private:
     std::pair<double, double> range_of(const std::string& control) const;
 
     QPointer<SensorManager> m_sensors;
-    QPointer<DataStore> m_store;
     SensorListModel m_model;
     std::map<std::string, int> m_listed;
     std::set<std::string> m_invalid;

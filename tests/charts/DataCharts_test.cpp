@@ -1,11 +1,13 @@
 #include "charts/Chart.h"
 #include "charts/DataCharts.h"
 #include "charts/SeriesReader.h"
-#include "navigation/ChartsRequest.h"
+#include "navigation/Navigation.h"
 #include "platform/ShownNumbers.h"
 #include "support/SeriesReader.h"
 #include "support/TestSupport.h"
 
+#include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
@@ -235,13 +237,18 @@ TEST_F(DataChartsComponentTest, TheChartIsEmptyUntilTheFirstSpanIsChosen) {
 }
 
 TEST_F(DataChartsComponentTest, AFailedOpeningLeavesNoRequestBehind) {
-    ChartsRequest request;
+    // A folder without the screen: the opening fails.
+    QTemporaryDir empty;
+    QQmlEngine engine;
+    SceneSwitcher switcher(engine);
+    switcher.set_base_url(QUrl::fromLocalFile(empty.path() + QStringLiteral("/")));
+    Navigation navigation(switcher, *s.store);
     LogCapture log(&s.clock);
-    EXPECT_FALSE(request.open(QStringLiteral("water"), 24, nullptr));
+    EXPECT_FALSE(navigation.open_charts(QStringLiteral("water"), 24));
     EXPECT_TRUE(
         log.has(Log::Level::Error, "Could not open scene: qrc:/qt/qml/Zelvo/scenes/Charts.qml"))
         << log.dump();
-    const auto logic = make_logic(&request);
+    const auto logic = make_logic(navigation.charts_request());
     EXPECT_EQ(logic->datatype(), "temperature");
     EXPECT_EQ(logic->dataspan_hours(), 0);
     EXPECT_TRUE(chart.lines().empty());

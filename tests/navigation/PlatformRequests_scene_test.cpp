@@ -1,4 +1,5 @@
 #include "navigation/GoBackRoutes.h"
+#include "navigation/Navigation.h"
 #include "navigation/PlatformRequests.h"
 #include "platform/PlatformEvents.h"
 #include "platform/SceneSwitcher.h"
@@ -28,13 +29,13 @@ protected:
         s.start();
         switcher.set_base_url(TEST_SCENES);
         switcher.set_go_back_routes(app_go_back_routes());
+        navigation = std::make_unique<Navigation>(switcher, *s.store);
         publish_services({.store = s.store.get(),
                           .frame_loop = &s.loop,
-                          .switcher = &switcher,
+                          .navigation = navigation.get(),
                           .clock = &s.clock,
-                          .random = &s.random,
-                          .platform = &platform});
-        connect_platform_requests(platform, *s.store, switcher, [this](int) { ++quits; });
+                          .random = &s.random});
+        connect_platform_requests(platform, *s.store, *navigation, [this](int) { ++quits; });
     }
     void TearDown() override {
         delete switcher.current_screen();
@@ -64,7 +65,9 @@ protected:
 
     TestServices s;
     QQmlEngine engine;
-    SceneSwitcher switcher{engine, nullptr, &s.loop};
+    SceneSwitcher switcher{engine};
+    // Made once the store is started.
+    std::unique_ptr<Navigation> navigation;
     PlatformEvents platform;
     int quits = 0;
 };
@@ -72,17 +75,17 @@ protected:
 TEST_F(PlatformRequestsTest, EachRequestSavesBothFiles) {
     const struct {
         const char* name;
-        std::function<void(PlatformEvents&)> request;
+        std::function<void()> request;
     } requests[] = {
-        {"focus-out", [](PlatformEvents& p) { emit p.focus_lost(); }},
-        {"go-back key", [](PlatformEvents& p) { emit p.go_back_requested(); }},
-        {"on-screen back", [](PlatformEvents& p) { p.request_go_back(); }},
-        {"quit", [](PlatformEvents& p) { emit p.quit_requested(); }},
+        {"focus-out", [this] { emit platform.focus_lost(); }},
+        {"go-back key", [this] { emit platform.go_back_requested(); }},
+        {"on-screen back", [this] { navigation->go_back(); }},
+        {"quit", [this] { emit platform.quit_requested(); }},
     };
     double size = 2.0;
     for (const auto& r : requests) {
         change_the_records(++size);
-        r.request(platform);
+        r.request();
         expect_saved(size, r.name);
     }
     EXPECT_EQ(quits, 1);
@@ -102,20 +105,20 @@ TEST_F(PlatformRequestsTest, GoBackSavesBeforeTheScreenIsLeft) {
         // The save runs off the frame loop: it has begun (or even ended) by now.
         saved_when_switched = s.store->is_saving() || QFile::exists(s.paths.settings_file());
     });
-    platform.request_go_back();
+    navigation->go_back();
     EXPECT_EQ(switcher.current_scene(), QStringLiteral("Monitor"));
     EXPECT_TRUE(saved_when_switched);
     expect_saved(5.0, "go-back");
     EXPECT_EQ(quits, 0);
 }
 
-// An on-screen back control in QML reaches the same path through the published service.
+// An on-screen back control in QML reaches the same path through the published navigation.
 TEST_F(PlatformRequestsTest, QmlBackControlGoesThroughTheSavingRequest) {
     ASSERT_TRUE(switcher.change_scene(QStringLiteral("SensorSettings")));
     change_the_records(6.0);
     QQmlComponent component(&engine);
     component.setData("import QtQml\nimport Zelvo\n"
-                      "QtObject { Component.onCompleted: PlatformEvents.request_go_back() }\n",
+                      "QtObject { Component.onCompleted: Navigation.go_back() }\n",
                       QUrl(QStringLiteral("qrc:/BackControlTest.qml")));
     std::unique_ptr<QObject> control(component.create());
     ASSERT_TRUE(control) << component.errorString().toStdString();

@@ -1,4 +1,5 @@
 #include "navigation/GoBackRoutes.h"
+#include "navigation/Navigation.h"
 #include "navigation/SwitchScene.h"
 #include "platform/SceneSwitcher.h"
 
@@ -249,9 +250,10 @@ TEST(AppWindowShell, ScalesItsStageAndShowsTheFallbackWithoutAScreen) {
     TestServices s;
     s.start();
     QQmlEngine engine;
-    SceneSwitcher switcher(engine, nullptr, &s.loop);
+    SceneSwitcher switcher(engine);
     switcher.set_base_url(QUrl::fromLocalFile(TEST_SCENES));
-    ScopedPublication published(qml_services(s, &switcher));
+    Navigation navigation(switcher, *s.store);
+    ScopedPublication published(qml_services(s, &navigation));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelvo/shell/AppWindow.qml")));
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();

@@ -33,16 +33,12 @@ TEST(PlatformEvents, EscapeAndBackInTheWatchedWindowAreGoBackRequests) {
         EXPECT_EQ(go_back.count(), expected) << c.key;
     }
 
-    // An on-screen back control asks the same way.
-    events.request_go_back();
-    EXPECT_EQ(go_back.count(), expected + 1);
-
     // A window no longer watched asks nothing.
     QWindow other;
     events.watch_window(&other);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &press);
-    EXPECT_EQ(go_back.count(), expected + 1);
+    EXPECT_EQ(go_back.count(), expected);
 }
 
 // A service manager stops the app with SIGTERM: that must arrive as a quit request in the event

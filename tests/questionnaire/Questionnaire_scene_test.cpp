@@ -24,7 +24,7 @@ struct StartedServices : TestServices {
 class QuestionnaireScreen : public ::testing::Test {
 protected:
     QuestionnaireScreen() {
-        QmlServices services = qml_services(s, &harness.switcher(), &harness.platform());
+        QmlServices services = qml_services(s, &harness.navigation());
         services.https = https.client.get();
         publication = std::make_unique<ScopedPublication>(services);
     }

@@ -196,7 +196,7 @@ TEST_F(SettingsScreensTest, CheckBoxesToggleWithATouchAndLeavingByTheSensorsButt
     ASSERT_EQ(app.scene(), "AppSettings");
     EXPECT_TRUE(both_files_saved());
     remove_files();
-    app.platform.request_go_back();
+    emit app.platform.go_back_requested();
     app.run(FRAME);
     EXPECT_EQ(app.scene(), "Monitor");
     EXPECT_TRUE(both_files_saved()) << "opening and leaving untouched still saves";

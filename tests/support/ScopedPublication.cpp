@@ -2,15 +2,13 @@
 
 #include "support/TestSupport.h"
 
-QmlServices qml_services(TestServices& services, SceneSwitcher* switcher,
-                         PlatformEvents* platform) {
+QmlServices qml_services(TestServices& services, Navigation* navigation) {
     return {.store = services.store.get(),
             .sensors = services.sensors.get(),
             .frame_loop = &services.loop,
-            .switcher = switcher,
+            .navigation = navigation,
             .clock = &services.clock,
             .random = &services.random,
-            .platform = platform,
             .https = services.https.get(),
             .uploader = services.uploader.get()};
 }

@@ -18,6 +18,5 @@ private:
 };
 
 // Every service the test services hold (the store and sensors once started), with the
-// switcher and platform events a screen test adds.
-QmlServices qml_services(TestServices& services, SceneSwitcher* switcher = nullptr,
-                         PlatformEvents* platform = nullptr);
+// navigation a screen test adds.
+QmlServices qml_services(TestServices& services, Navigation* navigation = nullptr);

@@ -43,13 +43,13 @@ ScreenHarness::ScreenHarness(TestServices& services, QSize size)
     }
     m_window->resize(size);
     m_window->contentItem()->setSize(QSizeF(size));
-    m_switcher = std::make_unique<SceneSwitcher>(m_engine, m_window->contentItem(), &services.loop);
+    m_switcher = std::make_unique<SceneSwitcher>(m_engine, m_window->contentItem());
     // The app's routes, as main hands them over, so go-back behaves as in the app.
     m_switcher->set_go_back_routes(app_go_back_routes());
+    m_navigation = std::make_unique<Navigation>(*m_switcher, *services.store);
     // The platform's requests as main wires them: each saves both files first.
-    connect_platform_requests(m_platform, *services.store, *m_switcher, nullptr);
-    m_publication =
-        std::make_unique<ScopedPublication>(qml_services(services, m_switcher.get(), &m_platform));
+    connect_platform_requests(m_platform, *services.store, *m_navigation, nullptr);
+    m_publication = std::make_unique<ScopedPublication>(qml_services(services, m_navigation.get()));
     m_window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window, kRenderWait));
 }
@@ -61,6 +61,7 @@ ScreenHarness::~ScreenHarness() {
     m_switcher.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_publication.reset();
+    m_navigation.reset();
 }
 
 bool ScreenHarness::open(const QString& name) {

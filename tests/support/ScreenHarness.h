@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/Navigation.h"
 #include "platform/PlatformEvents.h"
 #include "platform/SceneSwitcher.h"
 #include "support/ScopedPublication.h"
@@ -17,8 +18,8 @@
 #include <initializer_list>
 #include <memory>
 
-// A real screen, offscreen: the process's window, a QML engine and the real scene switcher over
-// the test's services, all published to QML while the harness lives.
+// A real screen, offscreen: the process's window, a QML engine, the real scene switcher and the
+// navigation over it, on the test's services, all published to QML while the harness lives.
 //
 //   TestServices s;  s.start();
 //   ScreenHarness h(s);
@@ -38,7 +39,8 @@ public:
     ScreenHarness(const ScreenHarness&) = delete;
     ScreenHarness& operator=(const ScreenHarness&) = delete;
 
-    // Opens the screen through the switcher; false (with a test failure) when it did not open.
+    // Opens the screen through the switcher (no user line in the log); false (with a test
+    // failure) when it did not open.
     bool open(const QString& name);
     // Looks the screens up in a folder instead of the app's module (ends with '/').
     void set_scenes_folder(const QString& folder);
@@ -103,6 +105,7 @@ public:
     QQuickWindow& window() const { return *m_window; }
     QQmlEngine& engine() { return m_engine; }
     SceneSwitcher& switcher() { return *m_switcher; }
+    Navigation& navigation() { return *m_navigation; }
     PlatformEvents& platform() { return m_platform; }
     TestServices& services() { return m_services; }
 
@@ -114,6 +117,7 @@ private:
     QQmlEngine m_engine;
     PlatformEvents m_platform;
     std::unique_ptr<SceneSwitcher> m_switcher;
+    std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<ScopedPublication> m_publication;
     Qt::MouseButtons m_pressed;
 };

@@ -12,10 +12,10 @@ Item {
         width: 200
         height: 100
         onClicked: {
-            SceneSwitcher.change_scene("Monitor")
+            Navigation.open("Monitor")
             width = width + 1
             root.visible = false
-            SceneSwitcher.change_scene("AppSettings")
+            Navigation.open("AppSettings")
         }
     }
 }

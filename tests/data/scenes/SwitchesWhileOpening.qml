@@ -5,5 +5,5 @@ import Zelvo
 Item {
     objectName: "switchesWhileOpening"
     property bool answer: true
-    Component.onCompleted: answer = SceneSwitcher.change_scene("Play")
+    Component.onCompleted: answer = Navigation.open("Play")
 }

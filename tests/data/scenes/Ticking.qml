@@ -1,11 +1,21 @@
 import QtQuick
+import Zelvo
 
-// Keeps a QML timer and an animation going, to see them stop when the screen is replaced.
+// Keeps a QML timer and an animation going, listed with the screen's logic, to see them stop
+// when the screen is replaced.
 Item {
     id: root
     objectName: "ticking"
     property int ticks: 0
+    DataBar {
+        data_store: DataStore
+        frame_loop: FrameLoop
+        datastore_type: "temperature"
+        label_text: "0 °C"
+        stops_with_screen: [tickTimer, slide]
+    }
     Timer {
+        id: tickTimer
         objectName: "tickTimer"
         interval: 5
         repeat: true
@@ -16,6 +26,7 @@ Item {
         width: 10
         height: 10
         NumberAnimation on x {
+            id: slide
             objectName: "slide"
             from: 0
             to: 100

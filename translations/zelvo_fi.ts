@@ -4,331 +4,331 @@
 <context>
     <name>AppSettings</name>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="33"/>
+        <location filename="../scenes/AppSettings.qml" line="32"/>
         <source>The study&apos;s server refused the settings file (%1)</source>
         <translation>Tutkimuksen palvelin hylkäsi asetustiedoston (%1)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="34"/>
+        <location filename="../scenes/AppSettings.qml" line="33"/>
         <source>The study&apos;s server refused the data file (%1)</source>
         <translation>Tutkimuksen palvelin hylkäsi datatiedoston (%1)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="35"/>
+        <location filename="../scenes/AppSettings.qml" line="34"/>
         <source>The study&apos;s server refused the log file (%1)</source>
         <translation>Tutkimuksen palvelin hylkäsi lokitiedoston (%1)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="38"/>
+        <location filename="../scenes/AppSettings.qml" line="37"/>
         <source>The study&apos;s server refused the settings file: too large (413)</source>
         <translation>Tutkimuksen palvelin hylkäsi asetustiedoston: liian suuri (413)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="39"/>
+        <location filename="../scenes/AppSettings.qml" line="38"/>
         <source>The study&apos;s server refused the data file: too large (413)</source>
         <translation>Tutkimuksen palvelin hylkäsi datatiedoston: liian suuri (413)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="40"/>
+        <location filename="../scenes/AppSettings.qml" line="39"/>
         <source>The study&apos;s server refused the log file: too large (413)</source>
         <translation>Tutkimuksen palvelin hylkäsi lokitiedoston: liian suuri (413)</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="46"/>
+        <location filename="../scenes/AppSettings.qml" line="45"/>
         <source>The study&apos;s server could not be reached</source>
         <translation>Tutkimuksen palvelimeen ei saatu yhteyttä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="47"/>
+        <location filename="../scenes/AppSettings.qml" line="46"/>
         <source>The upload could not be started</source>
         <translation>Lähetystä ei voitu aloittaa</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="48"/>
+        <location filename="../scenes/AppSettings.qml" line="47"/>
         <source>The study&apos;s server did not answer in time</source>
         <translation>Tutkimuksen palvelin ei vastannut ajoissa</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="49"/>
+        <location filename="../scenes/AppSettings.qml" line="48"/>
         <source>There was no log file to send</source>
         <translation>Lähetettävää lokitiedostoa ei ollut</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="50"/>
+        <location filename="../scenes/AppSettings.qml" line="49"/>
         <source>The log file had no lines to send</source>
         <translation>Lokitiedostossa ei ollut lähetettäviä rivejä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="67"/>
-        <location filename="../scenes/AppSettings.qml" line="125"/>
-        <location filename="../scenes/AppSettings.qml" line="186"/>
+        <location filename="../scenes/AppSettings.qml" line="66"/>
+        <location filename="../scenes/AppSettings.qml" line="124"/>
+        <location filename="../scenes/AppSettings.qml" line="185"/>
         <source>Settings</source>
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="145"/>
+        <location filename="../scenes/AppSettings.qml" line="144"/>
         <source>Sensors</source>
         <translation>Anturit</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="156"/>
+        <location filename="../scenes/AppSettings.qml" line="155"/>
         <source>Sensor settings</source>
         <translation>Anturiasetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="198"/>
+        <location filename="../scenes/AppSettings.qml" line="197"/>
         <source>Household</source>
         <translation>Kotitalous</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="203"/>
+        <location filename="../scenes/AppSettings.qml" line="202"/>
         <source>People living here</source>
         <translation>Asukkaita</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="262"/>
+        <location filename="../scenes/AppSettings.qml" line="261"/>
         <source>Research data</source>
         <translation>Tutkimusdata</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="267"/>
+        <location filename="../scenes/AppSettings.qml" line="266"/>
         <source>Send the data every day</source>
         <translation>Lähetä tiedot joka päivä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="275"/>
+        <location filename="../scenes/AppSettings.qml" line="274"/>
         <source>Include the app&apos;s log</source>
         <translation>Liitä mukaan sovelluksen loki</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="283"/>
+        <location filename="../scenes/AppSettings.qml" line="282"/>
         <source>Send the data now</source>
         <translation>Lähetä tiedot nyt</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="293"/>
+        <location filename="../scenes/AppSettings.qml" line="292"/>
         <source>Last sent: %1</source>
         <translation>Viimeksi lähetetty: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="294"/>
+        <location filename="../scenes/AppSettings.qml" line="293"/>
         <source>Not sent since the app started</source>
         <translation>Ei lähetetty sovelluksen käynnistyksen jälkeen</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="305"/>
+        <location filename="../scenes/AppSettings.qml" line="304"/>
         <source>Last error: %1</source>
         <translation>Viimeisin virhe: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="315"/>
+        <location filename="../scenes/AppSettings.qml" line="314"/>
         <source>Hide what is sent</source>
         <translation>Piilota lähetettävät</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="315"/>
+        <location filename="../scenes/AppSettings.qml" line="314"/>
         <source>What is sent?</source>
         <translation>Mitä lähetetään?</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="334"/>
+        <location filename="../scenes/AppSettings.qml" line="333"/>
         <source>Preparing the files…</source>
         <translation>Tiedostoja valmistellaan…</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="342"/>
+        <location filename="../scenes/AppSettings.qml" line="341"/>
         <source>The upload service is not available.</source>
         <translation>Lähetyspalvelu ei ole käytettävissä.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="422"/>
+        <location filename="../scenes/AppSettings.qml" line="421"/>
         <source>About</source>
         <translation>Tietoja</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="431"/>
+        <location filename="../scenes/AppSettings.qml" line="430"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;read about the research&lt;/a&gt; or &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;contact us&lt;/a&gt;.</source>
         <translation>Zelvo pitää kotitaloudellesi seuraa ja näyttää, miten se voi. Se on osa kotien energiankäytön tutkimushanketta: &lt;a href=&quot;https://zelvo.example/research&quot;&gt;lue tutkimuksesta&lt;/a&gt; tai &lt;a href=&quot;https://zelvo.example/contact&quot;&gt;ota yhteyttä&lt;/a&gt;.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="437"/>
+        <location filename="../scenes/AppSettings.qml" line="436"/>
         <source>About the app</source>
         <translation>Tietoja sovelluksesta</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="221"/>
+        <location filename="../scenes/AppSettings.qml" line="220"/>
         <source>When the mascot reacts</source>
         <translation>Milloin maskotti reagoi</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="58"/>
+        <location filename="../scenes/AppSettings.qml" line="57"/>
         <source>%1 MB</source>
         <translation>%1 Mt</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="59"/>
+        <location filename="../scenes/AppSettings.qml" line="58"/>
         <source>%1 kB</source>
         <translation>%1 kt</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="68"/>
+        <location filename="../scenes/AppSettings.qml" line="67"/>
         <source>Readings</source>
         <translation>Lukemat</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="69"/>
+        <location filename="../scenes/AppSettings.qml" line="68"/>
         <source>The app&apos;s log</source>
         <translation>Sovelluksen loki</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="237"/>
+        <location filename="../scenes/AppSettings.qml" line="236"/>
         <source>Cold below</source>
         <translation>Kylmä alle</translation>
     </message>
     <message>
+        <location filename="../scenes/AppSettings.qml" line="236"/>
         <location filename="../scenes/AppSettings.qml" line="237"/>
-        <location filename="../scenes/AppSettings.qml" line="238"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="238"/>
+        <location filename="../scenes/AppSettings.qml" line="237"/>
         <source>Hot above</source>
         <translation>Kuuma yli</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="239"/>
+        <location filename="../scenes/AppSettings.qml" line="238"/>
         <source>High power use</source>
         <translation>Suuri sähkönkulutus</translation>
     </message>
     <message>
+        <location filename="../scenes/AppSettings.qml" line="238"/>
         <location filename="../scenes/AppSettings.qml" line="239"/>
-        <location filename="../scenes/AppSettings.qml" line="240"/>
+        <location filename="../scenes/AppSettings.qml" line="246"/>
         <location filename="../scenes/AppSettings.qml" line="247"/>
-        <location filename="../scenes/AppSettings.qml" line="248"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="240"/>
+        <location filename="../scenes/AppSettings.qml" line="239"/>
         <source>Very high power</source>
         <translation>Erittäin suuri sähkö</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="241"/>
+        <location filename="../scenes/AppSettings.qml" line="240"/>
         <source>High water use</source>
         <translation>Suuri vedenkulutus</translation>
     </message>
     <message>
+        <location filename="../scenes/AppSettings.qml" line="240"/>
         <location filename="../scenes/AppSettings.qml" line="241"/>
-        <location filename="../scenes/AppSettings.qml" line="242"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="242"/>
+        <location filename="../scenes/AppSettings.qml" line="241"/>
         <source>Very high water use</source>
         <translation>Erittäin suuri vesi</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="243"/>
+        <location filename="../scenes/AppSettings.qml" line="242"/>
         <source>Much trash</source>
         <translation>Paljon roskia</translation>
     </message>
     <message>
+        <location filename="../scenes/AppSettings.qml" line="242"/>
         <location filename="../scenes/AppSettings.qml" line="243"/>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>per day</source>
         <translation>päivässä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="244"/>
+        <location filename="../scenes/AppSettings.qml" line="243"/>
         <source>Very much trash</source>
         <translation>Hyvin paljon roskia</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="245"/>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <source>Lights on above</source>
         <translation>Valot päällä yli</translation>
     </message>
     <message>
+        <location filename="../scenes/AppSettings.qml" line="244"/>
         <location filename="../scenes/AppSettings.qml" line="245"/>
-        <location filename="../scenes/AppSettings.qml" line="246"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="246"/>
+        <location filename="../scenes/AppSettings.qml" line="245"/>
         <source>All lights on above</source>
         <translation>Kaikki valot yli</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="247"/>
+        <location filename="../scenes/AppSettings.qml" line="246"/>
         <source>Power of a lamp</source>
         <translation>Lampun teho</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="248"/>
+        <location filename="../scenes/AppSettings.qml" line="247"/>
         <source>Power, all lamps</source>
         <translation>Teho, kaikki lamput</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="78"/>
+        <location filename="../scenes/AppSettings.qml" line="77"/>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="396"/>
+        <location filename="../scenes/AppSettings.qml" line="395"/>
         <source>Show the text</source>
         <translation>Näytä teksti</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="79"/>
+        <location filename="../scenes/AppSettings.qml" line="78"/>
         <source>Show the text of %1</source>
         <translation>Näytä teksti: %1</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="409"/>
+        <location filename="../scenes/AppSettings.qml" line="408"/>
         <source>The app&apos;s log is not included.</source>
         <translation>Sovelluksen lokia ei lähetetä.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="410"/>
+        <location filename="../scenes/AppSettings.qml" line="409"/>
         <source>The app&apos;s log is included.</source>
         <translation>Sovelluksen loki lähetetään mukana.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="411"/>
+        <location filename="../scenes/AppSettings.qml" line="410"/>
         <source>The app&apos;s log would be included, but there is none to send yet.</source>
         <translation>Sovelluksen loki lähetettäisiin, mutta lähetettävää ei vielä ole.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="438"/>
+        <location filename="../scenes/AppSettings.qml" line="437"/>
         <source>Zelvo keeps your household company and shows how it is doing. It is part of a research project on home energy use.</source>
         <translation>Zelvo pitää kotitaloudellesi seuraa ja näyttää, miten se voi. Se on osa kotien energiankäytön tutkimushanketta.</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="455"/>
+        <location filename="../scenes/AppSettings.qml" line="454"/>
         <source>Read about the research</source>
         <translation>Lue tutkimuksesta</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="460"/>
+        <location filename="../scenes/AppSettings.qml" line="459"/>
         <source>Contact us</source>
         <translation>Ota yhteyttä</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="529"/>
+        <location filename="../scenes/AppSettings.qml" line="528"/>
         <source>Close</source>
         <translation>Sulje</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="583"/>
+        <location filename="../scenes/AppSettings.qml" line="582"/>
         <source>Virhe</source>
         <translation>Virhe</translation>
     </message>
     <message>
-        <location filename="../scenes/AppSettings.qml" line="584"/>
+        <location filename="../scenes/AppSettings.qml" line="583"/>
         <source>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</source>
         <translation>Lähettäminen epäonnistui. Kokeile myöhemmin uudelleen.</translation>
     </message>
@@ -357,132 +357,132 @@
 <context>
     <name>Charts</name>
     <message>
-        <location filename="../scenes/Charts.qml" line="21"/>
+        <location filename="../scenes/Charts.qml" line="20"/>
         <source>Temperature</source>
         <translation>Lämpötila</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="21"/>
+        <location filename="../scenes/Charts.qml" line="20"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="22"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>Electricity</source>
         <translation>Sähkö</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="23"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>Water</source>
         <translation>Vesi</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="24"/>
+        <location filename="../scenes/Charts.qml" line="23"/>
         <source>Trash</source>
         <translation>Jäte</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="25"/>
+        <location filename="../scenes/Charts.qml" line="24"/>
         <source>Light</source>
         <translation>Valo</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="25"/>
+        <location filename="../scenes/Charts.qml" line="24"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="28"/>
+        <location filename="../scenes/Charts.qml" line="27"/>
         <source>6 h</source>
         <translation>6 h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="28"/>
+        <location filename="../scenes/Charts.qml" line="27"/>
         <source>the last 6 hours</source>
         <translation>viimeiset 6 tuntia</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="29"/>
+        <location filename="../scenes/Charts.qml" line="28"/>
         <source>24 h</source>
         <translation>24 h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="29"/>
+        <location filename="../scenes/Charts.qml" line="28"/>
         <source>the last 24 hours</source>
         <translation>viimeiset 24 tuntia</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="30"/>
+        <location filename="../scenes/Charts.qml" line="29"/>
         <source>3 days</source>
         <translation>3 vrk</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="30"/>
+        <location filename="../scenes/Charts.qml" line="29"/>
         <source>the last 3 days</source>
         <translation>viimeiset 3 vuorokautta</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="31"/>
+        <location filename="../scenes/Charts.qml" line="30"/>
         <source>Week</source>
         <translation>Viikko</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="31"/>
+        <location filename="../scenes/Charts.qml" line="30"/>
         <source>the last week</source>
         <translation>viimeinen viikko</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="32"/>
+        <location filename="../scenes/Charts.qml" line="31"/>
         <source>30 days</source>
         <translation>30 vrk</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="32"/>
+        <location filename="../scenes/Charts.qml" line="31"/>
         <source>the last 30 days</source>
         <translation>viimeiset 30 vuorokautta</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="38"/>
+        <location filename="../scenes/Charts.qml" line="37"/>
         <source>%1: no readings</source>
         <translation>%1: ei lukemia</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="39"/>
+        <location filename="../scenes/Charts.qml" line="38"/>
         <source>%1: %2 to %3</source>
         <translation>%1: %2–%3</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="47"/>
+        <location filename="../scenes/Charts.qml" line="46"/>
         <source>cold</source>
         <translation>kylmä</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="47"/>
+        <location filename="../scenes/Charts.qml" line="46"/>
         <source>hot</source>
         <translation>kuuma</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="148"/>
+        <location filename="../scenes/Charts.qml" line="147"/>
         <source>Back</source>
         <translation>Takaisin</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="283"/>
+        <location filename="../scenes/Charts.qml" line="282"/>
         <source>%1 over %2</source>
         <translation>%1, %2</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="416"/>
+        <location filename="../scenes/Charts.qml" line="415"/>
         <source>Choose a span above to see how it went.</source>
         <translation>Valitse ajanjakso yltä, niin näet miten on mennyt.</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="417"/>
+        <location filename="../scenes/Charts.qml" line="416"/>
         <source>No readings of this kind in this span yet.</source>
         <translation>Tältä ajalta ei ole vielä lukemia.</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="22"/>
+        <location filename="../scenes/Charts.qml" line="21"/>
         <source>W</source>
         <translation>W</translation>
     </message>
@@ -492,17 +492,17 @@
         <translation>Historia</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="23"/>
+        <location filename="../scenes/Charts.qml" line="22"/>
         <source>l/h</source>
         <translation>l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="24"/>
+        <location filename="../scenes/Charts.qml" line="23"/>
         <source>kg/d</source>
         <translation>kg/vrk</translation>
     </message>
     <message>
-        <location filename="../scenes/Charts.qml" line="299"/>
+        <location filename="../scenes/Charts.qml" line="298"/>
         <source>dashed: so far</source>
         <translation>katkoviiva: tähän asti</translation>
     </message>
@@ -588,53 +588,53 @@
         <translation>0 luksia</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="526"/>
+        <location filename="../scenes/Monitor.qml" line="527"/>
         <source>Not listening for sensors: port %1 is in use</source>
         <translation>Anturit eivät kuulu: portti %1 on varattu</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="637"/>
+        <location filename="../scenes/Monitor.qml" line="638"/>
         <source>History</source>
         <translation>Historia</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="662"/>
+        <location filename="../scenes/Monitor.qml" line="663"/>
         <source>Quiz</source>
         <translation>Tietovisa</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="672"/>
+        <location filename="../scenes/Monitor.qml" line="673"/>
         <source>Settings</source>
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="717"/>
-        <location filename="../scenes/Monitor.qml" line="790"/>
+        <location filename="../scenes/Monitor.qml" line="718"/>
+        <location filename="../scenes/Monitor.qml" line="791"/>
         <source>Sensors that need a look</source>
         <translation>Anturit, jotka kaipaavat huomiota</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="802"/>
+        <location filename="../scenes/Monitor.qml" line="803"/>
         <source>Every sensor reports again.</source>
         <translation>Kaikki anturit raportoivat taas.</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="836"/>
+        <location filename="../scenes/Monitor.qml" line="837"/>
         <source>Lost, battery low</source>
         <translation>Yhteys katkennut, paristo vähissä</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="837"/>
+        <location filename="../scenes/Monitor.qml" line="838"/>
         <source>Connection lost</source>
         <translation>Yhteys katkennut</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="838"/>
+        <location filename="../scenes/Monitor.qml" line="839"/>
         <source>Battery low</source>
         <translation>Paristo vähissä</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="841"/>
+        <location filename="../scenes/Monitor.qml" line="842"/>
         <source>last reading %n s ago</source>
         <translation>
             <numerusform>viimeisin lukema %n s sitten</numerusform>
@@ -642,7 +642,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="842"/>
+        <location filename="../scenes/Monitor.qml" line="843"/>
         <source>last reading %n min ago</source>
         <translation>
             <numerusform>viimeisin lukema %n min sitten</numerusform>
@@ -650,7 +650,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="843"/>
+        <location filename="../scenes/Monitor.qml" line="844"/>
         <source>last reading %n h ago</source>
         <translation>
             <numerusform>viimeisin lukema %n h sitten</numerusform>
@@ -658,7 +658,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="844"/>
+        <location filename="../scenes/Monitor.qml" line="845"/>
         <source>last reading %n days ago</source>
         <translation>
             <numerusform>viimeisin lukema %n päivää sitten</numerusform>
@@ -666,12 +666,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="845"/>
+        <location filename="../scenes/Monitor.qml" line="846"/>
         <source>no reading yet</source>
         <translation>ei vielä lukemaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="861"/>
+        <location filename="../scenes/Monitor.qml" line="862"/>
         <source>and %n more</source>
         <translation>
             <numerusform>ja %n muuta</numerusform>
@@ -679,17 +679,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="872"/>
+        <location filename="../scenes/Monitor.qml" line="873"/>
         <source>Close the sensor list</source>
         <translation>Sulje anturilista</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="889"/>
+        <location filename="../scenes/Monitor.qml" line="890"/>
         <source>Play</source>
         <translation>Pelaa</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="924"/>
+        <location filename="../scenes/Monitor.qml" line="927"/>
         <source>Play in %n min</source>
         <translation>
             <numerusform>Peliin %n min</numerusform>
@@ -697,17 +697,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="925"/>
+        <location filename="../scenes/Monitor.qml" line="928"/>
         <source>Play opens after a quiz</source>
         <translation>Peli aukeaa tietovisan jälkeen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="975"/>
+        <location filename="../scenes/Monitor.qml" line="979"/>
         <source>Touch to light the screen</source>
         <translation>Kosketa, niin näyttö syttyy</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="1003"/>
+        <location filename="../scenes/Monitor.qml" line="1008"/>
         <source>Light the screen</source>
         <translation>Sytytä näyttö</translation>
     </message>
@@ -722,7 +722,7 @@
         <translation>0 l/h</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="24"/>
+        <location filename="../scenes/Monitor.qml" line="23"/>
         <source>%n s ago</source>
         <translation>
             <numerusform>%n s sitten</numerusform>
@@ -730,7 +730,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="25"/>
+        <location filename="../scenes/Monitor.qml" line="24"/>
         <source>%n min ago</source>
         <translation>
             <numerusform>%n min sitten</numerusform>
@@ -738,7 +738,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="26"/>
+        <location filename="../scenes/Monitor.qml" line="25"/>
         <source>%n h ago</source>
         <translation>
             <numerusform>%n h sitten</numerusform>
@@ -746,7 +746,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="27"/>
+        <location filename="../scenes/Monitor.qml" line="26"/>
         <source>%n days ago</source>
         <translation>
             <numerusform>%n päivä sitten</numerusform>
@@ -754,57 +754,57 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="35"/>
+        <location filename="../scenes/Monitor.qml" line="34"/>
         <source>The mascot feels fine</source>
         <translation>Maskotti voi hyvin</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="36"/>
+        <location filename="../scenes/Monitor.qml" line="35"/>
         <source>The mascot is happy</source>
         <translation>Maskotti on iloinen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="37"/>
+        <location filename="../scenes/Monitor.qml" line="36"/>
         <source>The mascot is angry</source>
         <translation>Maskotti on vihainen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="38"/>
+        <location filename="../scenes/Monitor.qml" line="37"/>
         <source>The mascot is cold</source>
         <translation>Maskottia palelee</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="39"/>
+        <location filename="../scenes/Monitor.qml" line="38"/>
         <source>The mascot is hot</source>
         <translation>Maskotilla on kuuma</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="40"/>
+        <location filename="../scenes/Monitor.qml" line="39"/>
         <source>The mascot is sad</source>
         <translation>Maskotti on surullinen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="41"/>
+        <location filename="../scenes/Monitor.qml" line="40"/>
         <source>The mascot is exhausted</source>
         <translation>Maskotti on uupunut</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="42"/>
+        <location filename="../scenes/Monitor.qml" line="41"/>
         <source>The mascot is sleepy</source>
         <translation>Maskotti on unelias</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="43"/>
+        <location filename="../scenes/Monitor.qml" line="42"/>
         <source>The mascot is asleep</source>
         <translation>Maskotti nukkuu</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="44"/>
+        <location filename="../scenes/Monitor.qml" line="43"/>
         <source>The mascot is suffocating</source>
         <translation>Maskotti tukehtuu</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="45"/>
+        <location filename="../scenes/Monitor.qml" line="44"/>
         <source>The mascot is wondering</source>
         <translation>Maskotti ihmettelee</translation>
     </message>
@@ -814,17 +814,17 @@
         <translation>Kello on %1</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="546"/>
+        <location filename="../scenes/Monitor.qml" line="547"/>
         <source>Electricity %1 W, above %2 W</source>
         <translation>Sähkö %1 W, yli %2 W</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="547"/>
+        <location filename="../scenes/Monitor.qml" line="548"/>
         <source>No meter reports: %1 W is assumed</source>
         <translation>Mittari ei raportoi: oletetaan %1 W</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="549"/>
+        <location filename="../scenes/Monitor.qml" line="550"/>
         <source>Lamps seem on in %n room(s) (about %1 W, estimated from light)</source>
         <translation>
             <numerusform>Valot näyttävät palavan %n huoneessa (noin %1 W, arvioitu valosta)</numerusform>
@@ -832,52 +832,52 @@
         </translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="551"/>
+        <location filename="../scenes/Monitor.qml" line="552"/>
         <source>Asleep: the lights are off after much electricity</source>
         <translation>Nukkuu: valot ovat pois suuren sähkönkulutuksen jälkeen</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="554"/>
+        <location filename="../scenes/Monitor.qml" line="555"/>
         <source>Trash %1 kg a day, above %2 kg</source>
         <translation>Roskia %1 kg päivässä, yli %2 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="557"/>
+        <location filename="../scenes/Monitor.qml" line="558"/>
         <source>Water %1 l/h, above %2 l/h</source>
         <translation>Vettä %1 l/h, yli %2 l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="558"/>
+        <location filename="../scenes/Monitor.qml" line="559"/>
         <source>Indoors %1 °C, below %2 °C</source>
         <translation>Sisällä %1 °C, alle %2 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="559"/>
+        <location filename="../scenes/Monitor.qml" line="560"/>
         <source>Indoors %1 °C, above %2 °C</source>
         <translation>Sisällä %1 °C, yli %2 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="562"/>
+        <location filename="../scenes/Monitor.qml" line="563"/>
         <source>No sensor reports the temperature: %1 °C is assumed</source>
         <translation>Mikään anturi ei kerro lämpötilaa: oletetaan %1 °C</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="563"/>
+        <location filename="../scenes/Monitor.qml" line="564"/>
         <source>No sensor reports the trash: %1 kg is assumed</source>
         <translation>Mikään anturi ei kerro roskia: oletetaan %1 kg</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="564"/>
+        <location filename="../scenes/Monitor.qml" line="565"/>
         <source>No sensor reports the water: %1 l/h is assumed</source>
         <translation>Mikään anturi ei kerro vedenkulutusta: oletetaan %1 l/h</translation>
     </message>
     <message>
-        <location filename="../scenes/Monitor.qml" line="567"/>
+        <location filename="../scenes/Monitor.qml" line="568"/>
         <source>Somebody is near</source>
         <translation>Joku on lähellä</translation>
     </message>
     <message numerus="yes">
-        <location filename="../scenes/Monitor.qml" line="568"/>
+        <location filename="../scenes/Monitor.qml" line="569"/>
         <source>Nobody has been near for %n h</source>
         <translation>
             <numerusform>Kukaan ei ole ollut lähellä %n tuntiin</numerusform>
@@ -1012,152 +1012,152 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="175"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="181"/>
         <source>never heard</source>
         <translation>ei kuultu</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="178"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="183"/>
         <source>just now</source>
         <translation>juuri nyt</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="180"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="185"/>
         <source>%1 min ago</source>
         <translation>%1 min sitten</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="182"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="187"/>
         <source>%1 h ago</source>
         <translation>%1 h sitten</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="183"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="188"/>
         <source>%1 d ago</source>
         <translation>%1 pv sitten</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="188"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="193"/>
         <source>Temperature</source>
         <translation>Lämpötila</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="190"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="195"/>
         <source>Light</source>
         <translation>Valo</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="192"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="197"/>
         <source>Electricity</source>
         <translation>Sähkö</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="194"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="199"/>
         <source>Water</source>
         <translation>Vesi</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="196"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="201"/>
         <source>Trash</source>
         <translation>Roskat</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="198"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="203"/>
         <source>Somebody near</source>
         <translation>Joku lähellä</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="200"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="205"/>
         <source>Door</source>
         <translation>Ovi</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="202"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="207"/>
         <source>Battery</source>
         <translation>Paristo</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="209"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="214"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="211"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="216"/>
         <source>lx</source>
         <translation>lx</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="213"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="218"/>
         <source>Wh</source>
         <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="215"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="220"/>
         <source>l</source>
         <translation>l</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="217"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="222"/>
         <source>V</source>
         <translation>V</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="224"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="229"/>
         <source>No window</source>
         <translation>Ei ikkunaa</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="226"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="231"/>
         <source>Window to the north</source>
         <translation>Ikkuna pohjoiseen</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="228"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="233"/>
         <source>Window to the northeast</source>
         <translation>Ikkuna koilliseen</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="230"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="235"/>
         <source>Window to the east</source>
         <translation>Ikkuna itään</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="232"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="237"/>
         <source>Window to the southeast</source>
         <translation>Ikkuna kaakkoon</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="234"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="239"/>
         <source>Window to the south</source>
         <translation>Ikkuna etelään</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="236"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="241"/>
         <source>Window to the southwest</source>
         <translation>Ikkuna lounaaseen</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="238"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="243"/>
         <source>Window to the west</source>
         <translation>Ikkuna länteen</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="240"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="245"/>
         <source>Window to the northwest</source>
         <translation>Ikkuna luoteeseen</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="242"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="247"/>
         <source>Window not set</source>
         <translation>Ikkunaa ei asetettu</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="263"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="268"/>
         <source>at %1</source>
         <translation>klo %1</translation>
     </message>
     <message>
-        <location filename="../src/settings/SensorSettingsRoot.cpp" line="265"/>
+        <location filename="../src/settings/SensorSettingsRoot.cpp" line="270"/>
         <source>on %1 at %2</source>
         <translation>%1 klo %2</translation>
     </message>
@@ -1237,72 +1237,72 @@
 <context>
     <name>Questionnaire</name>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="30"/>
+        <location filename="../scenes/Questionnaire.qml" line="29"/>
         <source>A fresh start! Every question you try teaches the whole house something.</source>
         <translation>Hyvä alku! Jokainen kokeiltu kysymys opettaa koko kotia.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="31"/>
+        <location filename="../scenes/Questionnaire.qml" line="30"/>
         <source>One right! Curious minds save energy.</source>
         <translation>Yksi oikein! Utelias mieli säästää energiaa.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="32"/>
+        <location filename="../scenes/Questionnaire.qml" line="31"/>
         <source>Two right. The mascot thanks you for trying!</source>
         <translation>Kaksi oikein. Maskotti kiittää yrityksestä!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="33"/>
+        <location filename="../scenes/Questionnaire.qml" line="32"/>
         <source>Three right. You are warming up, just not the rooms.</source>
         <translation>Kolme oikein. Sinä lämpenet, huoneet eivät.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="34"/>
+        <location filename="../scenes/Questionnaire.qml" line="33"/>
         <source>Four right. Nice! Small habits add up.</source>
         <translation>Neljä oikein. Hienoa! Pienet tavat kasvavat isoiksi.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="35"/>
+        <location filename="../scenes/Questionnaire.qml" line="34"/>
         <source>Five right: half way to a home hero.</source>
         <translation>Viisi oikein: puolimatkassa kodin sankariksi.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="36"/>
+        <location filename="../scenes/Questionnaire.qml" line="35"/>
         <source>Six right! You know your watts and litres.</source>
         <translation>Kuusi oikein! Tunnet wattisi ja litrasi.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="37"/>
+        <location filename="../scenes/Questionnaire.qml" line="36"/>
         <source>Seven right! The mascot is impressed.</source>
         <translation>Seitsemän oikein! Maskotti on vaikuttunut.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="38"/>
+        <location filename="../scenes/Questionnaire.qml" line="37"/>
         <source>Eight right! Your home is in good hands.</source>
         <translation>Kahdeksan oikein! Kotisi on hyvissä käsissä.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="39"/>
+        <location filename="../scenes/Questionnaire.qml" line="38"/>
         <source>Nine right! Nearly perfect, a true saver.</source>
         <translation>Yhdeksän oikein! Lähes täydellinen, todellinen säästäjä.</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="40"/>
+        <location filename="../scenes/Questionnaire.qml" line="39"/>
         <source>All right! A champion of the household!</source>
         <translation>Kaikki oikein! Kodin mestari!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="129"/>
+        <location filename="../scenes/Questionnaire.qml" line="128"/>
         <source>Back</source>
         <translation>Takaisin</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="329"/>
+        <location filename="../scenes/Questionnaire.qml" line="325"/>
         <source>Back to the home screen</source>
         <translation>Takaisin aloitusnäkymään</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="140"/>
+        <location filename="../scenes/Questionnaire.qml" line="139"/>
         <source>Question %1 of %2</source>
         <translation>Kysymys %1/%2</translation>
     </message>
@@ -1312,27 +1312,27 @@
         <translation>Tietovisa</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="167"/>
+        <location filename="../scenes/Questionnaire.qml" line="166"/>
         <source>New questions ready</source>
         <translation>Uudet kysymykset valmiina</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="186"/>
+        <location filename="../scenes/Questionnaire.qml" line="185"/>
         <source>Score %1</source>
         <translation>Pisteet %1</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="315"/>
+        <location filename="../scenes/Questionnaire.qml" line="311"/>
         <source>No questions today. Come back soon!</source>
         <translation>Ei kysymyksiä tänään. Tule pian takaisin!</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="72"/>
+        <location filename="../scenes/Questionnaire.qml" line="71"/>
         <source>The right answer</source>
         <translation>Oikea vastaus</translation>
     </message>
     <message>
-        <location filename="../scenes/Questionnaire.qml" line="73"/>
+        <location filename="../scenes/Questionnaire.qml" line="72"/>
         <source>Not this one</source>
         <translation>Ei tämä</translation>
     </message>
@@ -1354,242 +1354,242 @@
     <name>SensorSettings</name>
     <message>
         <location filename="../scenes/SensorSettings.qml" line="13"/>
-        <location filename="../scenes/SensorSettings.qml" line="70"/>
-        <location filename="../scenes/SensorSettings.qml" line="126"/>
+        <location filename="../scenes/SensorSettings.qml" line="69"/>
+        <location filename="../scenes/SensorSettings.qml" line="125"/>
         <source>Sensors</source>
         <translation>Anturit</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="84"/>
+        <location filename="../scenes/SensorSettings.qml" line="83"/>
         <source>Add a sensor</source>
         <translation>Lisää anturi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="91"/>
-        <location filename="../scenes/SensorSettings.qml" line="537"/>
+        <location filename="../scenes/SensorSettings.qml" line="90"/>
+        <location filename="../scenes/SensorSettings.qml" line="536"/>
         <source>Remove</source>
         <translation>Poista</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="21"/>
-        <location filename="../scenes/SensorSettings.qml" line="143"/>
+        <location filename="../scenes/SensorSettings.qml" line="20"/>
+        <location filename="../scenes/SensorSettings.qml" line="142"/>
         <source>(no name)</source>
         <translation>(nimetön)</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="92"/>
+        <location filename="../scenes/SensorSettings.qml" line="91"/>
         <source>Remove the sensor</source>
         <translation>Poista anturi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="226"/>
+        <location filename="../scenes/SensorSettings.qml" line="225"/>
         <source>No sensors yet</source>
         <translation>Ei vielä antureita</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="368"/>
+        <location filename="../scenes/SensorSettings.qml" line="367"/>
         <source>Latest readings</source>
         <translation>Viimeisimmät lukemat</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="304"/>
+        <location filename="../scenes/SensorSettings.qml" line="303"/>
         <source>Choose a sensor from the list</source>
         <translation>Valitse anturi listalta</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="315"/>
+        <location filename="../scenes/SensorSettings.qml" line="314"/>
         <source>Sensor id %1</source>
         <translation>Anturin tunnus %1</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="324"/>
+        <location filename="../scenes/SensorSettings.qml" line="323"/>
         <source>Name</source>
         <translation>Nimi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="339"/>
+        <location filename="../scenes/SensorSettings.qml" line="338"/>
         <source>Name of the sensor</source>
         <translation>Anturin nimi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="361"/>
+        <location filename="../scenes/SensorSettings.qml" line="360"/>
         <source>For example: Kitchen</source>
         <translation>Esimerkiksi: Keittiö</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="389"/>
+        <location filename="../scenes/SensorSettings.qml" line="388"/>
         <source>No readings yet</source>
         <translation>Ei vielä lukemia</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="397"/>
+        <location filename="../scenes/SensorSettings.qml" line="396"/>
         <source>Settings</source>
         <translation>Asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="399"/>
+        <location filename="../scenes/SensorSettings.qml" line="398"/>
         <source>Report interval</source>
         <translation>Raportointiväli</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="399"/>
+        <location filename="../scenes/SensorSettings.qml" line="398"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="402"/>
+        <location filename="../scenes/SensorSettings.qml" line="401"/>
         <source>Temperature correction</source>
         <translation>Lämpötilan korjaus</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="402"/>
+        <location filename="../scenes/SensorSettings.qml" line="401"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="405"/>
+        <location filename="../scenes/SensorSettings.qml" line="404"/>
         <source>Energy per pulse</source>
         <translation>Energia per pulssi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="405"/>
+        <location filename="../scenes/SensorSettings.qml" line="404"/>
         <source>Wh</source>
         <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="408"/>
+        <location filename="../scenes/SensorSettings.qml" line="407"/>
         <source>Water per pulse</source>
         <translation>Vettä per pulssi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="408"/>
-        <location filename="../scenes/SensorSettings.qml" line="411"/>
+        <location filename="../scenes/SensorSettings.qml" line="407"/>
+        <location filename="../scenes/SensorSettings.qml" line="410"/>
         <source>l</source>
         <translation>l</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="411"/>
+        <location filename="../scenes/SensorSettings.qml" line="410"/>
         <source>Water per flush</source>
         <translation>Vettä per huuhtelu</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="416"/>
-        <location filename="../scenes/SensorSettings.qml" line="430"/>
+        <location filename="../scenes/SensorSettings.qml" line="415"/>
+        <location filename="../scenes/SensorSettings.qml" line="429"/>
         <source>Window of the room</source>
         <translation>Huoneen ikkuna</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="470"/>
+        <location filename="../scenes/SensorSettings.qml" line="469"/>
         <source>Several or unknown</source>
         <translation>Useita tai ei tiedossa</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="471"/>
+        <location filename="../scenes/SensorSettings.qml" line="470"/>
         <source>No window</source>
         <translation>Ei ikkunaa</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="472"/>
+        <location filename="../scenes/SensorSettings.qml" line="471"/>
         <source>North</source>
         <translation>Pohjoinen</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="473"/>
+        <location filename="../scenes/SensorSettings.qml" line="472"/>
         <source>Northeast</source>
         <translation>Koillinen</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="474"/>
+        <location filename="../scenes/SensorSettings.qml" line="473"/>
         <source>East</source>
         <translation>Itä</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="475"/>
+        <location filename="../scenes/SensorSettings.qml" line="474"/>
         <source>Southeast</source>
         <translation>Kaakko</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="476"/>
+        <location filename="../scenes/SensorSettings.qml" line="475"/>
         <source>South</source>
         <translation>Etelä</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="477"/>
+        <location filename="../scenes/SensorSettings.qml" line="476"/>
         <source>Southwest</source>
         <translation>Lounas</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="478"/>
+        <location filename="../scenes/SensorSettings.qml" line="477"/>
         <source>West</source>
         <translation>Länsi</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="479"/>
+        <location filename="../scenes/SensorSettings.qml" line="478"/>
         <source>Northwest</source>
         <translation>Luode</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="484"/>
+        <location filename="../scenes/SensorSettings.qml" line="483"/>
         <source>What the sensor measures</source>
         <translation>Mitä anturi mittaa</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="502"/>
+        <location filename="../scenes/SensorSettings.qml" line="501"/>
         <source>Temperature</source>
         <translation>Lämpötila</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="503"/>
+        <location filename="../scenes/SensorSettings.qml" line="502"/>
         <source>Brightness</source>
         <translation>Valoisuus</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="504"/>
+        <location filename="../scenes/SensorSettings.qml" line="503"/>
         <source>Door opening</source>
         <translation>Oven avaus</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="505"/>
+        <location filename="../scenes/SensorSettings.qml" line="504"/>
         <source>Toilet flush</source>
         <translation>WC:n huuhtelu</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="506"/>
+        <location filename="../scenes/SensorSettings.qml" line="505"/>
         <source>Electricity pulses</source>
         <translation>Sähköpulssit</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="507"/>
+        <location filename="../scenes/SensorSettings.qml" line="506"/>
         <source>Water pulses</source>
         <translation>Vesipulssit</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="514"/>
+        <location filename="../scenes/SensorSettings.qml" line="513"/>
         <source>Save the sensor&apos;s settings</source>
         <translation>Tallenna anturin asetukset</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="535"/>
+        <location filename="../scenes/SensorSettings.qml" line="534"/>
         <source>Remove the sensor?</source>
         <translation>Poistetaanko anturi?</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="536"/>
+        <location filename="../scenes/SensorSettings.qml" line="535"/>
         <source>The sensor %1 and all its readings will be deleted.</source>
         <translation>Anturi %1 ja kaikki sen lukemat poistetaan.</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="539"/>
+        <location filename="../scenes/SensorSettings.qml" line="538"/>
         <source>Cancel</source>
         <translation>Peruuta</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="546"/>
+        <location filename="../scenes/SensorSettings.qml" line="545"/>
         <source>Adding a sensor</source>
         <translation>Anturin lisääminen</translation>
     </message>
     <message>
-        <location filename="../scenes/SensorSettings.qml" line="547"/>
+        <location filename="../scenes/SensorSettings.qml" line="546"/>
         <source>Switch the new sensor on near the device: it appears in the list by itself when it sends its first reading.</source>
         <translation>Kytke uusi anturi päälle laitteen lähellä: se ilmestyy listaan itsestään, kun se lähettää ensimmäisen lukemansa.</translation>
     </message>

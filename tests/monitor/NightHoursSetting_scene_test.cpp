@@ -71,8 +71,7 @@ TEST(NightHoursSettingTest, EachHourStepsRoundTheClockIntoTheSettings) {
         {"NightUntil", "Light again at"},
     };
     for (const auto& [object, name] : names) {
-        QAccessibleInterface* face =
-            QAccessible::queryAccessibleInterface(screen.find(QString::fromLatin1(object)));
+        QAccessibleInterface* face = screen.accessible(QString::fromLatin1(object));
         ASSERT_NE(face, nullptr) << object;
         EXPECT_EQ(face->text(QAccessible::Name).toStdString(), name);
     }

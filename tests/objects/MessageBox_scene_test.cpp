@@ -32,14 +32,8 @@ protected:
         QAccessible::setActive(false);
     }
 
-    QAccessibleInterface* face(const char* object) const {
-        return QAccessible::queryAccessibleInterface(harness->find(QString::fromLatin1(object)));
-    }
-    void press(const char* object) const {
-        QAccessibleInterface* control = face(object);
-        ASSERT_TRUE(control && control->actionInterface()) << object;
-        control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    }
+    QAccessibleInterface* face(const char* object) const { return harness->accessible(object); }
+    void press(const char* object) const { harness->press_as_screen_reader(object); }
     QQuickItem* focused() const { return harness->window().activeFocusItem(); }
 
     TestServices s;

@@ -6,7 +6,6 @@
 #include "support/ScreenHarness.h"
 #include "support/TestSupport.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQuickItem>
@@ -144,19 +143,6 @@ public:
         save_screenshot(
             QStringLiteral("play-%1-%2x%3").arg(name).arg(window().width()).arg(window().height()));
     }
-    // What a screen reader's press on the control does; returns the control's name.
-    QString press_as_screen_reader(const char* object) {
-        QAccessibleInterface* face =
-            QAccessible::queryAccessibleInterface(find(QString::fromLatin1(object)));
-        const bool pressable = face && face->actionInterface();
-        EXPECT_TRUE(pressable) << object;
-        if (!pressable)
-            return {};
-        const QString name = face->text(QAccessible::Name);
-        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        return name;
-    }
-
     // The hide-one things as the screen names them.
     static constexpr const char* MISSING_AREAS[] = {"MissingArea_Lamp",   "MissingArea_Tv",
                                                     "MissingArea_Fridge", "MissingArea_Tap",

@@ -81,6 +81,22 @@ QVariant ScreenHarness::property(const QString& object_name, const char* name) c
     return object ? object->property(name) : QVariant();
 }
 
+QAccessibleInterface* ScreenHarness::accessible(const QString& object_name) const {
+    QObject* object = find(object_name);
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+QString ScreenHarness::press_as_screen_reader(const QString& object_name) const {
+    QAccessibleInterface* face = accessible(object_name);
+    const bool pressable = face && face->actionInterface();
+    EXPECT_TRUE(pressable) << object_name.toStdString();
+    if (!pressable)
+        return {};
+    const QString name = face->text(QAccessible::Name);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return name;
+}
+
 bool ScreenHarness::shown(const QString& object_name) const {
     auto* item = find<QQuickItem>(object_name);
     return item && item->isVisible();

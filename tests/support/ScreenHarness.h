@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "support/Waits.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
@@ -61,6 +62,12 @@ public:
     }
     // The named item exists and is visible (its ancestors too).
     bool shown(const QString& object_name) const;
+    // What a screen reader finds for a named item: null when there is none (or accessibility is
+    // off for the test).
+    QAccessibleInterface* accessible(const QString& object_name) const;
+    // A screen reader's Press on a named control, as a touch would act; returns the control's
+    // name, empty (with a test failure) when it offers no actions.
+    QString press_as_screen_reader(const QString& object_name) const;
     // The texts of every visible text item on the screen, the Repeaters' too.
     QStringList shown_texts() const;
 

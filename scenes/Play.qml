@@ -20,8 +20,8 @@ Item {
     readonly property int stepCount: 6
     readonly property real ballWidth: 60 * u
 
-    // Leaving by whatever way takes the ball along: it lives above the screen.
-    onVisibleChanged: if (!visible) playLogic.leave_screen()
+    // The ball lives above the screen; the logic takes it along when the screen is left, and
+    // here when the screen is destroyed without a switch (the window closing).
     Component.onDestruction: playLogic.leave_screen()
 
     Image {

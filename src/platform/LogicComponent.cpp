@@ -77,6 +77,8 @@ bool LogicComponent::start() {
 }
 
 void LogicComponent::leave_screen() {
+    if (m_left)
+        return;
     m_left = true;
     if (m_joined)
         m_joined->remove(this);

@@ -47,8 +47,9 @@ public:
     // Starts once; false (with an error line) while a service it needs is missing.
     bool start();
     bool is_started() const { return m_started; }
-    // Its screen was replaced: stops for good, at once (nothing runs until the delete).
-    void leave_screen();
+    // Its screen was replaced or is being destroyed: stops for good, at once (nothing runs until
+    // the delete). The switcher calls it; a screen torn down without a switch may too.
+    Q_INVOKABLE void leave_screen();
     bool has_left_screen() const { return m_left; }
 
     FrameLoop* frame_loop() const { return m_loop; }

@@ -82,9 +82,10 @@ void AnimatedPlay::change_play_state_to(int new_state) {
         emit state_changed();
 }
 
-void AnimatedPlay::leave_screen() {
+void AnimatedPlay::on_leave_screen() {
     if (!is_started())
         return;
+    // Back in the choice of a game, whose waits are started again: they are stopped here.
     change_play_state_to(SELECT);
     if (m_inactivity_timer)
         m_inactivity_timer->stop();

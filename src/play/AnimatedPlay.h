@@ -88,8 +88,6 @@ public:
     Q_INVOKABLE void _game_ended(const QString& game_name);
     Q_INVOKABLE void _on_PlayHidden_pressed();
     Q_INVOKABLE void _on_PlayBounce_pressed();
-    // The screen goes, by whatever way: a ball outside it must go too.
-    Q_INVOKABLE void leave_screen();
     void _on_AnimTimer_timeout();
     void _on_InactivityTimer_timeout();
     void _on_hint_animation_finished();
@@ -139,6 +137,8 @@ signals:
 
 private:
     void on_start() override;
+    // The screen goes, replaced or destroyed: a ball outside it must go too.
+    void on_leave_screen() override;
     void list_missing(std::vector<const char*>& missing) const override;
 
     // What the games ask for.
